@@ -1,0 +1,37 @@
+#pragma once
+// What the display tree needs from a renderer: pictures and text turned into textures. The
+// running backend installs one; without it pictures cannot be loaded and text measures 0.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/display/TextNode.h"
+#include "platform/display/Texture.h"
+
+namespace platform {
+
+class Graphics {
+ public:
+  virtual ~Graphics() = default;
+
+  static Graphics* current();
+  static void setCurrent(Graphics* g);
+
+  // Window pixels per stage unit at which pictures and text are rasterized.
+  virtual double pixelScale() const = 0;
+
+  // Loads a PNG, JPEG or SVG picture. SVGs are rasterized at `scale` pixels per unit, other
+  // pictures are shown at their pixel size divided by `scale`. Throws std::runtime_error
+  // naming the file when it cannot be read or decoded.
+  virtual std::shared_ptr<BitmapData> loadPicture(const std::string& path, double scale) = 0;
+
+  // Text in white on transparent, rasterized at `scale` pixels per unit; the size of the
+  // result in stage units is the text block's size.
+  virtual std::shared_ptr<BitmapData> rasterizeText(const TextStyle& style, const std::string& text,
+                                                    double scale) = 0;
+
+  // A texture from 32-bit RGBA pixels (bytes in the order R, G, B, A), row after row.
+  virtual std::shared_ptr<Texture> createTexture(int width, int height, const uint8_t* rgba) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+#pragma once
+// The root of the display tree: a logical area (800 x 480 in this game) shown in a window of
+// some pixel size by a scale mode. Backends feed it pointer, key and focus input in window
+// pixels or stage units and ask it for each frame's render list.
+#include <memory>
+
+#include "platform/display/DisplayObject.h"
+
+namespace platform {
+
+enum class ScaleMode {
+  ExactFit,  // stretch to the window in both directions
+  ShowAll,   // uniform fit, centred, with bars
+  NoScale,   // one stage unit per pixel, top-left
+};
+
+class Stage : public DisplayObject {
+ public:
+  Stage(double stageWidth, double stageHeight);
+  ~Stage() override;
+
+  // The stage that the backend runs, or null before one exists.
+  static Stage* current();
+
+  double stageWidth() const { return _stageWidth; }
+  double stageHeight() const { return _stageHeight; }
+
+  ScaleMode scaleMode() const { return _scaleMode; }
+  void setScaleMode(ScaleMode m);
+
+  // Display frames per second that the backend paces to.
+  double frameRate() const { return _frameRate; }
+  void setFrameRate(double fps) { _frameRate = fps > 0 ? fps : 1; }
+
+  // Window size in pixels; the backend sets it and it decides the stage-to-pixel mapping.
+  void setViewport(int pixelWidth, int pixelHeight);
+  int viewportWidth() const { return _viewportW; }
+  int viewportHeight() const { return _viewportH; }
+  // Stage units to window pixels.
+  const Matrix& viewMatrix() const { return _view; }
+  // Pixels per stage unit, the larger of the two axes (pictures rasterize at this scale).
+  double pixelScale() const;
+  Point pixelsToStage(double px, double py) const;
+
+  // The screen's resolution in pixels, as the backend reports it.
+  int screenWidth() const { return _screenW; }
+  int screenHeight() const { return _screenH; }
+  void setScreenResolution(int w, int h) { _screenW = w; _screenH = h; }
+
+  // Pointer input in stage units. A touch and a mouse are one pointer.
+  void pointerMove(double sx, double sy);
+  void pointerDown(double sx, double sy);
+  void pointerUp(double sx, double sy);
+  double pointerX() const { return _pointerX; }
+  double pointerY() const { return _pointerY; }
+  bool pointerIsDown() const { return _pointerDown; }
+  // Whether the node under the pointer wants a hand cursor.
+  bool wantsHandCursor() const;
+
+  // Key input; returns true when a listener prevented the default action (for the back key:
+  // leaving the application).
+  bool keyDown(int keyCode);
+
+  // Focus.
+  void activate();
+  void deactivate();
+  bool active() const { return _active; }
+
+  // One display frame: EnterFrame to every listener.
+  void enterFrame() { DisplayObject::dispatchEnterFrame(); }
+  // The frame's drawing in window pixels.
+  void render(RenderList& out) const;
+
+  bool hitTestContent(Point) const override { return true; }
+
+ private:
+  void updateView();
+  DisplayObject* targetAt(double sx, double sy);
+
+  double _stageWidth, _stageHeight;
+  ScaleMode _scaleMode = ScaleMode::ExactFit;
+  double _frameRate = 60;
+  int _viewportW, _viewportH;
+  int _screenW, _screenH;
+  Matrix _view;
+  double _pointerX = 0, _pointerY = 0;
+  bool _pointerDown = false;
+  bool _active = true;
+  std::weak_ptr<DisplayObject> _downTarget;
+  std::vector<std::weak_ptr<DisplayObject>> _overChain;  // nodes under the pointer, target first
+};
+
+}  // namespace platform
