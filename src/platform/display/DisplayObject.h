@@ -143,10 +143,16 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // Draws own content (children are drawn by collect). `world` maps local space to pixels.
   virtual void renderContent(RenderList&, const Matrix& /*world*/, const ColorMod& /*color*/) const {}
 
+  // Set by Stage: this node is the root of a stage's tree.
+  bool _isStageRoot = false;
+
  private:
+  struct ListenerSlot;
   Rect boundsWith(const Matrix& toSpace) const;
-  bool subtreeCovers(Point global) const;
-  bool insideMask(Point global) const;
+  Matrix matrixTo(const DisplayObject* space) const;
+  DisplayObject* pick(Point global, const Matrix& parentGlobal);
+  bool covers(Point global, const Matrix& parentGlobal) const;
+  bool insideMask(Point global, const Matrix& parentGlobal) const;
   void detachChild(size_t index);
   static void notifyStage(DisplayObject* node, EventType type);
 
@@ -169,7 +175,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   struct ListenerEntry {
     ListenerId id;
     EventType type;
-    std::shared_ptr<Listener> fn;
+    std::shared_ptr<ListenerSlot> slot;
   };
   std::vector<ListenerEntry> _listeners;
 };

@@ -85,6 +85,7 @@ class Stage : public DisplayObject {
   Matrix _view;
   double _pointerX = 0, _pointerY = 0;
   bool _pointerDown = false;
+  bool _downIsStage = false;
   bool _active = true;
   std::weak_ptr<DisplayObject> _downTarget;
   std::vector<std::weak_ptr<DisplayObject>> _overChain;  // nodes under the pointer, target first

@@ -1,0 +1,64 @@
+#include "platform/display/RenderList.h"
+
+namespace platform {
+
+void RenderList::clear() {
+  _vertices.clear();
+  _indices.clear();
+  _batches.clear();
+  _clips.clear();
+  _clipStack.clear();
+}
+
+DrawBatch& RenderList::batchFor(const Texture* texture, bool smooth) {
+  int clip = _clipStack.empty() ? -1 : _clipStack.back();
+  if (!_batches.empty()) {
+    DrawBatch& last = _batches.back();
+    if (last.texture == texture && last.smooth == smooth && last.clip == clip &&
+        last.blend == BlendMode::Normal)
+      return last;
+  }
+  DrawBatch b;
+  b.texture = texture;
+  b.smooth = smooth;
+  b.clip = clip;
+  b.firstIndex = static_cast<int>(_indices.size());
+  _batches.push_back(b);
+  return _batches.back();
+}
+
+void RenderList::addQuad(const Texture* texture, bool smooth, const Point corners[4],
+                         const float uv[8], const ColorMod& color) {
+  DrawBatch& b = batchFor(texture, smooth);
+  int base = static_cast<int>(_vertices.size());
+  uint8_t r = toByte(color.r), g = toByte(color.g), bl = toByte(color.b), a = toByte(color.a);
+  for (int i = 0; i < 4; ++i) {
+    _vertices.push_back({static_cast<float>(corners[i].x), static_cast<float>(corners[i].y), r, g,
+                         bl, a, uv[i * 2], uv[i * 2 + 1]});
+  }
+  const int quad[6] = {0, 1, 2, 0, 2, 3};
+  for (int q : quad) _indices.push_back(base + q);
+  b.indexCount += 6;
+}
+
+void RenderList::addTriangles(const Texture* texture, bool smooth, const Vertex* vertices,
+                              int vertexCount, const int* indices, int indexCount) {
+  DrawBatch& b = batchFor(texture, smooth);
+  int base = static_cast<int>(_vertices.size());
+  _vertices.insert(_vertices.end(), vertices, vertices + vertexCount);
+  for (int i = 0; i < indexCount; ++i) _indices.push_back(base + indices[i]);
+  b.indexCount += indexCount;
+}
+
+void RenderList::pushClip(const Rect& pixels) {
+  Rect r = pixels;
+  if (!_clipStack.empty()) r = _clips[_clipStack.back()].intersected(r);
+  _clips.push_back(r);
+  _clipStack.push_back(static_cast<int>(_clips.size()) - 1);
+}
+
+void RenderList::popClip() {
+  if (!_clipStack.empty()) _clipStack.pop_back();
+}
+
+}  // namespace platform
