@@ -2,31 +2,37 @@
 // The game's sound manager: sounds registered under names, played once or looping at a
 // volume, stopped all at once, a master volume (0..1) and a separate mute flag. What really
 // makes sound is an AudioBackend: SDL_mixer in a window, the recording null backend headless.
+//
+// A sound plays at its own volume × the master volume, or silently while muted. Sounds
+// started while the master volume is 0 or while muted still start (silently), so a piece of
+// music started then is heard once the volume comes back.
+#include "platform/audio/AudioBackend.h"
+
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
-
-class AudioBackend;
 
 class SoundManager {
  public:
   static SoundManager& instance();
 
   // Installs the backend that plays sounds (null: a NullAudioBackend). Registered sounds are
-  // loaded into the new backend again.
+  // loaded into the new backend again; what played in the old one ends with it.
   void setBackend(std::unique_ptr<AudioBackend> backend);
   AudioBackend& backend();
 
   // Registers a sound file (WAV or OGG) under a name; false (and a message on stderr naming
-  // the file) when it cannot be loaded. Registering a name again replaces it.
+  // the file) when it cannot be loaded. Registering a name again replaces it; when the new
+  // file cannot be loaded the previous sound stays.
   bool registerSound(const std::string& name, const std::string& path);
   bool hasSound(const std::string& name) const;
   std::vector<std::string> soundNames() const;  // in registration order
 
-  // Plays a registered sound at a volume 0..1 (times the master volume); loops for ever when
-  // `loop`. Unknown names are ignored.
+  // Plays a registered sound at a volume 0..1 (clamped; times the master volume); loops for
+  // ever when `loop`. Unknown names are ignored.
   void play(const std::string& name, double volume = 1, bool loop = false);
   void stopAll();
 
@@ -35,15 +41,23 @@ class SoundManager {
   bool muted() const { return _muted; }
   void setMuted(bool m);  // silences without changing the master volume
 
-  // Forgets every sound (tests).
+  // Forgets every sound and stops what plays; master volume 1, not muted. The backend stays.
   void reset();
 
  private:
+  struct Started {
+    SoundHandle handle;
+    double volume;  // the caller's, clamped to 0..1
+  };
+
   SoundManager();
+  double gain() const { return _muted ? 0.0 : _master; }
   void applyVolume();
+  void forgetEnded();
 
   std::unique_ptr<AudioBackend> _backend;
   std::vector<std::pair<std::string, std::string>> _sounds;  // name, path
+  std::vector<Started> _started;  // sounds that may still play, to follow volume changes
   double _master = 1;
   bool _muted = false;
 };

@@ -1,0 +1,35 @@
+#pragma once
+// What really makes sound for the SoundManager. Volumes given to a backend are effective
+// volumes, 0..1, with the master volume and the mute flag already applied.
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Names one started sound for as long as it plays. Handles are never reused within a backend,
+// so a handle of a sound that has ended never reaches another sound.
+using SoundHandle = uint64_t;
+inline constexpr SoundHandle NO_SOUND = 0;
+
+class AudioBackend {
+ public:
+  AudioBackend() = default;
+  AudioBackend(const AudioBackend&) = delete;
+  AudioBackend& operator=(const AudioBackend&) = delete;
+  virtual ~AudioBackend() = default;
+
+  // Loads a WAV or OGG file under a name. A name loaded again is replaced only when the new
+  // file loads; on failure the previous sound stays and `error` says why.
+  virtual bool load(const std::string& name, const std::string& path, std::string& error) = 0;
+  virtual void unloadAll() = 0;
+
+  // Starts a loaded sound at an effective volume 0..1, looping for ever when `loop`.
+  // NO_SOUND when the name is unknown or nothing could be started.
+  virtual SoundHandle play(const std::string& name, double volume, bool loop) = 0;
+  virtual bool isPlaying(SoundHandle handle) const = 0;
+  // Changes the effective volume of one playing sound; ignored when it no longer plays.
+  virtual void setVolume(SoundHandle handle, double volume) = 0;
+  virtual void stopAll() = 0;
+};
+
+}  // namespace platform

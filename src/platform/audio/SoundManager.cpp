@@ -1,0 +1,107 @@
+#include "platform/audio/SoundManager.h"
+
+#include "platform/audio/NullAudioBackend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+namespace platform {
+
+namespace {
+
+double clampUnit(double v) {
+  if (std::isnan(v)) return 0;
+  return std::clamp(v, 0.0, 1.0);
+}
+
+}  // namespace
+
+SoundManager& SoundManager::instance() {
+  static SoundManager manager;
+  return manager;
+}
+
+SoundManager::SoundManager() : _backend(std::make_unique<NullAudioBackend>()) {}
+
+void SoundManager::setBackend(std::unique_ptr<AudioBackend> backend) {
+  if (_backend) _backend->stopAll();
+  _started.clear();
+  _backend = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
+  for (const auto& [name, path] : _sounds) {
+    std::string error;
+    if (!_backend->load(name, path, error))
+      std::cerr << "sound '" << name << "': cannot load " << path << ": " << error << '\n';
+  }
+}
+
+AudioBackend& SoundManager::backend() { return *_backend; }
+
+bool SoundManager::registerSound(const std::string& name, const std::string& path) {
+  std::string error;
+  if (!_backend->load(name, path, error)) {
+    std::cerr << "sound '" << name << "': cannot load " << path << ": " << error << '\n';
+    return false;
+  }
+  auto it = std::find_if(_sounds.begin(), _sounds.end(),
+                         [&name](const auto& s) { return s.first == name; });
+  if (it != _sounds.end())
+    it->second = path;
+  else
+    _sounds.emplace_back(name, path);
+  return true;
+}
+
+bool SoundManager::hasSound(const std::string& name) const {
+  return std::any_of(_sounds.begin(), _sounds.end(),
+                     [&name](const auto& s) { return s.first == name; });
+}
+
+std::vector<std::string> SoundManager::soundNames() const {
+  std::vector<std::string> names;
+  names.reserve(_sounds.size());
+  for (const auto& s : _sounds) names.push_back(s.first);
+  return names;
+}
+
+void SoundManager::play(const std::string& name, double volume, bool loop) {
+  if (!hasSound(name)) return;
+  forgetEnded();
+  double own = clampUnit(volume);
+  SoundHandle h = _backend->play(name, own * gain(), loop);
+  if (h != NO_SOUND) _started.push_back({h, own});
+}
+
+void SoundManager::stopAll() {
+  _backend->stopAll();
+  _started.clear();
+}
+
+void SoundManager::setMasterVolume(double v) {
+  _master = clampUnit(v);
+  applyVolume();
+}
+
+void SoundManager::setMuted(bool m) {
+  _muted = m;
+  applyVolume();
+}
+
+void SoundManager::reset() {
+  stopAll();
+  _backend->unloadAll();
+  _sounds.clear();
+  _master = 1;
+  _muted = false;
+}
+
+void SoundManager::applyVolume() {
+  forgetEnded();
+  for (const Started& s : _started) _backend->setVolume(s.handle, s.volume * gain());
+}
+
+void SoundManager::forgetEnded() {
+  std::erase_if(_started, [this](const Started& s) { return !_backend->isPlaying(s.handle); });
+}
+
+}  // namespace platform

@@ -1,0 +1,137 @@
+#include "platform/backend/SdlMixerAudio.h"
+
+#include "platform/audio/NullAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+namespace platform {
+
+namespace {
+
+bool g_open = false;
+
+int mixerVolume(double v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open(std::string& error) {
+  if (g_open) {
+    error = "the audio mixer is already open";
+    return nullptr;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  // Without OGG support the mixer still plays WAV; loading an OGG file then fails by name.
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    error = Mix_GetError();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  g_open = true;
+  return std::unique_ptr<SdlMixerAudio>(new SdlMixerAudio());
+}
+
+std::unique_ptr<AudioBackend> SdlMixerAudio::openOrSilent() {
+  std::string error;
+  if (auto mixer = open(error)) return mixer;
+  std::cerr << "audio: no sound device (" << error << "); playing silently\n";
+  return std::make_unique<NullAudioBackend>();
+}
+
+SdlMixerAudio::SdlMixerAudio() {
+  _channelSound.assign(static_cast<size_t>(Mix_AllocateChannels(CHANNELS)), NO_SOUND);
+}
+
+SdlMixerAudio::~SdlMixerAudio() {
+  Mix_HaltChannel(-1);
+  unloadAll();
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  g_open = false;
+}
+
+bool SdlMixerAudio::load(const std::string& name, const std::string& path,
+                         std::string& error) {
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) {
+    error = SDL_GetError();
+    return false;
+  }
+  // The stream is closed here, not by the mixer: SDL_mixer 2.6 leaks it when no decoder
+  // recognises the file.
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+  SDL_RWclose(rw);
+  if (!chunk) {
+    error = Mix_GetError();
+    return false;
+  }
+  Mix_Chunk*& slot = _chunks[name];
+  if (slot) Mix_FreeChunk(slot);  // halts the channels still playing it
+  slot = chunk;
+  return true;
+}
+
+void SdlMixerAudio::unloadAll() {
+  for (auto& [name, chunk] : _chunks) Mix_FreeChunk(chunk);
+  _chunks.clear();
+}
+
+int SdlMixerAudio::freeChannel() {
+  for (;;) {
+    for (int c = 0; c < channelCount(); ++c)
+      if (!Mix_Playing(c)) return c;
+    if (channelCount() >= MAX_CHANNELS) return -1;
+    int n = Mix_AllocateChannels(std::min(MAX_CHANNELS, std::max(1, channelCount() * 2)));
+    if (n <= channelCount()) return -1;
+    _channelSound.resize(static_cast<size_t>(n), NO_SOUND);
+  }
+}
+
+SoundHandle SdlMixerAudio::play(const std::string& name, double volume, bool loop) {
+  auto it = _chunks.find(name);
+  if (it == _chunks.end()) return NO_SOUND;
+  int c = freeChannel();
+  if (c < 0) return NO_SOUND;
+  // The volume is set before the start, so the first samples already play at it.
+  Mix_Volume(c, mixerVolume(volume));
+  if (Mix_PlayChannel(c, it->second, loop ? -1 : 0) < 0) return NO_SOUND;
+  SoundHandle h = ++_lastHandle;
+  _channelSound[static_cast<size_t>(c)] = h;
+  return h;
+}
+
+int SdlMixerAudio::channelOf(SoundHandle handle) const {
+  if (handle == NO_SOUND) return -1;
+  for (int c = 0; c < channelCount(); ++c)
+    if (_channelSound[static_cast<size_t>(c)] == handle) return Mix_Playing(c) ? c : -1;
+  return -1;
+}
+
+bool SdlMixerAudio::isPlaying(SoundHandle handle) const { return channelOf(handle) >= 0; }
+
+void SdlMixerAudio::setVolume(SoundHandle handle, double volume) {
+  int c = channelOf(handle);
+  if (c >= 0) Mix_Volume(c, mixerVolume(volume));
+}
+
+void SdlMixerAudio::stopAll() { Mix_HaltChannel(-1); }
+
+int SdlMixerAudio::mixerVolumeOf(SoundHandle handle) const {
+  int c = channelOf(handle);
+  return c >= 0 ? Mix_Volume(c, -1) : -1;
+}
+
+}  // namespace platform
