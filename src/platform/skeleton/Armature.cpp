@@ -1,0 +1,106 @@
+#include "platform/skeleton/Armature.h"
+
+#include <stdexcept>
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/skeleton/TextureAtlas.h"
+#include "platform/skeleton/WorldClock.h"
+
+namespace platform {
+
+Armature::Armature(std::shared_ptr<const SkeletonData> skeleton, const ArmatureData& data, const TextureAtlas& atlas)
+    : _skeleton(std::move(skeleton)),
+      _data(&data),
+      _display(std::make_shared<DisplayObject>()),
+      _shownBones(data.bones.size()),
+      _shownSlots(data.slots.size()),
+      _animation(*this, data) {
+  _display->setName(data.name);
+  const auto& bones = data.bones;
+  std::vector<int> nodeBone;  // bone of each entry of nodes, in creation order
+  std::vector<DisplayObject*> nodes;
+  std::vector<int> chain;
+  for (const SlotData& slot : data.slots) {
+    auto region = atlas.region(slot.region);
+    if (!region)
+      throw std::invalid_argument("armature \"" + data.name + "\": slot \"" + slot.name + "\" shows region \"" +
+                                  slot.region + "\", which the atlas lacks");
+    chain.clear();
+    for (int b = slot.bone; b >= 0; b = bones[b].parent) chain.push_back(b);
+    DisplayObject* parent = _display.get();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      auto node = std::make_shared<DisplayObject>();
+      node->setName(bones[*it].name);
+      parent->addChild(node);
+      if (parent == _display.get()) _slotNodes.push_back(node.get());
+      nodeBone.push_back(*it);
+      nodes.push_back(node.get());
+      parent = node.get();
+    }
+    auto bitmap = std::make_shared<Bitmap>(std::move(region));
+    bitmap->setName(slot.name);
+    bitmap->setPosition(-slot.pivotX, -slot.pivotY);
+    parent->addChild(bitmap);
+  }
+
+  // Group the bone containers by bone (a counting sort), so a pose is written bone by bone.
+  _boneNodeStart.assign(bones.size() + 1, 0);
+  for (int b : nodeBone) ++_boneNodeStart[b + 1];
+  for (size_t b = 0; b < bones.size(); ++b) _boneNodeStart[b + 1] += _boneNodeStart[b];
+  _boneNodes.resize(nodes.size());
+  std::vector<int> fill(_boneNodeStart.begin(), _boneNodeStart.end() - 1);
+  for (size_t i = 0; i < nodes.size(); ++i) _boneNodes[fill[nodeBone[i]]++] = nodes[i];
+
+  applyPose();
+}
+
+Armature::~Armature() {
+  if (_clock) _clock->remove(*this);
+}
+
+void Armature::advanceTime(double seconds) {
+  if (_disposed) return;
+  if (_animation.advance(seconds)) applyPose();
+}
+
+void Armature::applyPose() {
+  if (_disposed) return;
+  const auto& bones = _animation.bonePose();
+  for (size_t b = 0; b < bones.size(); ++b) {
+    const BoneTransform& p = bones[b];
+    if (_shown && p == _shownBones[b]) continue;
+    _shownBones[b] = p;
+    for (int i = _boneNodeStart[b]; i < _boneNodeStart[b + 1]; ++i) {
+      DisplayObject* n = _boneNodes[i];
+      n->setX(p.x);
+      n->setY(p.y);
+      n->setRotation(p.rotation);
+      n->setScaleX(p.scaleX);
+      n->setScaleY(p.scaleY);
+    }
+  }
+  const auto& slots = _animation.slotPose();
+  for (size_t s = 0; s < slots.size(); ++s) {
+    if (_shown && slots[s] == _shownSlots[s]) continue;
+    _shownSlots[s] = slots[s];
+    _slotNodes[s]->setAlpha(slots[s].alpha);
+    _slotNodes[s]->setVisible(slots[s].visible);
+  }
+  _shown = true;
+}
+
+void Armature::dispose() {
+  if (_disposed) return;
+  if (_clock) _clock->remove(*this);
+  _disposed = true;
+  _boneNodes.clear();
+  _slotNodes.clear();
+  if (_display) {
+    _display->removeFromParent();
+    _display->removeChildren();
+    _display.reset();
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#pragma once
+// One figure built from skeleton data: its display node and its animation. Built by
+// ArmatureFactory; advanced by a WorldClock (or directly with advanceTime).
+//
+// The display node holds one child per slot, in draw order. Each child is the chain of the
+// slot's bone and its ancestors as nested containers (root-most first, each named after its
+// bone and posed with the bone's local transform), ending in a Bitmap named after the slot
+// that shows the slot's region with its pivot at the bone's origin. Chains are per slot so
+// that the draw order is free of the bone tree while nested rotation and scale stay exact.
+// A slot's alpha and visibility are set on the top of its chain.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/skeleton/Animation.h"
+#include "platform/skeleton/SkeletonData.h"
+
+namespace platform {
+
+class DisplayObject;
+class TextureAtlas;
+class WorldClock;
+
+class Armature {
+ public:
+  // Every slot's region must be in the atlas (std::invalid_argument otherwise; the factory
+  // checks this when it is made). Shows the setup pose until an animation is started.
+  Armature(std::shared_ptr<const SkeletonData> skeleton, const ArmatureData& data, const TextureAtlas& atlas);
+  ~Armature();
+  Armature(const Armature&) = delete;
+  Armature& operator=(const Armature&) = delete;
+
+  const std::string& name() const { return _data->name; }
+  const ArmatureData& data() const { return *_data; }
+  // Null once disposed.
+  const std::shared_ptr<DisplayObject>& display() const { return _display; }
+  Animation& animation() { return _animation; }
+  const Animation& animation() const { return _animation; }
+
+  // Advances the animation by `seconds` (times the animation's time scale) and poses the
+  // display. Nothing happens once disposed. Allocates nothing.
+  void advanceTime(double seconds);
+
+  // The clock that advances this armature, or null.
+  WorldClock* clock() const { return _clock; }
+
+  // Leaves its clock, detaches the display node from its parent and releases it; the
+  // animation no longer starts or moves. Safe to call again.
+  void dispose();
+  bool disposed() const { return _disposed; }
+
+ private:
+  friend class Animation;
+  friend class WorldClock;
+
+  void applyPose();
+
+  std::shared_ptr<const SkeletonData> _skeleton;  // keeps _data alive
+  const ArmatureData* _data;
+  std::shared_ptr<DisplayObject> _display;
+  // Bone containers grouped by bone: those of bone b are
+  // _boneNodes[_boneNodeStart[b] .. _boneNodeStart[b + 1]). The display tree owns them.
+  std::vector<int> _boneNodeStart;
+  std::vector<DisplayObject*> _boneNodes;
+  std::vector<DisplayObject*> _slotNodes;  // top of each slot's chain
+  std::vector<BoneTransform> _shownBones;  // as last written to the nodes
+  std::vector<SlotPose> _shownSlots;
+  bool _shown = false;
+  bool _disposed = false;
+  WorldClock* _clock = nullptr;
+  Animation _animation;
+};
+
+}  // namespace platform
