@@ -57,8 +57,8 @@ TEST_F(SoundManagerTest, RegistersValidFilesInOrderAndRefusesOthers) {
     const char* name;
     std::string path;
   };
-  for (const Bad& b : {Bad{"missing", dir.file("nope.wav")}, Bad{"text", text},
-                       Bad{"avi", riffNotWave}, Bad{"empty", empty}}) {
+  for (const Bad& b : {Bad{"missing", dir.file("nope.wav")}, Bad{"text", text}, Bad{"avi", riffNotWave},
+                       Bad{"empty", empty}}) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(sm.registerSound(b.name, b.path)) << b.name;
     std::string err = testing::internal::GetCapturedStderr();
@@ -96,9 +96,8 @@ TEST_F(SoundManagerTest, PlayRecordsEffectiveVolumeFromOwnVolumeMasterAndMute) {
     double expected;
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  for (const Case& c : {Case{0.7, 1, false, 0.7}, Case{1.5, 1, false, 1.0},
-                        Case{1.5, 0.5, false, 0.5}, Case{-0.2, 1, false, 0.0},
-                        Case{nan, 1, false, 0.0}, Case{0.7, 0.5, false, 0.35},
+  for (const Case& c : {Case{0.7, 1, false, 0.7}, Case{1.5, 1, false, 1.0}, Case{1.5, 0.5, false, 0.5},
+                        Case{-0.2, 1, false, 0.0}, Case{nan, 1, false, 0.0}, Case{0.7, 0.5, false, 0.35},
                         Case{1, 0, false, 0.0}, Case{1, 1, true, 0.0}}) {
     sm.setMasterVolume(c.master);
     sm.setMuted(c.muted);

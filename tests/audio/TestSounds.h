@@ -21,8 +21,7 @@ class TempDir {
 };
 
 // Writes a mono 16-bit PCM WAV of a sine tone; returns the path.
-std::string writeSineWav(const std::string& path, int milliseconds, int rate = 22050,
-                         double hertz = 440);
+std::string writeSineWav(const std::string& path, int milliseconds, int rate = 22050, double hertz = 440);
 // Writes any bytes to a file; returns the path.
 std::string writeBytes(const std::string& path, const std::string& bytes);
 

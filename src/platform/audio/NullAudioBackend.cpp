@@ -30,8 +30,7 @@ bool checkSoundFile(const std::string& path, std::string& error) {
 
 }  // namespace
 
-bool NullAudioBackend::load(const std::string& name, const std::string& path,
-                            std::string& error) {
+bool NullAudioBackend::load(const std::string& name, const std::string& path, std::string& error) {
   bool ok = checkSoundFile(path, error);
   _loads.push_back({name, path, ok});
   if (ok) {
@@ -50,8 +49,7 @@ void NullAudioBackend::unloadAll() {
 SoundHandle NullAudioBackend::play(const std::string& name, double volume, bool loop) {
   if (!hasSound(name)) return NO_SOUND;
   if (_playing.size() >= CHANNELS) {
-    auto oldest = std::find_if(_playing.begin(), _playing.end(),
-                               [](const Playing& p) { return !p.loop; });
+    auto oldest = std::find_if(_playing.begin(), _playing.end(), [](const Playing& p) { return !p.loop; });
     if (oldest == _playing.end()) return NO_SOUND;  // every channel holds a loop
     _playing.erase(oldest);
   }
@@ -85,9 +83,8 @@ std::vector<NullAudioBackend::Event> NullAudioBackend::plays() const {
 }
 
 int NullAudioBackend::stopAllCount() const {
-  return static_cast<int>(std::count_if(_events.begin(), _events.end(), [](const Event& e) {
-    return e.kind == Event::Kind::StopAll;
-  }));
+  return static_cast<int>(std::count_if(_events.begin(), _events.end(),
+                                        [](const Event& e) { return e.kind == Event::Kind::StopAll; }));
 }
 
 double NullAudioBackend::volumeOf(SoundHandle handle) const {

@@ -43,8 +43,7 @@ bool SoundManager::registerSound(const std::string& name, const std::string& pat
     std::cerr << "sound '" << name << "': cannot load " << path << ": " << error << '\n';
     return false;
   }
-  auto it = std::find_if(_sounds.begin(), _sounds.end(),
-                         [&name](const auto& s) { return s.first == name; });
+  auto it = std::find_if(_sounds.begin(), _sounds.end(), [&name](const auto& s) { return s.first == name; });
   if (it != _sounds.end())
     it->second = path;
   else
@@ -53,8 +52,7 @@ bool SoundManager::registerSound(const std::string& name, const std::string& pat
 }
 
 bool SoundManager::hasSound(const std::string& name) const {
-  return std::any_of(_sounds.begin(), _sounds.end(),
-                     [&name](const auto& s) { return s.first == name; });
+  return std::any_of(_sounds.begin(), _sounds.end(), [&name](const auto& s) { return s.first == name; });
 }
 
 std::vector<std::string> SoundManager::soundNames() const {

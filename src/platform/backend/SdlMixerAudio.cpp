@@ -63,8 +63,7 @@ SdlMixerAudio::~SdlMixerAudio() {
   g_open = false;
 }
 
-bool SdlMixerAudio::load(const std::string& name, const std::string& path,
-                         std::string& error) {
+bool SdlMixerAudio::load(const std::string& name, const std::string& path, std::string& error) {
   SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
   if (!rw) {
     error = SDL_GetError();

@@ -15,7 +15,7 @@ namespace platform {
 
 class SdlMixerAudio : public AudioBackend {
  public:
-  static constexpr int CHANNELS = 32;      // allocated at open
+  static constexpr int CHANNELS = 32;       // allocated at open
   static constexpr int MAX_CHANNELS = 256;  // grown to, doubling, when all are busy
 
   // Opens the audio device; null, with the reason in `error`, when there is none (or another
