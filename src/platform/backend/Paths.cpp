@@ -1,0 +1,72 @@
+#include "platform/backend/Paths.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+bool isDir(const std::string& p) {
+  std::error_code ec;
+  return !p.empty() && std::filesystem::is_directory(p, ec);
+}
+
+bool isFile(const std::string& p) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(p, ec);
+}
+
+std::string basePath() {
+  char* b = SDL_GetBasePath();
+  if (!b) return {};
+  std::string s = b;
+  SDL_free(b);
+  return s;
+}
+
+}  // namespace
+
+std::string findDataDir(const std::string& override) {
+  if (!override.empty()) return isDir(override) ? override : std::string();
+  std::vector<std::string> candidates;
+#ifdef WICKFEN_SOURCE_DATA_DIR
+  candidates.push_back(WICKFEN_SOURCE_DATA_DIR);
+#endif
+  std::string base = basePath();
+  if (!base.empty()) {
+    candidates.push_back(base + "share/wickfen");
+    candidates.push_back(base + "../share/wickfen");
+  }
+  for (const auto& c : candidates)
+    if (isDir(c)) return c;
+  return {};
+}
+
+std::string findFontFile(const std::string& dataDir) {
+  const std::string name = "Quicksand-Bold.ttf";
+  std::vector<std::string> candidates;
+#ifdef WICKFEN_BUILD_FONT_DIR
+  candidates.push_back(std::string(WICKFEN_BUILD_FONT_DIR) + "/" + name);
+#endif
+  if (!dataDir.empty()) candidates.push_back(dataDir + "/fonts/" + name);
+  candidates.push_back("/usr/share/fonts/truetype/quicksand/" + name);
+  for (const auto& c : candidates)
+    if (isFile(c)) return c;
+  return {};
+}
+
+std::string findSaveDir(const std::string& override) {
+  if (!override.empty()) return override;
+  char* p = SDL_GetPrefPath("Wickfen", "wickfen");
+  if (!p) return {};
+  std::string s = p;
+  SDL_free(p);
+  if (!s.empty() && s.back() == '/') s.pop_back();
+  return s;
+}
+
+}  // namespace platform

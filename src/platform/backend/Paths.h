@@ -1,0 +1,20 @@
+#pragma once
+// Where the game finds its data, its font and its save folder.
+#include <string>
+
+namespace platform {
+
+// The data folder: `override` when given (empty result when it is not a folder), else this
+// build's source data/ folder, else share/wickfen/ beside the binary (<base>/share/wickfen or
+// <base>/../share/wickfen). Empty when none exists.
+std::string findDataDir(const std::string& override);
+
+// The game font file Quicksand-Bold.ttf: in the build's font folder, in <dataDir>/fonts, or
+// where the system's font package puts it. Empty when none exists.
+std::string findFontFile(const std::string& dataDir);
+
+// The save folder: `override` when given, else the user's data folder for the game
+// (SDL_GetPrefPath, created when missing). Empty when there is none.
+std::string findSaveDir(const std::string& override);
+
+}  // namespace platform

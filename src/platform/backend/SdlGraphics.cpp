@@ -1,0 +1,299 @@
+#include "platform/backend/SdlGraphics.h"
+
+#include "platform/backend/SvgSize.h"
+#include "platform/display/Stage.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <stdexcept>
+
+namespace platform {
+
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(Vertex, x) == offsetof(SDL_Vertex, position));
+static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
+
+namespace {
+
+// Files larger than this are refused before they are read.
+constexpr Sint64 MAX_FILE_BYTES = 64 << 20;
+
+std::runtime_error fileError(const std::string& path, const std::string& what) {
+  return std::runtime_error(path + ": " + what);
+}
+
+std::string readWholeFile(const std::string& path) {
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) throw fileError(path, std::string("cannot open: ") + SDL_GetError());
+  Sint64 size = SDL_RWsize(rw);
+  if (size < 0 || size > MAX_FILE_BYTES) {
+    SDL_RWclose(rw);
+    throw fileError(path, size < 0 ? "cannot read its size" : "file is too large");
+  }
+  std::string data(static_cast<size_t>(size), '\0');
+  size_t got = size ? SDL_RWread(rw, data.data(), 1, data.size()) : 0;
+  SDL_RWclose(rw);
+  if (got != data.size()) throw fileError(path, "cannot read the whole file");
+  return data;
+}
+
+bool looksLikeSvg(const std::string& path, const std::string& data) {
+  std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : "";
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (ext == ".svg") return true;
+  return data.substr(0, 4096).find("<svg") != std::string::npos;
+}
+
+std::shared_ptr<SdlTexture> textureFrom(SDL_Renderer* renderer, SDL_Surface* surface,
+                                        const std::shared_ptr<RendererLife>& life,
+                                        const std::string& what) {
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
+  int w = surface->w, h = surface->h;
+  SDL_FreeSurface(surface);
+  if (!t) throw fileError(what, std::string("cannot make a texture: ") + SDL_GetError());
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return std::make_shared<SdlTexture>(t, w, h, life);
+}
+
+}  // namespace
+
+SdlTexture::SdlTexture(SDL_Texture* handle, int width, int height, std::shared_ptr<RendererLife> life)
+    : Texture(width, height), _handle(handle), _life(std::move(life)) {}
+
+SdlTexture::~SdlTexture() {
+  if (_handle && _life && _life->alive) SDL_DestroyTexture(_handle);
+}
+
+SdlGraphics::SdlGraphics(SDL_Renderer* renderer)
+    : _renderer(renderer), _life(std::make_shared<RendererLife>()) {
+  if (!renderer) throw std::invalid_argument("SdlGraphics needs a renderer");
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
+}
+
+SdlGraphics::~SdlGraphics() {
+  if (Graphics::current() == this) Graphics::setCurrent(nullptr);
+  for (auto& [key, f] : _fonts) TTF_CloseFont(f);
+  TTF_Quit();
+  _life->alive = false;
+  SDL_DestroyRenderer(_renderer);
+}
+
+double SdlGraphics::pixelScale() const { return _stage ? _stage->pixelScale() : _pixelScale; }
+
+std::shared_ptr<BitmapData> SdlGraphics::loadPicture(const std::string& path, double scale) {
+  if (!(scale > 0)) scale = 1;
+  std::string data = readWholeFile(path);
+  SDL_RWops* mem = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+  if (!mem) throw fileError(path, SDL_GetError());
+
+  auto bd = std::make_shared<BitmapData>();
+  SDL_Surface* surface = nullptr;
+  if (looksLikeSvg(path, data)) {
+    auto size = readSvgSize(data);
+    if (!size) {
+      SDL_RWclose(mem);
+      throw fileError(path, "the root <svg> element has no usable width and height or viewBox");
+    }
+    double pw = std::round(size->width * scale), ph = std::round(size->height * scale);
+    if (pw > MAX_SIDE || ph > MAX_SIDE) {
+      SDL_RWclose(mem);
+      throw fileError(path, "picture is too large at this scale");
+    }
+    int w = std::max(1, static_cast<int>(pw)), h = std::max(1, static_cast<int>(ph));
+    surface = IMG_LoadSizedSVG_RW(mem, w, h);
+    SDL_RWclose(mem);
+    if (!surface) throw fileError(path, std::string("cannot decode SVG: ") + IMG_GetError());
+    // The rasterizer rounds its size up; the picture proper is the requested w x h.
+    bd->region = {0, 0, static_cast<double>(std::min(w, surface->w)),
+                  static_cast<double>(std::min(h, surface->h))};
+    bd->width = size->width;
+    bd->height = size->height;
+  } else {
+    surface = IMG_Load_RW(mem, 1);
+    if (!surface) throw fileError(path, std::string("cannot decode picture: ") + IMG_GetError());
+    if (surface->w > MAX_SIDE || surface->h > MAX_SIDE) {
+      SDL_FreeSurface(surface);
+      throw fileError(path, "picture is too large");
+    }
+    bd->region = {0, 0, static_cast<double>(surface->w), static_cast<double>(surface->h)};
+    bd->width = surface->w / scale;
+    bd->height = surface->h / scale;
+  }
+  bd->texture = textureFrom(_renderer, surface, _life, path);
+  return bd;
+}
+
+_TTF_Font* SdlGraphics::font(const std::string& path, int pixelSize) {
+  auto key = std::make_pair(path, pixelSize);
+  auto it = _fonts.find(key);
+  if (it != _fonts.end()) return it->second;
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) throw fileError(path, std::string("cannot open font: ") + SDL_GetError());
+  TTF_Font* f = TTF_OpenFontRW(rw, 1, pixelSize);
+  if (!f) throw fileError(path, std::string("cannot load font: ") + TTF_GetError());
+  _fonts.emplace(key, f);
+  return f;
+}
+
+std::shared_ptr<BitmapData> SdlGraphics::rasterizeText(const TextStyle& style, const std::string& text,
+                                                       double scale) {
+  if (!(scale > 0)) scale = 1;
+  int px = static_cast<int>(std::lround(std::clamp(style.size * scale, 1.0, 2048.0)));
+  TTF_Font* f = font(style.font, px);
+
+  std::vector<std::string> lines;
+  if (style.multiline) {
+    size_t start = 0;
+    while (true) {
+      size_t nl = text.find('\n', start);
+      std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(std::move(line));
+      if (nl == std::string::npos) break;
+      start = nl + 1;
+    }
+  } else {
+    std::string line;
+    for (char c : text)
+      if (c != '\n' && c != '\r') line.push_back(c);
+    lines.push_back(std::move(line));
+  }
+
+  // Each line rendered on its own; lines sit one font height plus the leading apart.
+  const int lineHeight = TTF_FontHeight(f);
+  const double step = lineHeight + style.leading * scale;
+  std::vector<SDL_Surface*> rendered(lines.size(), nullptr);
+  auto freeAll = [&] {
+    for (SDL_Surface* s : rendered) SDL_FreeSurface(s);
+  };
+  int blockW = 0;
+  double top = 0, bottom = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    double y = std::round(i * step);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y + lineHeight);
+    if (lines[i].empty()) continue;
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_FreeSurface(s);
+    if (!rgba) {
+      freeAll();
+      throw fileError(style.font, std::string("cannot render text: ") + TTF_GetError());
+    }
+    rendered[i] = rgba;
+    blockW = std::max(blockW, rgba->w);
+  }
+  int blockH = static_cast<int>(bottom - top);
+
+  auto bd = std::make_shared<BitmapData>();
+  bd->width = blockW / scale;
+  bd->height = blockH / scale;
+  if (blockW <= 0 || blockH <= 0) {
+    freeAll();
+    return bd;  // nothing to draw: no texture
+  }
+  if (blockW > MAX_SIDE || blockH > MAX_SIDE) {
+    freeAll();
+    throw fileError(style.font, "text block is too large");
+  }
+  SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, blockW, blockH, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!block) {
+    freeAll();
+    throw fileError(style.font, std::string("cannot make a text surface: ") + SDL_GetError());
+  }
+  SDL_memset(block->pixels, 0, static_cast<size_t>(block->pitch) * blockH);
+  // White coverage composited "over": overlapping lines (negative leading) keep both glyphs.
+  auto* dst = static_cast<uint8_t*>(block->pixels);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SDL_Surface* s = rendered[i];
+    if (!s) continue;
+    int ox = style.align == TextAlign::Center ? (blockW - s->w) / 2 : 0;
+    int oy = static_cast<int>(std::round(i * step) - top);
+    for (int y = 0; y < s->h; ++y) {
+      int dy = oy + y;
+      if (dy < 0 || dy >= blockH) continue;
+      const auto* srow = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+      uint8_t* drow = dst + static_cast<size_t>(dy) * block->pitch;
+      for (int x = 0; x < s->w; ++x) {
+        unsigned sa = srow[x * 4 + 3];
+        if (!sa) continue;
+        uint8_t* d = drow + (ox + x) * 4;
+        unsigned da = d[3];
+        d[0] = d[1] = d[2] = 255;
+        d[3] = static_cast<uint8_t>(sa + (da * (255 - sa) + 127) / 255);
+      }
+    }
+  }
+  freeAll();
+  bd->region = {0, 0, static_cast<double>(blockW), static_cast<double>(blockH)};
+  bd->texture = textureFrom(_renderer, block, _life, style.font);
+  return bd;
+}
+
+std::shared_ptr<Texture> SdlGraphics::createTexture(int width, int height, const uint8_t* rgba) {
+  if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE || !rgba)
+    throw std::invalid_argument("createTexture: size out of range or no pixels");
+  SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!t) throw std::runtime_error(std::string("createTexture: ") + SDL_GetError());
+  if (SDL_UpdateTexture(t, nullptr, rgba, width * 4) != 0) {
+    std::string err = SDL_GetError();
+    SDL_DestroyTexture(t);
+    throw std::runtime_error("createTexture: " + err);
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return std::make_shared<SdlTexture>(t, width, height, _life);
+}
+
+void SdlGraphics::draw(const RenderList& list) {
+  const std::vector<Vertex>& verts = list.vertices();
+  const std::vector<int>& indices = list.indices();
+  const std::vector<Rect>& clips = list.clips();
+  int clipInForce = -1;
+  for (const DrawBatch& b : list.batches()) {
+    if (b.indexCount <= 0) continue;
+    if (b.clip != clipInForce) {
+      if (b.clip < 0) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+      } else {
+        const Rect& c = clips[b.clip];
+        int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
+        int x1 = static_cast<int>(std::ceil(c.right())), y1 = static_cast<int>(std::ceil(c.bottom()));
+        if (x1 <= x0 || y1 <= y0) continue;  // clipped away entirely
+        SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderSetClipRect(_renderer, &r);
+      }
+      clipInForce = b.clip;
+    }
+    // A batch's vertices are one contiguous run; hand SDL only that run, so the cost of a
+    // call follows the batch, not the frame.
+    const int* first = indices.data() + b.firstIndex;
+    auto [lo, hi] = std::minmax_element(first, first + b.indexCount);
+    int base = *lo;
+    _scratch.resize(b.indexCount);
+    for (int i = 0; i < b.indexCount; ++i) _scratch[i] = first[i] - base;
+
+    SDL_BlendMode blend = b.blend == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    SDL_Texture* tex = nullptr;
+    if (b.texture) {
+      auto* st = dynamic_cast<const SdlTexture*>(b.texture);
+      if (!st) continue;  // a texture of no renderer: nothing to draw
+      tex = st->handle();
+      SDL_SetTextureBlendMode(tex, blend);
+      SDL_SetTextureScaleMode(tex, b.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    } else {
+      SDL_SetRenderDrawBlendMode(_renderer, blend);
+    }
+    SDL_RenderGeometry(_renderer, tex, reinterpret_cast<const SDL_Vertex*>(verts.data() + base),
+                       *hi - base + 1, _scratch.data(), b.indexCount);
+  }
+  if (clipInForce != -1) SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+}  // namespace platform

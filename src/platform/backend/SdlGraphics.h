@@ -1,0 +1,79 @@
+#pragma once
+// The renderer of both backends: pictures through SDL_image (PNG, JPEG, SVG rasterized at a
+// pixel scale), text through SDL_ttf, textures and each frame's triangles through one
+// SDL_Renderer. SDL itself stays out of this header.
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/display/Graphics.h"
+#include "platform/display/RenderList.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct _TTF_Font;
+
+namespace platform {
+
+class Stage;
+
+// Whether the renderer that made a texture still exists: SDL frees a renderer's textures with
+// it, so a texture that outlives it must not be freed again.
+struct RendererLife {
+  bool alive = true;
+};
+
+class SdlTexture : public Texture {
+ public:
+  SdlTexture(SDL_Texture* handle, int width, int height, std::shared_ptr<RendererLife> life);
+  ~SdlTexture() override;
+
+  SDL_Texture* handle() const { return _handle; }
+
+ private:
+  SDL_Texture* _handle;
+  std::shared_ptr<RendererLife> _life;
+};
+
+class SdlGraphics : public Graphics {
+ public:
+  // Largest picture or text side, in pixels, that loading accepts.
+  static constexpr int MAX_SIDE = 16384;
+
+  // Takes the renderer over (it is destroyed with this object). Initializes SDL_image and
+  // SDL_ttf. Textures may outlive this object; they then hold nothing.
+  explicit SdlGraphics(SDL_Renderer* renderer);
+  ~SdlGraphics() override;
+  SdlGraphics(const SdlGraphics&) = delete;
+  SdlGraphics& operator=(const SdlGraphics&) = delete;
+
+  // The stage's pixel scale while a stage is set, else a fixed one (1 by default).
+  double pixelScale() const override;
+  void setPixelScale(double s) { _pixelScale = s > 0 ? s : 1; }
+  void setStage(const Stage* stage) { _stage = stage; }
+
+  std::shared_ptr<BitmapData> loadPicture(const std::string& path, double scale) override;
+  std::shared_ptr<BitmapData> rasterizeText(const TextStyle& style, const std::string& text,
+                                            double scale) override;
+  std::shared_ptr<Texture> createTexture(int width, int height, const uint8_t* rgba) override;
+
+  // Submits a frame's batches in order, one geometry call each, with the batch's texture
+  // smoothing, blend mode and clip rectangle. Leaves clipping off.
+  void draw(const RenderList& list);
+
+  SDL_Renderer* renderer() const { return _renderer; }
+
+ private:
+  _TTF_Font* font(const std::string& path, int pixelSize);
+
+  SDL_Renderer* _renderer;
+  std::shared_ptr<RendererLife> _life;
+  const Stage* _stage = nullptr;
+  double _pixelScale = 1;
+  std::map<std::pair<std::string, int>, _TTF_Font*> _fonts;
+  std::vector<int> _scratch;
+};
+
+}  // namespace platform

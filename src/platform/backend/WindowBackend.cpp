@@ -1,0 +1,230 @@
+#include "platform/backend/WindowBackend.h"
+
+#include "platform/audio/SoundManager.h"
+#include "platform/backend/KeyMap.h"
+#include "platform/backend/SdlGraphics.h"
+#include "platform/backend/SdlMixerAudio.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Stage.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace platform {
+
+WindowBackend::WindowBackend(int width, int height, const std::string& title, double stageWidth,
+                             double stageHeight) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // Mouse and touch are one pointer: each arrives once, as itself.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!_window) {
+    std::string err = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw std::runtime_error("cannot open a window: " + err);
+  }
+  SDL_Renderer* renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer) renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    std::string err = SDL_GetError();
+    SDL_DestroyWindow(_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw std::runtime_error("cannot make a renderer: " + err);
+  }
+  _graphics = std::make_unique<SdlGraphics>(renderer);
+
+  _stage = std::make_shared<Stage>(stageWidth, stageHeight);
+  _graphics->setStage(_stage.get());
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(_window), &mode) == 0)
+    _stage->setScreenResolution(mode.w, mode.h);
+  syncViewport();
+  Graphics::setCurrent(_graphics.get());
+  Host::setCurrent(&_host);
+  SoundManager::instance().setBackend(SdlMixerAudio::openOrSilent());
+
+  _arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  _hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+}
+
+WindowBackend::~WindowBackend() {
+  // The mixer's device goes before the video subsystem it was opened beside.
+  SoundManager::instance().setBackend(nullptr);
+  if (&Host::current() == &_host) Host::setCurrent(nullptr);
+  _graphics->setStage(nullptr);
+  _stage.reset();
+  _graphics.reset();
+  if (_arrow) SDL_FreeCursor(_arrow);
+  if (_hand) SDL_FreeCursor(_hand);
+  SDL_DestroyWindow(_window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void WindowBackend::syncViewport() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(_graphics->renderer(), &w, &h) != 0 || w <= 0 || h <= 0) return;
+  if (w != _stage->viewportWidth() || h != _stage->viewportHeight()) _stage->setViewport(w, h);
+}
+
+void WindowBackend::toStage(double windowX, double windowY, double& sx, double& sy) const {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(_window, &ww, &wh);
+  double px = windowX * _stage->viewportWidth() / (ww > 0 ? ww : 1);
+  double py = windowY * _stage->viewportHeight() / (wh > 0 ? wh : 1);
+  Point p = _stage->pixelsToStage(px, py);
+  sx = p.x;
+  sy = p.y;
+}
+
+std::vector<InputEvent> WindowBackend::pumpEvents() {
+  std::vector<InputEvent> events;
+  auto focus = [&](bool on) {
+    if (on == _focused) return;
+    _focused = on;
+    events.push_back(on ? InputEvent::activate() : InputEvent::deactivate());
+  };
+  SDL_Event ev;
+  double sx = 0, sy = 0;
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT:
+        _quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        switch (ev.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_GAINED: focus(true); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: focus(false); break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            int w = 0, h = 0;
+            if (SDL_GetRendererOutputSize(_graphics->renderer(), &w, &h) == 0 && w > 0 && h > 0)
+              events.push_back(InputEvent::resize(w, h));
+            break;
+          }
+          default: break;
+        }
+        break;
+      case SDL_APP_WILLENTERBACKGROUND: focus(false); break;
+      case SDL_APP_DIDENTERFOREGROUND: focus(true); break;
+      case SDL_MOUSEMOTION:
+        if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+        toStage(ev.motion.x, ev.motion.y, sx, sy);
+        events.push_back(InputEvent::pointerMove(sx, sy));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+        toStage(ev.button.x, ev.button.y, sx, sy);
+        events.push_back(ev.type == SDL_MOUSEBUTTONDOWN ? InputEvent::pointerDown(sx, sy)
+                                                        : InputEvent::pointerUp(sx, sy));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+        // The first finger down is the pointer until it lifts; other fingers are ignored.
+        if (ev.type == SDL_FINGERDOWN) {
+          if (_fingerDown) break;
+          _fingerDown = true;
+          _fingerId = ev.tfinger.fingerId;
+        } else if (!_fingerDown || ev.tfinger.fingerId != _fingerId) {
+          break;
+        }
+        Point p = _stage->pixelsToStage(ev.tfinger.x * _stage->viewportWidth(),
+                                        ev.tfinger.y * _stage->viewportHeight());
+        if (ev.type == SDL_FINGERDOWN) {
+          events.push_back(InputEvent::pointerDown(p.x, p.y));
+        } else if (ev.type == SDL_FINGERMOTION) {
+          events.push_back(InputEvent::pointerMove(p.x, p.y));
+        } else {
+          events.push_back(InputEvent::pointerUp(p.x, p.y));
+          _fingerDown = false;
+        }
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (ev.key.repeat) break;
+        if (int code = keyFromSdl(ev.key.keysym.sym)) events.push_back(InputEvent::key(code));
+        break;
+      default:
+        break;
+    }
+  }
+  return events;
+}
+
+void WindowBackend::draw() {
+  SDL_Renderer* r = _graphics->renderer();
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  _stage->render(_list);
+  _graphics->draw(_list);
+}
+
+void WindowBackend::pace() {
+  const double frameMs = 1000.0 / _stage->frameRate();
+  double now = static_cast<double>(_host.timerMs());
+  _deadlineMs += frameMs;
+  // Behind by more than a frame (a stall, a dragged window): start again from now rather than
+  // rushing frames to catch up.
+  if (_deadlineMs < now - frameMs) _deadlineMs = now;
+  if (_deadlineMs > now) SDL_Delay(static_cast<Uint32>(std::ceil(_deadlineMs - now)));
+}
+
+bool WindowBackend::runFrame() {
+  uint64_t now = _host.timerMs();
+  if (!_started) {
+    _started = true;
+    _lastFrameMs = now;
+    _deadlineMs = static_cast<double>(now);
+  }
+  FrameInput in;
+  in.deltaMs = static_cast<uint32_t>(now - _lastFrameMs);
+  _lastFrameMs = now;
+  in.events = pumpEvents();
+  if (_quit) return false;
+  runFramePhases(*_stage, in);
+
+  bool hand = _stage->wantsHandCursor();
+  if (hand != _handShown && _hand && _arrow) {
+    SDL_SetCursor(hand ? _hand : _arrow);
+    _handShown = hand;
+  }
+  draw();
+  SDL_RenderPresent(_graphics->renderer());
+  if (_quit || _host.exitRequested()) return false;
+  pace();
+  return true;
+}
+
+int WindowBackend::run(int maxFrames) {
+  int n = 0;
+  while (maxFrames <= 0 || n < maxFrames) {
+    ++n;
+    if (!runFrame()) break;
+  }
+  return n;
+}
+
+void WindowBackend::screenshot(const std::string& path) {
+  int w = _stage->viewportWidth(), h = _stage->viewportHeight();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) throw std::runtime_error(path + ": " + SDL_GetError());
+  draw();
+  int rc = SDL_RenderReadPixels(_graphics->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
+  if (rc != 0 || IMG_SavePNG(s, path.c_str()) != 0) {
+    std::string err = rc != 0 ? SDL_GetError() : IMG_GetError();
+    SDL_FreeSurface(s);
+    throw std::runtime_error(path + ": cannot write the screenshot: " + err);
+  }
+  SDL_FreeSurface(s);
+}
+
+}  // namespace platform

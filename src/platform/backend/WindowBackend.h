@@ -1,0 +1,73 @@
+#pragma once
+// The game in a window: a resizable, high-DPI-aware SDL window whose drawable pixels the stage
+// is stretched to, mouse and touch as one pointer, keys, focus, frames paced to the stage's
+// frame rate (vsync off), SDL_mixer sound (silent when no device opens), a hand cursor over
+// buttons. Each frame: pump input, EnterFrame, tween clock by the real frame time, draw,
+// present, wait for the next frame's time.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/FrameInput.h"
+#include "platform/backend/Hosts.h"
+#include "platform/display/RenderList.h"
+
+struct SDL_Window;
+struct SDL_Cursor;
+
+namespace platform {
+
+class SdlGraphics;
+class Stage;
+
+class WindowBackend {
+ public:
+  // Opens the window (width x height in screen points) and its renderer, installs the stage,
+  // host, graphics and audio. Throws std::runtime_error when no window can be made.
+  WindowBackend(int width = 1280, int height = 768, const std::string& title = "Wickfen",
+                double stageWidth = 800, double stageHeight = 480);
+  ~WindowBackend();
+  WindowBackend(const WindowBackend&) = delete;
+  WindowBackend& operator=(const WindowBackend&) = delete;
+
+  Stage& stage() { return *_stage; }
+  const std::shared_ptr<Stage>& stagePtr() const { return _stage; }
+  SdlGraphics& graphics() { return *_graphics; }
+  WindowHost& host() { return _host; }
+
+  // Frames until the window closes or the application asks to exit; with maxFrames > 0, at
+  // most that many. Returns the frames run.
+  int run(int maxFrames = 0);
+  // One frame; false once the application should end.
+  bool runFrame();
+
+  // Draws the stage as it is now and writes it as a PNG; throws std::runtime_error naming the
+  // file.
+  void screenshot(const std::string& path);
+
+ private:
+  std::vector<InputEvent> pumpEvents();
+  void toStage(double windowX, double windowY, double& sx, double& sy) const;
+  void syncViewport();
+  void draw();
+  void pace();
+
+  SDL_Window* _window = nullptr;
+  std::unique_ptr<SdlGraphics> _graphics;
+  std::shared_ptr<Stage> _stage;
+  WindowHost _host;
+  RenderList _list;
+  SDL_Cursor* _arrow = nullptr;
+  SDL_Cursor* _hand = nullptr;
+  bool _handShown = false;
+  bool _quit = false;
+  bool _focused = true;
+  bool _started = false;
+  bool _fingerDown = false;  // a finger is the pointer: _fingerId
+  int64_t _fingerId = 0;
+  uint64_t _lastFrameMs = 0;
+  double _deadlineMs = 0;  // when the next frame is due, on the host timer
+};
+
+}  // namespace platform
