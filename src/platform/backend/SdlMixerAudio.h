@@ -1,7 +1,8 @@
 #pragma once
 // The SDL_mixer audio backend: every sound, music included, is a chunk decoded in full at
 // load (WAV, and OGG where SDL_mixer has it), played on its own mixer channel. Only one can
-// be open at a time, since SDL_mixer's device and channels are process-wide.
+// be open at a time, since SDL_mixer's device and channels are process-wide. Destroy it (for
+// the manager's: SoundManager::setBackend(nullptr)) before SDL_Quit.
 #include "platform/audio/AudioBackend.h"
 
 #include <map>
