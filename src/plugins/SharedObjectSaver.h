@@ -1,0 +1,41 @@
+#pragma once
+// Keeps the one progress record in force and moves it to and from the local persistent store
+// (slot "wickfen5", keys level_apples, level_flowers, level_rabbits, each an array of 72
+// integers). Read once at start-up; written only when a level is completed.
+#include <string>
+
+#include "plugins/GameStats.h"
+
+class SharedObjectSaver {
+ public:
+  // The one saver of the program (null before one is built or after it is gone).
+  static SharedObjectSaver* REFERENCE;
+  // The record in force, read and changed in place by the screens.
+  static GameStats DATA;
+
+  // Name of the slot in the store.
+  const std::string soname = "wickfen5";
+
+  // Becomes REFERENCE and puts a fresh record in force.
+  SharedObjectSaver();
+  ~SharedObjectSaver();
+  SharedObjectSaver(const SharedObjectSaver&) = delete;
+  SharedObjectSaver& operator=(const SharedObjectSaver&) = delete;
+
+  // Reads the slot. Without any of the three values (no slot, absent or null): a fresh record
+  // and false, the first run. Otherwise the stored arrays, checked entry by entry, and true:
+  // a missing or malformed array, a wrong length or a value out of range costs only the bad
+  // entries (they take their fresh value), every level that the valid entries show was
+  // reached stays open, and the first level is always open. Each repair is reported on
+  // stderr, naming the file and the key. Writes nothing.
+  bool loadData();
+  // Puts a fresh record in force; writes nothing.
+  void initData();
+  // Writes the three arrays of DATA to the slot at once. False when the store refuses (the
+  // previous save stays as it was, DATA is kept, stderr says so); the game goes on.
+  bool saveData();
+
+  // The update at a level's completion on DATA (GameStats::recordCompletion), saved at once.
+  // Returns what saveData returned.
+  bool levelCompleted(int level, int apples, int rabbits, bool allFlowers);
+};
