@@ -1,0 +1,56 @@
+#include "Defines.h"
+
+#include "platform/Host.h"
+#include "services/Settings.h"
+
+#include <iostream>
+
+int Defines::CURRENTWORLD = 0;
+int Defines::CURRENTLEVEL = 0;
+double Defines::GAME_SCALE_RATIO_X = 1;
+double Defines::GAME_SCALE_RATIO_Y = 1;
+std::string Defines::DATA_DIR;
+
+const std::array<std::string, Defines::WORLD_COUNT> Defines::WORLD_NAMES{
+    "Chapter I\n\"The garden of thorns\"",
+    "Chapter II\n\"The dangerous hills\"",
+    "Chapter III\n\"The phantom woods\"",
+    "Chapter IV\n\"The mighty vulcano\"",
+    "Chapter V\n\"The Wolf's cave\"",
+};
+
+const std::array<Defines::SoundEntry, Defines::SOUND_COUNT> Defines::SOUNDS{{
+    {"music-main", "MusicMain"},
+    {"music-game", "MusicGame"},
+    {"music-game-end", "MusicGameEnd"},
+    {"music-intro", "MusicIntro"},
+    {"music-dog", "MusicDog"},
+    {"music-end", "MusicEnd"},
+    {"music-love", "MusicLove"},
+    {"music-credits", "MusicCredits"},
+    {"flower", "SoundFlower"},
+    {"flowers", "SoundFlowers"},
+    {"jump", "SoundJump"},
+    {"rabbit", "SoundRabbit"},
+    {"apple", "SoundApple"},
+    {"fall", "SoundFall"},
+    {"lobo", "SoundLobo"},
+    {"wolf", "SoundWolf"},
+    {"dust", "SoundDust"},
+    {"laugh", "SoundLaugh"},
+}};
+
+std::string Defines::LINK_SPONSOR() {
+  return services::Settings::current().get(services::Settings::SPONSOR_URL);
+}
+
+bool Defines::gotoSponsor(const platform::Event*) {
+  const std::string url = LINK_SPONSOR();
+  if (url.empty()) return false;
+  if (!platform::isWebAddress(url)) {
+    std::cerr << "settings: sponsor_url is not an http or https address; the publisher's page "
+                 "is not opened\n";
+    return false;
+  }
+  return platform::Host::current().openURL(url);
+}

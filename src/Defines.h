@@ -1,0 +1,59 @@
+#pragma once
+// The game-wide constants, the layout ratio, and the two variables that say which world and
+// level are shown or played (never saved; 0 at every launch).
+#include <array>
+#include <string>
+
+namespace platform {
+struct Event;
+}
+
+class Defines {
+ public:
+  Defines() = delete;
+
+  // World being shown or played, 0 to 4.
+  static int CURRENTWORLD;
+  // Level being played, counted over all worlds (world × 12 + level within the world, from
+  // 0); 60 once the last level is completed.
+  static int CURRENTLEVEL;
+
+  // The logical stage that layouts are written for, in stage units.
+  static constexpr double DEFAULT_GAME_RESOLUTION_X = 800;
+  static constexpr double DEFAULT_GAME_RESOLUTION_Y = 480;
+  // The window's shape over the 5:3 stage's, at most 1 (Main::updateRatio); the two are equal
+  // once it has run. Screens move right-anchored elements left by width × (1 − ratio).
+  static double GAME_SCALE_RATIO_X;
+  static double GAME_SCALE_RATIO_Y;
+
+  static constexpr int WORLD_COUNT = 5;
+  static constexpr int LEVELS_PER_WORLD = 12;
+  // Title line, line break, subtitle in double quotation marks.
+  static const std::array<std::string, WORLD_COUNT> WORLD_NAMES;
+  // A world opens when the totals over all levels reach both of its thresholds.
+  static constexpr std::array<int, WORLD_COUNT> REQUIRED_APPLES{0, 17, 34, 50, 75};
+  static constexpr std::array<int, WORLD_COUNT> REQUIRED_RABBITS{0, 7, 14, 21, 28};
+
+  // Multiplied into the scale of armature bodies by element and button code.
+  static constexpr double ATLAS_SCALE = 2;
+
+  // The game's sounds, in the order Main registers them: the name every screen plays it by
+  // and the catalogue asset that holds it.
+  struct SoundEntry {
+    const char* name;
+    const char* asset;
+  };
+  static constexpr int SOUND_COUNT = 18;
+  static const std::array<SoundEntry, SOUND_COUNT> SOUNDS;
+
+  // The game's data folder (levels, art, figures, audio, text). The entry point sets it from
+  // --data-dir before Main is built; Main looks it up when it is still empty.
+  static std::string DATA_DIR;
+
+  // The publisher's web page address: the setting "sponsor_url" (docs/settings.md), empty
+  // when unset.
+  static std::string LINK_SPONSOR();
+  // Opens LINK_SPONSOR in the browser. The event is ignored, so this can serve as a click
+  // handler. Does nothing (false) when the setting is unset or not an http or https address.
+  static bool gotoSponsor(const platform::Event* ignored = nullptr);
+};
