@@ -65,9 +65,9 @@ std::vector<BoneData> readBones(const Field& armature) {
   std::unordered_map<std::string, int> byName;
   std::unordered_set<std::string> names;
   for (const Field& raw : items) {
-    raw.allowOnly({"name", "parent", "x", "y", "rotation", "scaleX", "scaleY"});
     std::string name = raw.string("name");
     Field f = raw.named(name);
+    f.allowOnly({"name", "parent", "x", "y", "rotation", "scaleX", "scaleY"});
     claimName(names, f, name, "bone");
     ParsedBone b{{}, {}, f};
     b.data.name = name;
@@ -128,10 +128,10 @@ std::vector<SlotData> readSlots(const Field& armature, const ArmatureData& a) {
   if (items.size() > MAX_SLOTS) armature.member("slots").fail("holds more than " + std::to_string(MAX_SLOTS) + " slots");
   std::unordered_set<std::string> names;
   for (const Field& raw : items) {
-    raw.allowOnly({"name", "bone", "region", "pivotX", "pivotY", "alpha", "visible"});
     SlotData s;
     s.name = raw.string("name");
     Field f = raw.named(s.name);
+    f.allowOnly({"name", "bone", "region", "pivotX", "pivotY", "alpha", "visible"});
     claimName(names, f, s.name, "slot");
     Field bone = f.member("bone");
     s.bone = a.boneIndex(bone.string());
@@ -164,10 +164,10 @@ void readKeys(const Field& timeline, double duration, ReadKey read) {
 }
 
 AnimationData readAnimation(const Field& raw, const ArmatureData& a) {
-  raw.allowOnly({"name", "duration", "playTimes", "fadeIn", "bones", "slots"});
   AnimationData anim;
   anim.name = raw.string("name");
   Field f = raw.named(anim.name);
+  f.allowOnly({"name", "duration", "playTimes", "fadeIn", "bones", "slots"});
   anim.duration = f.number("duration", 0, BIG);
   anim.playTimes = f.member("playTimes").integer(0, 1 << 30);
   anim.fadeIn = f.number("fadeIn", 0, 0, BIG);
@@ -176,9 +176,9 @@ AnimationData readAnimation(const Field& raw, const ArmatureData& a) {
   std::unordered_set<std::string> seen;
   if (auto list = f.optional("bones")) {
     for (const Field& rawTl : list->elements()) {
-      rawTl.allowOnly({"bone", "keys"});
       std::string boneName = rawTl.string("bone");
       Field tl = rawTl.named(boneName);
+      tl.allowOnly({"bone", "keys"});
       claimName(seen, tl, boneName, "bone timeline");
       BoneTimeline out;
       out.bone = a.boneIndex(boneName);
@@ -201,9 +201,9 @@ AnimationData readAnimation(const Field& raw, const ArmatureData& a) {
   seen.clear();
   if (auto list = f.optional("slots")) {
     for (const Field& rawTl : list->elements()) {
-      rawTl.allowOnly({"slot", "keys"});
       std::string slotName = rawTl.string("slot");
       Field tl = rawTl.named(slotName);
+      tl.allowOnly({"slot", "keys"});
       claimName(seen, tl, slotName, "slot timeline");
       SlotTimeline out;
       out.slot = -1;
@@ -285,10 +285,10 @@ std::shared_ptr<const SkeletonData> SkeletonData::parse(std::string_view text, c
   out->_name = root.string("name");
   std::unordered_set<std::string> armatureNames;
   for (const Field& raw : root.member("armatures").elements()) {
-    raw.allowOnly({"name", "bones", "slots", "animations"});
     ArmatureData a;
     a.name = raw.string("name");
     Field f = raw.named(a.name);
+    f.allowOnly({"name", "bones", "slots", "animations"});
     claimName(armatureNames, f, a.name, "armature");
     a.bones = readBones(f);
     a.slots = readSlots(f, a);

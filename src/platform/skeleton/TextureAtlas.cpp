@@ -31,10 +31,10 @@ AtlasDescription AtlasDescription::parse(std::string_view text, const std::strin
   d.scale = root.number("scale", 1, 1e-6, 1e6);
   std::unordered_set<std::string> names;
   for (const Field& raw : root.member("regions").elements()) {
-    raw.allowOnly({"name", "x", "y", "width", "height"});
     AtlasRegion r;
     r.name = raw.string("name");
     Field f = raw.named(r.name);
+    f.allowOnly({"name", "x", "y", "width", "height"});
     if (!names.insert(r.name).second) f.fail("repeats the region name \"" + r.name + "\"");
     r.rect.x = f.number("x", 0, d.width);
     r.rect.y = f.number("y", 0, d.height);
