@@ -43,6 +43,9 @@ std::vector<std::string> lint(const std::string& text) {
   for (const char* tag : {"<use", "<text", "<filter", "<mask", "<clipPath", "<pattern", "<image"}) {
     if (text.find(tag) != std::string::npos) w.push_back(std::string("unsupported element ") + tag + ">");
   }
+  // Seen with SDL2_image 2.6: a file with a dashed stroke gets stray straight lines across
+  // other strokes.
+  if (text.find("stroke-dasharray") != std::string::npos) w.push_back("stroke-dasharray draws stray lines");
   std::smatch m;
   std::regex root("<svg[^>]*>");
   if (!std::regex_search(text, m, root)) {
