@@ -28,8 +28,8 @@ std::vector<Token> tokenize(std::string_view s) {
       ++i;
     } else {
       size_t j = i + 1;
-      while (j < s.size() && s[j] != ' ' && s[j] != '\t' && s[j] != '\n' && s[j] != '\r' &&
-             s[j] != ',' && s[j] != '|' && s[j] != '[' && s[j] != ']')
+      while (j < s.size() && s[j] != ' ' && s[j] != '\t' && s[j] != '\n' && s[j] != '\r' && s[j] != ',' &&
+             s[j] != '|' && s[j] != '[' && s[j] != ']')
         ++j;
       out.push_back({s.substr(i, j - i), i + 1});
       i = j;
@@ -74,9 +74,8 @@ class Reader {
       if (t.text == "|") {
         double bars = _beat / _bar;
         if (std::fabs(bars - std::round(bars)) > EPS * 1000)
-          throw PatternError("bar line at beat " + fmt(_beat) + ", not on a whole bar of " + fmt(_bar) +
-                                 " beats",
-                             t.column);
+          throw PatternError(
+              "bar line at beat " + fmt(_beat) + ", not on a whole bar of " + fmt(_bar) + " beats", t.column);
         ++i;
       } else if (t.text == "[") {
         size_t close = walk(i + 1, true);

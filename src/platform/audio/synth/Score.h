@@ -77,14 +77,14 @@ struct Note {
   double echoSend = 0, reverbSend = 0;
 };
 
-struct Echo {
+struct EchoSettings {
   double time = 0;  // s; 0: no echo
   double feedback = 0.3;
   double damp = 4000;  // Hz, low-pass inside the feedback loop
   double mix = 1;
 };
 
-struct Reverb {
+struct ReverbSettings {
   double size = 0;  // 0..1; 0 with mix 0: no reverb
   double damp = 0.5;
   double mix = 0;
@@ -94,15 +94,15 @@ struct Score {
   std::string source;  // file name, for messages
   int channels = 1;
   int sampleRate = 44100;
-  double peakDb = -3;    // dBFS the rendered sound is normalised to
-  bool loop = false;     // the length is one period; the tail is folded into the head
-  double length = 0;     // s; loops: exactly one period; one-shots: when the last note ends
-  double tail = 0;       // s rendered after `length` for releases, echo and reverb; 0: auto
+  double peakDb = -3;  // dBFS the rendered sound is normalised to
+  bool loop = false;   // the length is one period; the tail is folded into the head
+  double length = 0;   // s; loops: exactly one period; one-shots: when the last note ends
+  double tail = 0;     // s rendered after `length` for releases, echo and reverb; 0: auto
   std::map<std::string, int> instrumentIndex;
   std::vector<Instrument> instruments;
   std::vector<Note> notes;
-  Echo echo;
-  Reverb reverb;
+  EchoSettings echo;
+  ReverbSettings reverb;
 };
 
 }  // namespace platform::synth

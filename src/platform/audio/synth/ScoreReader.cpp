@@ -112,10 +112,14 @@ class Reader {
     onlyKeys(j, path, {"type", "cutoff", "to", "time", "q", "keytrack"});
     Filter f;
     std::string type = string(j, "type", path);
-    if (type == "lowpass") f.type = FilterType::Lowpass;
-    else if (type == "highpass") f.type = FilterType::Highpass;
-    else if (type == "bandpass") f.type = FilterType::Bandpass;
-    else fail(join(path, "type"), "must be lowpass, highpass or bandpass, not '" + type + "'");
+    if (type == "lowpass")
+      f.type = FilterType::Lowpass;
+    else if (type == "highpass")
+      f.type = FilterType::Highpass;
+    else if (type == "bandpass")
+      f.type = FilterType::Bandpass;
+    else
+      fail(join(path, "type"), "must be lowpass, highpass or bandpass, not '" + type + "'");
     f.cutoff = required(j, "cutoff", path, 20, 20000);
     f.to = number(j, "to", path, f.cutoff, 20, 20000);
     f.time = number(j, "time", path, 0, 0, 60);
@@ -131,15 +135,22 @@ class Reader {
               "vibrato", "tremolo", "fm"});
     Instrument in;
     std::string wave = j.contains("wave") ? string(j, "wave", path) : "sine";
-    if (wave == "sine") in.wave = Wave::Sine;
-    else if (wave == "triangle") in.wave = Wave::Triangle;
-    else if (wave == "saw") in.wave = Wave::Saw;
-    else if (wave == "square") in.wave = Wave::Square;
-    else if (wave == "noise") in.wave = Wave::Noise;
-    else fail(join(path, "wave"), "must be sine, triangle, saw, square or noise, not '" + wave + "'");
+    if (wave == "sine")
+      in.wave = Wave::Sine;
+    else if (wave == "triangle")
+      in.wave = Wave::Triangle;
+    else if (wave == "saw")
+      in.wave = Wave::Saw;
+    else if (wave == "square")
+      in.wave = Wave::Square;
+    else if (wave == "noise")
+      in.wave = Wave::Noise;
+    else
+      fail(join(path, "wave"), "must be sine, triangle, saw, square or noise, not '" + wave + "'");
     in.pulseWidth = number(j, "pulseWidth", path, 0.5, 0.05, 0.95);
     in.voices = static_cast<int>(number(j, "voices", path, 1, 1, 8));
-    if (j.contains("voices") && j["voices"].get<double>() != in.voices) fail(join(path, "voices"), "must be a whole number");
+    if (j.contains("voices") && j["voices"].get<double>() != in.voices)
+      fail(join(path, "voices"), "must be a whole number");
     in.detune = number(j, "detune", path, 0, 0, 100);
     in.noise = number(j, "noise", path, 0, 0, 1);
     in.gain = number(j, "gain", path, 1, 0, 4);
@@ -204,13 +215,15 @@ class Reader {
   void track(Score& s, const json& j, const std::string& path, double tempo, double beatsPerBar,
              double pieceBeats) const {
     if (!j.is_object()) fail(path, "must be an object");
-    onlyKeys(j, path,
-             {"instrument", "notes", "volume", "pan", "echo", "reverb", "transpose", "gate", "swing", "start"});
+    onlyKeys(
+        j, path,
+        {"instrument", "notes", "volume", "pan", "echo", "reverb", "transpose", "gate", "swing", "start"});
     Note proto;
     proto.instrument = instrumentRef(s, j, path);
     sends(j, path, proto);
     double transpose = number(j, "transpose", path, 0, -48, 48);
-    if (transpose != std::round(transpose)) fail(join(path, "transpose"), "must be a whole number of semitones");
+    if (transpose != std::round(transpose))
+      fail(join(path, "transpose"), "must be a whole number of semitones");
     double gate = number(j, "gate", path, 1, 0.01, 1);
     double swing = number(j, "swing", path, 0, 0, 0.25);
     double startBeat = number(j, "start", path, 0, 0, 4096);
@@ -230,7 +243,8 @@ class Reader {
       Note n = proto;
       double beat = startBeat + pn.beat;
       double eighth = beat * 2;
-      if (swing > 0 && std::fabs(eighth - std::round(eighth)) < 1e-6 && static_cast<long>(std::round(eighth)) % 2)
+      if (swing > 0 && std::fabs(eighth - std::round(eighth)) < 1e-6 &&
+          static_cast<long>(std::round(eighth)) % 2)
         beat += swing;
       double midi = (pn.midi < 0 ? ins.note : pn.midi) + transpose;
       n.start = beat * spb;
@@ -240,14 +254,15 @@ class Reader {
       if (n.freq > 20000) fail(join(path, "notes"), "a note above 20 kHz after transposing");
       s.notes.push_back(n);
     }
-    if (s.notes.size() > MAX_NOTES) fail(join(path, "notes"), "more than " + std::to_string(MAX_NOTES) + " notes");
+    if (s.notes.size() > MAX_NOTES)
+      fail(join(path, "notes"), "more than " + std::to_string(MAX_NOTES) + " notes");
   }
 
   void event(Score& s, const json& j, const std::string& path) const {
     if (!j.is_object()) fail(path, "must be an object");
     onlyKeys(j, path,
-             {"at", "instrument", "length", "freq", "to", "time", "velocity", "volume", "pan", "echo", "reverb",
-              "repeat"});
+             {"at", "instrument", "length", "freq", "to", "time", "velocity", "volume", "pan", "echo",
+              "reverb", "repeat"});
     Note n;
     n.instrument = instrumentRef(s, j, path);
     sends(j, path, n);
@@ -298,8 +313,10 @@ class Reader {
     s.tail = number(root, "tail", "", 0, 0, 30);
     bool hasTracks = root.contains("tracks");
     double tempo = 0;
-    if (hasTracks || root.contains("bars")) tempo = required(root, "tempo", "", 20, 400);
-    else tempo = number(root, "tempo", "", 0, 20, 400);
+    if (hasTracks || root.contains("bars"))
+      tempo = required(root, "tempo", "", 20, 400);
+    else
+      tempo = number(root, "tempo", "", 0, 20, 400);
     double beatsPerBar = number(root, "beatsPerBar", "", 4, 1, 16);
     double bars = 0;
     if (s.loop && !root.contains("bars")) fail("bars", "is missing (a loop lasts a whole number of bars)");
@@ -353,7 +370,8 @@ class Reader {
     }
     if (s.notes.empty()) fail(hasTracks ? "tracks" : "events", "the source plays no note");
 
-    std::stable_sort(s.notes.begin(), s.notes.end(), [](const Note& a, const Note& b) { return a.start < b.start; });
+    std::stable_sort(s.notes.begin(), s.notes.end(),
+                     [](const Note& a, const Note& b) { return a.start < b.start; });
     double lastEnd = 0;
     for (const Note& n : s.notes) lastEnd = std::max(lastEnd, n.start + n.length);
     s.length = pieceBeats > 0 ? pieceBeats * 60 / tempo : lastEnd;
@@ -385,7 +403,8 @@ Score readScore(std::string_view text, const std::string& sourceName) {
         },
         true, false);
   } catch (const json::parse_error& e) {
-    size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + std::min(e.byte, text.size()), '\n'));
+    size_t line =
+        1 + static_cast<size_t>(std::count(text.begin(), text.begin() + std::min(e.byte, text.size()), '\n'));
     reader.fail("(syntax)", "not valid JSON near line " + std::to_string(line));
   }
   return reader.score(root);
