@@ -120,12 +120,10 @@ int HeadlessBackend::runUntilExit(int maxFrames) {
 }
 
 void HeadlessBackend::draw() {
-  SDL_Renderer* r = _graphics->renderer();
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
+  _graphics->clear(0x000000);
   _stage->render(_list);
   _graphics->draw(_list);
-  SDL_RenderPresent(r);
+  _graphics->present();
   _drawn = true;
 }
 

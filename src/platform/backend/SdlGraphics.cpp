@@ -251,6 +251,20 @@ std::shared_ptr<Texture> SdlGraphics::createTexture(int width, int height, const
   return std::make_shared<SdlTexture>(t, width, height, _life);
 }
 
+void SdlGraphics::clear(uint32_t rgb) {
+  SDL_SetRenderDrawColor(_renderer, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255);
+  SDL_RenderClear(_renderer);
+}
+
+void SdlGraphics::present() { SDL_RenderPresent(_renderer); }
+
+void SdlGraphics::submitTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
+                                  const int* indices, int indexCount) {
+  auto* st = dynamic_cast<const SdlTexture*>(texture);
+  SDL_RenderGeometry(_renderer, st ? st->handle() : nullptr, reinterpret_cast<const SDL_Vertex*>(vertices),
+                     vertexCount, indices, indexCount);
+}
+
 void SdlGraphics::draw(const RenderList& list) {
   const std::vector<Vertex>& verts = list.vertices();
   const std::vector<int>& indices = list.indices();

@@ -63,6 +63,15 @@ class SdlGraphics : public Graphics {
   // smoothing, blend mode and clip rectangle. Leaves clipping off.
   void draw(const RenderList& list);
 
+  // Fills the whole target with an opaque colour (0xRRGGBB).
+  void clear(uint32_t rgb);
+  // Hands the drawn frame over (to the window, or finishes it in the surface).
+  void present();
+  // One geometry call of the given triangles as they are, with no batch logic: the baseline
+  // that the display tree's drawing is measured against.
+  void submitTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount);
+
   SDL_Renderer* renderer() const { return _renderer; }
 
  private:

@@ -161,9 +161,7 @@ std::vector<InputEvent> WindowBackend::pumpEvents() {
 }
 
 void WindowBackend::draw() {
-  SDL_Renderer* r = _graphics->renderer();
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
+  _graphics->clear(0x000000);
   _stage->render(_list);
   _graphics->draw(_list);
 }
@@ -198,7 +196,7 @@ bool WindowBackend::runFrame() {
     _handShown = hand;
   }
   draw();
-  SDL_RenderPresent(_graphics->renderer());
+  _graphics->present();
   if (_quit || _host.exitRequested()) return false;
   pace();
   return true;
