@@ -1,14 +1,15 @@
 // Building armatures, their display tree, keyframe sampling, completion, fades, slots.
-#include <cmath>
-#include <numbers>
-
-#include <gtest/gtest.h>
-
 #include "Fixture.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/RenderList.h"
 #include "platform/skeleton/Armature.h"
 #include "platform/skeleton/ArmatureFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
 
 using namespace platform;
 using skeletontest::makeFactory;
@@ -39,26 +40,26 @@ TEST(ArmatureFactory, BuildsArmaturesByNameAndNoneForUnknownNames) {
   EXPECT_EQ(factory->buildArmature(""), nullptr);
   // Each build is a figure of its own.
   EXPECT_NE(factory->buildArmature("stick")->display(), stick->display());
-  EXPECT_EQ(factory->armatureNames(), (std::vector<std::string>{"stick", "dot"}));
+  EXPECT_EQ(factory->armatureNames(), (std::vector<std::string>{"stick", "dot", "weave"}));
 }
 
-TEST(Armature, DisplayFollowsDrawOrderWithExactNestedTransforms) {
+TEST(Armature, DisplayNestsBonesWithExactTransforms) {
   auto stick = makeFactory()->buildArmature("stick");
   const auto& root = stick->display();
-  ASSERT_EQ(root->numChildren(), 2);
-  // Slots in draw order, each the chain of its bone's ancestors.
-  auto handChain = root->getChildAt(0);
-  EXPECT_EQ(handChain->name(), "root");
-  auto arm = handChain->getChildAt(0);
-  ASSERT_NE(arm, nullptr);
+  // Drawn hand first, then body: both hang from the root bone, so they share its container.
+  ASSERT_EQ(root->numChildren(), 1);
+  auto rootBone = root->getChildAt(0);
+  EXPECT_EQ(rootBone->name(), "root");
+  ASSERT_EQ(rootBone->numChildren(), 2);
+  auto arm = rootBone->getChildAt(0);
   EXPECT_EQ(arm->name(), "arm");
+  EXPECT_EQ(rootBone->getChildAt(1)->name(), "bodyPic");
   auto hand = arm->getChildAt(0);
   ASSERT_NE(hand, nullptr);
   EXPECT_EQ(hand->name(), "hand");
   auto handPic = std::dynamic_pointer_cast<Bitmap>(hand->getChildAt(0));
   ASSERT_NE(handPic, nullptr);
   EXPECT_EQ(handPic->name(), "handPic");
-  EXPECT_EQ(root->getChildAt(1)->getChildAt(0)->name(), "bodyPic");
 
   // The hand region: 8 × 6 sheet units at (32, 8), two texture pixels per unit, shown at
   // sheet units / scale 2.
@@ -83,6 +84,23 @@ TEST(Armature, DisplayFollowsDrawOrderWithExactNestedTransforms) {
   EXPECT_NEAR(pivot.x, 110 + 40 * std::cos(r), 1e-6);
   EXPECT_NEAR(pivot.y, 50 + 40 * std::sin(r), 1e-6);
   EXPECT_NEAR(arm->rotation(), 45, EPS);
+}
+
+TEST(Armature, DrawOrderMayCrossTheBoneTree) {
+  auto weave = makeFactory()->buildArmature("weave");
+  // The left x of each picture drawn, in drawing order.
+  auto drawnLefts = [&] {
+    RenderList list;
+    weave->display()->collect(list, Matrix{}, ColorMod{});
+    std::vector<double> xs;
+    for (size_t v = 0; v < list.vertices().size(); v += 4) xs.push_back(list.vertices()[v].x);
+    return xs;
+  };
+  // a on the left bone, b on the right one, then c on the left bone again.
+  EXPECT_EQ(drawnLefts(), (std::vector<double>{-10, 10, -11}));
+  // Both containers of the left bone follow its animation.
+  playTo(*weave, "wave", 0.5);
+  EXPECT_EQ(drawnLefts(), (std::vector<double>{-5, 10, -6}));
 }
 
 TEST(Animation, SamplesKeysAtAndBetweenKeyTimesWithTheirEases) {
@@ -216,7 +234,8 @@ TEST(Animation, FadeInBlendsFromThePoseShownToTheNewAnimation) {
 
 TEST(Animation, SlotKeysSetAlphaAndVisibility) {
   auto stick = makeFactory()->buildArmature("stick");
-  auto bodyTop = stick->display()->getChildAt(1);  // the top of bodyPic's chain
+  auto bodyTop = stick->display()->getChildAt(0)->getChildByName("bodyPic");
+  ASSERT_NE(bodyTop, nullptr);
   EXPECT_DOUBLE_EQ(bodyTop->alpha(), 0.8);          // setup alpha
   EXPECT_TRUE(bodyTop->visible());
 

@@ -1,13 +1,13 @@
 // The world clock: time scales, membership, disposal, and advancing without allocating.
-#include <atomic>
-#include <cstddef>
-
-#include <gtest/gtest.h>
-
 #include "Fixture.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/skeleton/Armature.h"
 #include "platform/skeleton/WorldClock.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstddef>
 
 using namespace platform;
 using skeletontest::makeFactory;

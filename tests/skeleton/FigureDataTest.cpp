@@ -1,13 +1,5 @@
 // Figure documents: every kind of bad data is refused with the file and the element named;
 // files and atlas images are read through one path.
-#include <filesystem>
-#include <fstream>
-#include <optional>
-#include <stdexcept>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include "Fixture.h"
 #include "platform/display/Graphics.h"
 #include "platform/skeleton/ArmatureFactory.h"
@@ -15,6 +7,14 @@
 #include "platform/skeleton/FigureFile.h"
 #include "platform/skeleton/SkeletonData.h"
 #include "platform/skeleton/TextureAtlas.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
 
 using namespace platform;
 using nlohmann::json;

@@ -3,11 +3,11 @@
 // along x and a hand on the arm, listed child first) with slots drawn hand first, three
 // animations, and a second armature "dot"; plus an atlas with two regions on a sheet whose
 // texture has two pixels per sheet unit.
-#include <memory>
-#include <string>
-
 #include "platform/display/Texture.h"
 #include "platform/skeleton/ArmatureFactory.h"
+
+#include <memory>
+#include <string>
 
 namespace skeletontest {
 
@@ -43,7 +43,18 @@ inline const char* const SKELETON = R"({
      ]},
     {"name": "dot",
      "bones": [{"name": "b"}],
-     "slots": [{"name": "s", "bone": "b", "region": "body"}]}
+     "slots": [{"name": "s", "bone": "b", "region": "body"}]},
+    {"name": "weave",
+     "bones": [{"name": "root"}, {"name": "left", "parent": "root", "x": -10}, {"name": "right", "parent": "root", "x": 10}],
+     "slots": [
+       {"name": "a", "bone": "left", "region": "hand"},
+       {"name": "b", "bone": "right", "region": "body"},
+       {"name": "c", "bone": "left", "region": "body", "pivotX": 1, "pivotY": 1}
+     ],
+     "animations": [
+       {"name": "wave", "duration": 1, "playTimes": 0,
+        "bones": [{"bone": "left", "keys": [{"time": 0, "x": 0}, {"time": 1, "x": 10}]}]}
+     ]}
   ]
 })";
 

@@ -1,9 +1,9 @@
 #include "platform/skeleton/Animation.h"
 
+#include "platform/skeleton/Armature.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "platform/skeleton/Armature.h"
 
 namespace platform {
 

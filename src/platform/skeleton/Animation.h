@@ -1,12 +1,12 @@
 #pragma once
 // The animation state of one armature: which animation plays, where its playhead is, the
 // fade-in from the previous pose, and the pose that results.
+#include "platform/skeleton/SkeletonData.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/skeleton/SkeletonData.h"
 
 namespace platform {
 

@@ -1,11 +1,13 @@
 #include "platform/skeleton/Armature.h"
 
-#include <stdexcept>
-
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/skeleton/TextureAtlas.h"
 #include "platform/skeleton/WorldClock.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 namespace platform {
 
@@ -21,6 +23,9 @@ Armature::Armature(std::shared_ptr<const SkeletonData> skeleton, const ArmatureD
   std::vector<int> nodeBone;  // bone of each entry of nodes, in creation order
   std::vector<DisplayObject*> nodes;
   std::vector<int> chain;
+  // The chain that holds the picture drawn last, root-most first. A new slot may add to any
+  // node on it, since whatever it adds comes after everything drawn so far.
+  std::vector<std::pair<int, DisplayObject*>> open;
   for (const SlotData& slot : data.slots) {
     auto region = atlas.region(slot.region);
     if (!region)
@@ -28,20 +33,25 @@ Armature::Armature(std::shared_ptr<const SkeletonData> skeleton, const ArmatureD
                                   slot.region + "\", which the atlas lacks");
     chain.clear();
     for (int b = slot.bone; b >= 0; b = bones[b].parent) chain.push_back(b);
-    DisplayObject* parent = _display.get();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    std::reverse(chain.begin(), chain.end());
+    size_t shared = 0;
+    while (shared < open.size() && shared < chain.size() && open[shared].first == chain[shared]) ++shared;
+    open.resize(shared);
+    DisplayObject* parent = shared ? open.back().second : _display.get();
+    for (size_t i = shared; i < chain.size(); ++i) {
       auto node = std::make_shared<DisplayObject>();
-      node->setName(bones[*it].name);
+      node->setName(bones[chain[i]].name);
       parent->addChild(node);
-      if (parent == _display.get()) _slotNodes.push_back(node.get());
-      nodeBone.push_back(*it);
+      nodeBone.push_back(chain[i]);
       nodes.push_back(node.get());
+      open.emplace_back(chain[i], node.get());
       parent = node.get();
     }
     auto bitmap = std::make_shared<Bitmap>(std::move(region));
     bitmap->setName(slot.name);
     bitmap->setPosition(-slot.pivotX, -slot.pivotY);
     parent->addChild(bitmap);
+    _slotNodes.push_back(bitmap.get());
   }
 
   // Group the bone containers by bone (a counting sort), so a pose is written bone by bone.
@@ -69,16 +79,19 @@ void Armature::applyPose() {
   const auto& bones = _animation.bonePose();
   for (size_t b = 0; b < bones.size(); ++b) {
     const BoneTransform& p = bones[b];
-    if (_shown && p == _shownBones[b]) continue;
-    _shownBones[b] = p;
+    BoneTransform& shown = _shownBones[b];
+    if (_shown && p == shown) continue;
+    // Only the components that changed: most keys move one or two of them.
+    const bool all = !_shown;
     for (int i = _boneNodeStart[b]; i < _boneNodeStart[b + 1]; ++i) {
       DisplayObject* n = _boneNodes[i];
-      n->setX(p.x);
-      n->setY(p.y);
-      n->setRotation(p.rotation);
-      n->setScaleX(p.scaleX);
-      n->setScaleY(p.scaleY);
+      if (all || p.x != shown.x) n->setX(p.x);
+      if (all || p.y != shown.y) n->setY(p.y);
+      if (all || p.rotation != shown.rotation) n->setRotation(p.rotation);
+      if (all || p.scaleX != shown.scaleX) n->setScaleX(p.scaleX);
+      if (all || p.scaleY != shown.scaleY) n->setScaleY(p.scaleY);
     }
+    shown = p;
   }
   const auto& slots = _animation.slotPose();
   for (size_t s = 0; s < slots.size(); ++s) {

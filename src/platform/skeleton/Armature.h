@@ -2,18 +2,20 @@
 // One figure built from skeleton data: its display node and its animation. Built by
 // ArmatureFactory; advanced by a WorldClock (or directly with advanceTime).
 //
-// The display node holds one child per slot, in draw order. Each child is the chain of the
-// slot's bone and its ancestors as nested containers (root-most first, each named after its
-// bone and posed with the bone's local transform), ending in a Bitmap named after the slot
-// that shows the slot's region with its pivot at the bone's origin. Chains are per slot so
-// that the draw order is free of the bone tree while nested rotation and scale stay exact.
-// A slot's alpha and visibility are set on the top of its chain.
+// The display node holds the slots' pictures in draw order. Each slot's picture is a Bitmap
+// named after the slot, showing its region with its pivot at the bone's origin, inside the
+// chain of its bone and the bone's ancestors as nested containers (root-most first, each
+// named after its bone and posed with the bone's local transform). A slot shares the part of
+// the previous slot's chain that it has in common with it, so a draw order that follows the
+// bone tree gives one container per bone; where the draw order crosses the tree, a bone gets
+// a further container, posed alike. Nested rotation and scale stay exact either way. A slot's
+// alpha and visibility are set on its Bitmap.
+#include "platform/skeleton/Animation.h"
+#include "platform/skeleton/SkeletonData.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/skeleton/Animation.h"
-#include "platform/skeleton/SkeletonData.h"
 
 namespace platform {
 
@@ -62,7 +64,7 @@ class Armature {
   // _boneNodes[_boneNodeStart[b] .. _boneNodeStart[b + 1]). The display tree owns them.
   std::vector<int> _boneNodeStart;
   std::vector<DisplayObject*> _boneNodes;
-  std::vector<DisplayObject*> _slotNodes;  // top of each slot's chain
+  std::vector<DisplayObject*> _slotNodes;  // each slot's Bitmap
   std::vector<BoneTransform> _shownBones;  // as last written to the nodes
   std::vector<SlotPose> _shownSlots;
   bool _shown = false;

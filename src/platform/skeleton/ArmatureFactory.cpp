@@ -1,8 +1,8 @@
 #include "platform/skeleton/ArmatureFactory.h"
 
-#include <stdexcept>
-
 #include "platform/skeleton/FigureError.h"
+
+#include <stdexcept>
 
 namespace platform {
 

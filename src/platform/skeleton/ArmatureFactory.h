@@ -1,13 +1,13 @@
 #pragma once
 // Builds armatures by name from one set of skeleton data and one texture atlas.
+#include "platform/skeleton/Armature.h"
+#include "platform/skeleton/SkeletonData.h"
+#include "platform/skeleton/TextureAtlas.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/skeleton/Armature.h"
-#include "platform/skeleton/SkeletonData.h"
-#include "platform/skeleton/TextureAtlas.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
 #include "platform/skeleton/FigureFile.h"
 
-#include <fstream>
-
 #include "platform/skeleton/FigureError.h"
+
+#include <fstream>
 
 namespace platform {
 

@@ -1,9 +1,9 @@
 #include "platform/skeleton/FigureJson.h"
 
-#include <cmath>
-
 #include "platform/skeleton/FigureError.h"
 #include "platform/skeleton/FigureFile.h"
+
+#include <cmath>
 
 namespace platform::figure {
 

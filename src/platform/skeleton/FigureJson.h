@@ -2,13 +2,13 @@
 // Internal to the skeleton module (includes nlohmann-json; never include it from a public
 // header): the limited JSON parse of figure documents and a reader that checks types and
 // reports errors with the element's path.
+#include <nlohmann/json.hpp>
+
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace platform::figure {
 

@@ -1,14 +1,14 @@
 #include "platform/skeleton/SkeletonData.h"
 
+#include "platform/skeleton/FigureError.h"
+#include "platform/skeleton/FigureFile.h"
+#include "platform/skeleton/FigureJson.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <unordered_map>
 #include <unordered_set>
-
-#include "platform/skeleton/FigureError.h"
-#include "platform/skeleton/FigureFile.h"
-#include "platform/skeleton/FigureJson.h"
 
 namespace platform {
 

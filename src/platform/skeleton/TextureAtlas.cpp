@@ -1,13 +1,13 @@
 #include "platform/skeleton/TextureAtlas.h"
 
-#include <cmath>
-#include <stdexcept>
-#include <unordered_set>
-
 #include "platform/display/Graphics.h"
 #include "platform/skeleton/FigureError.h"
 #include "platform/skeleton/FigureFile.h"
 #include "platform/skeleton/FigureJson.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <unordered_set>
 
 namespace platform {
 

@@ -1,13 +1,13 @@
 #pragma once
 // A texture atlas: named regions of one atlas image, each ready to show as a BitmapData.
 // Its description is a "wickfen-atlas" document, version 1 (docs/figure-format.md).
+#include "platform/display/Texture.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include "platform/display/Texture.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
 #include "platform/skeleton/WorldClock.h"
 
-#include <algorithm>
-
 #include "platform/skeleton/Armature.h"
+
+#include <algorithm>
 
 namespace platform {
 
