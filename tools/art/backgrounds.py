@@ -115,8 +115,8 @@ def bramble(x, base, h, rng, stem, rose_col, rose_dark, outline):
             thorns.append(poly_d([(px - 3, py), (px + side * 8, py - 6), (px + 3, py + 1)]))
     out.append(path("".join(thorns), fill=stem))
     rx, ry = pts[-1]
-    out.append(circle(rx, ry, h * 0.08 + 3, fill=rose_dark, stroke=outline, sw=1.2))
-    out.append(circle(rx, ry, h * 0.05 + 2, fill=rose_col))
+    out.append(circle(rx, ry, h * 0.05 + 2.5, fill=rose_dark, stroke=outline, sw=1))
+    out.append(circle(rx - 0.6, ry - 0.6, h * 0.03 + 1.2, fill=rose_col))
     return "\n".join(out)
 
 
@@ -253,8 +253,8 @@ def far(w):
         p2 = _hill_layer(s, rng, W, 375, 26, 60, P.far[1])
         for x in range(30, W, 95):
             y = _y_at(p2, x)
-            s.add(bramble(x + rng.uniform(-20, 20), y + 6, rng.uniform(40, 70), rng, P.far[2], "#d58aa8",
-                          "#8f5070", P.far[2]))
+            s.add(bramble(x + rng.uniform(-20, 20), y + 6, rng.uniform(40, 70), rng, P.far[2], "#b07896",
+                          "#7a4a68", P.far[2]))
         _hill_layer(s, rng, W, 420, 20, 55, P.far[2])
     elif w == 2:
         _stars(s, rng, 18, W, 110)
@@ -296,10 +296,13 @@ def far(w):
         s.add(path(circles_d([(x - 10, y + 10, r * 0.6) for x, y, r in plume[:5]]), fill="#2e2224", fop=0.35))
         s.add(path(f"M{pt(vx - 330, 480)}L{pt(vx - 70, 200)}Q{pt(vx - 40, 186)} {pt(vx - 20, 196)}"
                    f"L{pt(vx + 25, 192)}Q{pt(vx + 50, 186)} {pt(vx + 70, 204)}L{pt(vx + 360, 480)}Z", fill=P.far[0]))
-        s.add(path(f"M{pt(vx - 20, 196)}L{pt(vx + 25, 192)}L{pt(vx + 12, 230)}L{pt(vx + 2, 212)}L{pt(vx - 10, 240)}Z",
-                   fill="#ff8a2e"))
-        s.add(path(f"M{pt(vx + 12, 230)}Q{pt(vx + 30, 300)} {pt(vx + 10, 360)}Q{pt(vx - 10, 400)} {pt(vx + 20, 480)}",
-                   fill="none", stroke="#e2601e", sw=5, op=0.7))
+        s.add(ellipse(vx + 2, 196, 46, 7, fill="#ff9a3a", stroke="#6a2a18", sw=2))
+        s.add(ellipse(vx + 2, 195, 30, 3.5, fill="#ffe08a"))
+        for dx, bend, length in ((-14, -40, 160), (10, 30, 230), (28, 70, 120)):
+            s.add(path(f"M{pt(vx + dx, 200)}Q{pt(vx + dx + bend, 200 + length * 0.5)} {pt(vx + dx + bend * 0.6, 200 + length)}",
+                       fill="none", stroke="#e2601e", sw=4, op=0.75))
+            s.add(path(f"M{pt(vx + dx, 200)}Q{pt(vx + dx + bend, 200 + length * 0.5)} {pt(vx + dx + bend * 0.6, 200 + length)}",
+                       fill="none", stroke="#ffc060", sw=1.5, op=0.8))
         s.add(circle(vx, 196, 60, fill=s.radial(vx, 196, 60, [(0, "#ffb050", 0.7), (1, "#ffb050", 0)])))
         _hill_layer(s, rng, W, 390, 30, 70, P.far[1])
         _hill_layer(s, rng, W, 435, 18, 60, P.far[2])
@@ -338,7 +341,7 @@ def near(w):
         p1 = ridge_points(-20, W + 20, 405, 22, 80, rng)
         for x in range(20, W, 70):
             xx = x + rng.uniform(-20, 20)
-            s.add(bramble(xx, _y_at(p1, xx) + 8, rng.uniform(50, 85), rng, P.near[0], "#d9809f", "#94476a", P.near[2]))
+            s.add(bramble(xx, _y_at(p1, xx) + 8, rng.uniform(50, 85), rng, P.near[0], "#a0607c", "#6a3a56", P.near[2]))
         s.add(path(silhouette_d(p1, 480), fill=P.near[0]))
         p2 = ridge_points(-20, W + 20, 448, 14, 60, rng)
         roses = []
@@ -351,8 +354,8 @@ def near(w):
                 roses.append((xx + rng.uniform(-r * 0.8, r * 0.8), y - rng.uniform(r * 0.3, r * 0.9)))
         s.add(path(silhouette_d(p2, 480), fill=P.near[2]))
         for rx, ry in roses:
-            s.add(circle(rx, ry, 4.5, fill="#b85d84", stroke=P.near[2], sw=1.2))
-            s.add(circle(rx - 1, ry - 1, 2, fill="#f2a6c4"))
+            s.add(circle(rx, ry, 3.5, fill="#8a4a68", stroke=P.near[2], sw=1))
+            s.add(circle(rx - 0.8, ry - 0.8, 1.5, fill="#c98aa6"))
     elif w == 2:
         p1 = ridge_points(-20, W + 20, 380, 40, 110, rng, 0.8)
         s.add(path(silhouette_d(p1, 480), fill=P.near[0]))

@@ -53,10 +53,30 @@ def mock(png_dir, out_dir, w):
     # A stand-in for the heroine (not a game picture): red, on top of the first planet.
     args += ["-fill", "#e3122b", "-stroke", "#2a0a10", "-strokewidth", "3",
              "-draw", f"ellipse {170 * K},{(300 - 80 - 14) * K} {9 * K},{14 * K} 0,360"]
-    args += place(png_dir, "IMGCloud02", (210, 150), 0.55, 0, (560, 110), alpha=0.9)
+    args += place(png_dir, "IMGCloud02", (230, 165), 0.5, 0, (560, 110), alpha=0.9)
     args += place(png_dir, "FHDPauseButton1", (0, 0), 0.7, 0, (800 - 80 * 0.7 - 10, 10))
     args += [f"{out_dir}/mock_world{w}.png"]
     subprocess.run(args, check=True)
+
+
+CLOUD_SIZES = {"IMGCloud01": (480, 340), "IMGCloud02": (460, 330), "IMGCloud03": (500, 350)}
+
+
+def cover(png_dir, out_dir, scale=1.5):
+    """The nine smoke clouds of a full cover at their largest, over a red screen: any red
+    left in OUT_DIR/mock_cover.png is a gap through which the level would show."""
+    table = [("IMGCloud01", "l", "t80"), ("IMGCloud02", "c", "t30"), ("IMGCloud03", "r", "t80"),
+             ("IMGCloud02", "l", "m"), ("IMGCloud03", "c", "m"), ("IMGCloud01", "r", "m"),
+             ("IMGCloud03", "l", "b400"), ("IMGCloud01", "c", "b430"), ("IMGCloud02", "r", "b400")]
+    args = ["convert", "-size", f"{800 * K}x{480 * K}", "xc:#ff0000"]
+    for name, col, row in table:
+        w, h = CLOUD_SIZES[name]
+        x = {"l": 100 + w / 2, "c": 400, "r": 700 - w / 2}[col]
+        y = {"t80": 80 + h / 2, "t30": 30 + h / 2, "m": 240, "b400": 400 - h / 2, "b430": 430 - h / 2}[row]
+        args += place(png_dir, name, (w / 2, h / 2), scale, 0, (x, y))
+    out = f"{out_dir}/mock_cover_{scale}.png"
+    subprocess.run(args + [out], check=True)
+    return out
 
 
 if __name__ == "__main__":
@@ -64,3 +84,5 @@ if __name__ == "__main__":
     worlds = [int(a) for a in sys.argv[3:]] or [1, 2, 3, 4, 5]
     for w in worlds:
         mock(png_dir, out_dir, w)
+    for sc in (1.5, 0.5):
+        cover(png_dir, out_dir, sc)

@@ -58,7 +58,7 @@ def land(w):
     rng = rng_for(f"land{w}")
     s = Svg(f"FHDLand{w}", LAND, LAND)
     c, R = LAND / 2, LAND / 2 - 1
-    rim = s.radial(c, c, R, [(0.82, P.rim_dark), (0.93, P.rim), (0.985, P.rim_hi), (1, P.rim_dark)])
+    rim = s.radial(c, c, R, [(0.82, P.rim_dark), (0.93, P.rim), (0.975, P.rim_hi), (1, P.rim_dark)])
     s.add(circle(c, c, R - 1, fill=rim, stroke=P.outline, sw=2.5))
     # The ground proper, with a scalloped edge so the grass (or crust) hangs into it.
     soil = s.radial(c, c, 130, [(0, P.soil_dark), (0.55, P.soil), (1, mix(P.soil, P.band, 0.5))])
@@ -171,26 +171,20 @@ def _crystal(x, y, size, deg, P):
 
 
 def land_bg(w):
-    """The plain ring: a dry, dusky crown showing just beyond the ground."""
+    """The plain ring: a faded, dormant crown of soft moss just beyond the ground. Rounded and
+    quiet on purpose (nothing spiky: spikes mean danger), and lit at its edge so that a planet
+    not yet visited still reads against a dark sky."""
     P = WORLD[w]
     rng = rng_for(f"landbg{w}")
     s = Svg(f"FHDLandBG{w}", LAND_BG, LAND_BG)
     c = LAND_BG / 2
-    glow = s.radial(c, c, 179, [(0.75, P.dry, 0.9), (0.92, P.dry, 0.5), (1, P.dry, 0)])
+    glow = s.radial(c, c, 179, [(0.8, P.dry, 0.7), (0.93, P.dry, 0.3), (1, P.dry, 0)])
     s.add(circle(c, c, 179, fill=glow))
-    crown = _ring_points(c, 160, 171, 36, rng, phase=3)
-    s.add(path(smooth_d(crown), fill=P.dry_dark, stroke=P.outline, sw=2, op=0.95))
-    # Dry thorns or bare twigs pointing out.
-    twigs = []
-    for i in range(24):
-        a = i * 15 + rng.uniform(-4, 4)
-        base = polar(c, c, 165, a)
-        tip = polar(c, c, 177, a + rng.uniform(-6, 6))
-        l, r = polar(c, c, 165, a - 2.2), polar(c, c, 165, a + 2.2)
-        twigs.append(poly_d([l, tip, r]))
-        del base
-    s.add(path("".join(twigs), fill=P.dry_dark, stroke=P.outline, sw=1.2))
-    s.add(circle(c, c, 152, fill=mix(P.dry_dark, P.outline, 0.3)))
+    crown = _ring_points(c, 163, 171, 24, rng, phase=4)
+    fill = s.radial(c, c, 172, [(0.85, P.dry_dark), (1, P.dry)])
+    s.add(path(smooth_d(crown), fill=fill, stroke=mix(P.dry, "#ffffff", 0.25), sw=1.6))
+    inner = _ring_points(c, 156, 162, 30, rng, phase=0)
+    s.add(path(smooth_d(inner), fill=P.dry_dark, stroke=mix(P.dry_dark, P.outline, 0.5), sw=1.2, op=0.9))
     s.save()
 
 

@@ -19,6 +19,7 @@ Sizes in stage units, from where the play screen puts each picture:
 """
 
 import math
+import random
 
 from svgkit import (Svg, circle, ellipse, group, leaf_d, mix, n, path, polar, poly_d, pt, rect,
                     smooth_d, sparkle_d, star_d)
@@ -298,27 +299,42 @@ def covers():
         s.save()
 
 
-# Puffs of the three smoke clouds (x, y, r), each filling its picture to the edges so that
-# nine of them at scale 1.5 leave no gap on the screen.
-CLOUDS = {
-    "IMGCloud01": (440, 300, [(88, 206, 84), (190, 218, 82), (292, 212, 86), (362, 200, 74), (118, 132, 82),
-                              (222, 104, 96), (326, 130, 84), (220, 180, 110), (60, 170, 56), (392, 150, 46)]),
-    "IMGCloud02": (420, 300, [(80, 210, 80), (180, 220, 80), (282, 214, 82), (348, 196, 70), (110, 128, 78),
-                              (206, 98, 90), (306, 118, 82), (206, 176, 106), (56, 150, 50), (374, 132, 44)]),
-    "IMGCloud03": (460, 320, [(92, 222, 88), (200, 234, 86), (306, 228, 90), (380, 214, 76), (124, 142, 86),
-                              (232, 112, 102), (342, 140, 88), (232, 194, 116), (60, 180, 58), (410, 160, 48)]),
-}
+def cloud_puffs(w, h, seed):
+    """Puffs (x, y, r) of a fat smoke cloud: a ring of puffs round a rounded rectangle inset
+    in the picture, bigger billows on top, and a core. It fills its picture nearly to the
+    corners, so that nine of them at scale 1.5 hide the screen."""
+    rng = random.Random(seed)
+    puffs = []
+    count = 18
+    for i in range(count):
+        t = 2 * math.pi * (i + 0.5) / count
+        top = math.sin(t) < 0
+        r = rng.uniform(62, 84) if top else rng.uniform(44, 58)
+        a, b = w / 2 - r, h / 2 - r
+        ct, st = math.cos(t), math.sin(t)
+        x = w / 2 + a * math.copysign(abs(ct) ** 0.7, ct)
+        y = h / 2 + b * math.copysign(abs(st) ** 0.7, st)
+        puffs.append((x, y, r))
+    puffs.append((w / 2, h / 2, min(w, h) * 0.42))
+    puffs.append((w * 0.3, h * 0.55, min(w, h) * 0.3))
+    puffs.append((w * 0.7, h * 0.55, min(w, h) * 0.3))
+    return puffs
+
+
+CLOUDS = {"IMGCloud01": (480, 340, 11), "IMGCloud02": (460, 330, 23), "IMGCloud03": (500, 350, 37)}
 
 
 def clouds():
-    for name, (w, h, puffs) in CLOUDS.items():
+    for name, (w, h, seed) in CLOUDS.items():
+        puffs = cloud_puffs(w, h, seed)
         s = Svg(name, w, h)
-        shade = s.linear(0, 0, 0, h, [(0, "#9a92a6"), (0.55, "#6d6578"), (1, "#463f50")])
+        shade = s.linear(0, 0, 0, h, [(0, "#a29aae"), (0.5, "#70687c"), (1, "#4a4354")])
         s.add(path(circles_d(puffs), fill=shade))
-        tops = [(x - r * 0.18, y - r * 0.22, r * 0.62) for x, y, r in puffs if y < h * 0.55]
-        s.add(path(circles_d(tops), fill="#c4bccc", fop=0.35))
-        wisps = [(x + r * 0.3, y + r * 0.35, r * 0.3) for x, y, r in puffs[:4]]
-        s.add(path(circles_d(wisps), fill="#3a3444", fop=0.25))
+        # Lit tops: each upper billow gets a lighter cap, offset up and left.
+        tops = [(x - r * 0.1, y - r * 0.14, r * 0.8) for x, y, r in puffs[:-3] if y < h * 0.42]
+        s.add(path(circles_d(tops), fill="#c8c0d0", fop=0.22))
+        caps = [(x - r * 0.2, y - r * 0.3, r * 0.45) for x, y, r in puffs[:-3] if y < h * 0.3]
+        s.add(path(circles_d(caps), fill="#ddd6e2", fop=0.22))
         s.save()
 
 
