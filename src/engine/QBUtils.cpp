@@ -254,6 +254,18 @@ double QBUtils::getDistanceXY(double x1, double y1, double x2, double y2) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
+bool QBUtils::isDistanceBelow(double x1, double y1, double x2, double y2, double limit) {
+  if (!(limit > 0)) return false;  // a distance is never below 0 (nor below NaN)
+  double dx = x2 - x1;
+  double dy = y2 - y1;
+  double d2 = dx * dx + dy * dy;
+  double l2 = limit * limit;
+  // Far from the boundary the squares decide; 1e-12 is far beyond their rounding error.
+  if (d2 > l2 * (1 + 1e-12)) return false;
+  if (d2 < l2 * (1 - 1e-12)) return true;
+  return std::sqrt(d2) < limit;
+}
+
 QBPoint& QBUtils::movePointOnLine(double x1, double y1, double x2, double y2, double t,
                                   QBPoint& result) {
   return result.make(x1 + t * (x1 - x2), y1 + t * (y1 - y2));

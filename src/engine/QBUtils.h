@@ -153,6 +153,9 @@ class QBUtils {
     return getDistanceXY(a.x, a.y, b.x, b.y);
   }
   static double getDistanceXY(double x1, double y1, double x2, double y2);
+  // Exactly getDistanceXY(...) < limit, but the square root is taken only when the squared
+  // distance lies within rounding of the squared limit (the collision tests' hot path).
+  static bool isDistanceBelow(double x1, double y1, double x2, double y2, double limit);
 
   // (x1 + t (x1 - x2), y1 + t (y1 - y2)): t = 0 gives the first point, t = -1 the second.
   static QBPoint& movePointOnLine(double x1, double y1, double x2, double y2, double t,

@@ -15,11 +15,11 @@ bool QBBCircle::overlaps(const QBBound& o) const {
   if (_radius == 0 || _scale == 0 || !_enabled || !_alive || !o.enabled() || !o.alive()) {
     return false;
   }
-  const double d = QBUtils::getDistanceXY(x(), y(), o.x(), o.y());
-  if (o.asPoint()) return d < _radius * _scale;
+  if (o.asPoint()) return QBUtils::isDistanceBelow(x(), y(), o.x(), o.y(), _radius * _scale);
   if (const QBBCircle* c = o.asCircle()) {
     if (c->radius() == 0 || c->scale() == 0) return false;
-    return d < _radius * _scale + c->radius() * c->scale();
+    return QBUtils::isDistanceBelow(x(), y(), c->x(), c->y(),
+                                    _radius * _scale + c->radius() * c->scale());
   }
   return false;
 }

@@ -20,7 +20,7 @@ bool QBBPoint::overlaps(const QBBound& o) const {
   }
   if (const QBBCircle* c = o.asCircle()) {
     if (c->radius() == 0 || c->scale() == 0) return false;
-    return QBUtils::getDistanceXY(x(), y(), c->x(), c->y()) < c->radius() * c->scale();
+    return QBUtils::isDistanceBelow(x(), y(), c->x(), c->y(), c->radius() * c->scale());
   }
   return false;
 }

@@ -35,7 +35,7 @@ void QBBound::finishConstruction() {
   if (QBGame* game = QBGlobals::game()) {
     if (game->debugSprite && node) game->debugSprite->addChild(node);
   }
-  updateDebugSprite();
+  if (sprite) updateDebugSprite();
 }
 
 bool QBBound::overlaps(const QBBound&) const {
@@ -57,51 +57,51 @@ void QBBound::destroy() {
 
 void QBBound::setX(double ownerX) {
   _x = ownerX;
-  updateDebugSprite();
+  if (sprite) updateDebugSprite();
 }
 
 void QBBound::setY(double ownerY) {
   _y = ownerY;
-  updateDebugSprite();
+  if (sprite) updateDebugSprite();
 }
 
 void QBBound::setOffsetX(double v) {
   if (v == _offsetX) return;
   _offsetX = v;
   updateOffsetRotation();
-  updateDebugSprite();
+  if (sprite) updateDebugSprite();
 }
 
 void QBBound::setOffsetY(double v) {
   if (v == _offsetY) return;
   _offsetY = v;
   updateOffsetRotation();
-  updateDebugSprite();
+  if (sprite) updateDebugSprite();
 }
 
 void QBBound::setRotation(double degrees) {
   if (degrees == _rotation) return;
   _rotation = degrees;
   updateOffsetRotation();
-  updateDebugSprite();
+  if (sprite) updateDebugSprite();
 }
 
 void QBBound::setEnabled(bool v) {
   if (v == _enabled) return;
   _enabled = v;
-  updateDebugSprite();
+  if (sprite) updateDebugSprite();
 }
 
 void QBBound::setAlive(bool v) {
   if (v == _alive) return;
   _alive = v;
-  updateDebugSprite();
+  if (sprite) updateDebugSprite();
 }
 
 void QBBound::setScale(double v) {
   if (v == _scale) return;
   _scale = v;
-  updateDebugSprite();
+  if (sprite) updateDebugSprite();
 }
 
 void QBBound::updateOffsetRotation() {
