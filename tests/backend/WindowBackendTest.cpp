@@ -1,0 +1,92 @@
+// The window backend under SDL's dummy video driver: system input becomes one pointer in stage
+// units, keys, focus; the run ends on quit or on the application's request.
+#include "platform/backend/WindowBackend.h"
+
+#include "platform/Host.h"
+#include "platform/backend/SyntheticInput.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+class WindowBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Twice the stage: 2 points per unit.
+    wb = std::make_unique<WindowBackend>(1600, 960);
+    auto record = [this](const char* what) {
+      return [this, what](Event& e) {
+        log.push_back(std::string(what) + " " + std::to_string(int(e.stageX)) + "," + std::to_string(int(e.stageY)) +
+                      (e.keyCode ? " key " + std::to_string(e.keyCode) : ""));
+      };
+    };
+    auto button = std::make_shared<Shape>();
+    button->beginFill(0xFF0000);
+    button->drawRect(100, 100, 50, 50);
+    wb->stage().addChild(button);
+    button->addEventListener(EventType::Click, record("click"));
+    wb->stage().addEventListener(EventType::MouseDown, record("down"));
+    wb->stage().addEventListener(EventType::MouseUp, record("up"));
+    wb->stage().addEventListener(EventType::KeyDown, record("key"));
+    wb->stage().addEventListener(EventType::Deactivate, record("deactivate"));
+    wb->stage().addEventListener(EventType::Activate, record("activate"));
+  }
+
+  std::unique_ptr<WindowBackend> wb;
+  std::vector<std::string> log;
+};
+
+TEST_F(WindowBackendTest, MouseTouchKeysAndFocusReachTheStageInStageUnits) {
+  ASSERT_EQ(wb->stage().viewportWidth(), 1600);
+  synthetic::mouseButton(250, 250, true);
+  synthetic::mouseButton(260, 250, false);
+  synthetic::mouseButton(900, 900, true, /*fromTouch=*/true);  // SDL's copy of a touch: dropped
+  synthetic::finger(7, 0.5, 0.25, synthetic::FingerPhase::Down);
+  synthetic::finger(8, 0.9, 0.9, synthetic::FingerPhase::Down);  // a second finger: ignored
+  synthetic::finger(8, 0.9, 0.9, synthetic::FingerPhase::Up);
+  synthetic::finger(7, 0.75, 0.5, synthetic::FingerPhase::Up);
+  synthetic::keyDown('q');
+  synthetic::keyDown('q', /*repeat=*/true);
+  synthetic::keyDown(0x4000003A);  // F1: no game key
+  synthetic::windowFocus(false);
+  synthetic::windowFocus(false);  // told twice, delivered once
+  synthetic::windowFocus(true);
+  EXPECT_TRUE(wb->runFrame());
+  EXPECT_EQ(log, (std::vector<std::string>{"down 125,125", "up 130,125", "click 130,125", "down 400,120",
+                                           "up 600,240", "key 0,0 key 81", "deactivate 0,0", "activate 0,0"}));
+}
+
+TEST_F(WindowBackendTest, RunEndsOnQuitOrWhenTheApplicationAsksToLeave) {
+  EXPECT_EQ(&Host::current(), &wb->host());
+  EXPECT_EQ(wb->run(3), 3);
+  synthetic::quit();
+  EXPECT_EQ(wb->run(100), 1);
+
+  wb.reset();
+  wb = std::make_unique<WindowBackend>(400, 240);
+  int frames = 0;
+  auto node = std::make_shared<DisplayObject>();
+  node->addEventListener(EventType::EnterFrame, [&](Event&) {
+    if (++frames == 2) Host::current().exitApplication();
+  });
+  EXPECT_EQ(wb->run(100), 2);
+  EXPECT_EQ(frames, 2);
+
+  std::string file = (std::filesystem::temp_directory_path() / ("wickfen-window-" + std::to_string(::getpid()) + ".png")).string();
+  wb->screenshot(file);
+  EXPECT_GT(std::filesystem::file_size(file), 60u);
+  std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace platform
