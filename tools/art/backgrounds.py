@@ -121,6 +121,11 @@ def bramble(x, base, h, rng, stem, rose_col, rose_dark, outline):
 
 
 def pine(x, base, h, col):
+    return path(pine_d(x, base, h), fill=col)
+
+
+def pine_d(x, base, h):
+    """The outline of a fir: four tiers and a trunk (one path, so a forest is one shape)."""
     w = h * 0.36
     tiers = []
     for i in range(4):
@@ -131,7 +136,7 @@ def pine(x, base, h, col):
                              (x - ww / 2, bot)]))
     trunk = poly_d([(x - h * 0.03, base), (x - h * 0.02, base - h * 0.2), (x + h * 0.02, base - h * 0.2),
                     (x + h * 0.03, base)])
-    return path("".join(tiers) + trunk, fill=col)
+    return "".join(tiers) + trunk
 
 
 def bare_tree(x, base, h, rng, col, width):
@@ -277,12 +282,12 @@ def far(w):
         s.add(circle(mx + 12, my - 8, 9, fill="#c9d2f0", fop=0.7))
         s.add(circle(mx - 14, my + 12, 6, fill="#c9d2f0", fop=0.6))
         p1 = _hill_layer(s, rng, W, 340, 20, 70, P.far[0])
-        for x in range(-10, W + 20, 26):
-            s.add(pine(x + rng.uniform(-8, 8), _y_at(p1, x) + 10, rng.uniform(70, 120), P.far[0]))
+        s.add(path("".join(pine_d(x + rng.uniform(-8, 8), _y_at(p1, x) + 10, rng.uniform(70, 120))
+                           for x in range(-10, W + 20, 26)), fill=P.far[0]))
         s.add(rect(0, 300, W, 70, fill=s.linear(0, 300, 0, 370, [(0, "#aab4ff", 0), (0.6, "#aab4ff", 0.22), (1, "#aab4ff", 0)])))
         p2 = _hill_layer(s, rng, W, 395, 16, 60, P.far[1])
-        for x in range(0, W + 30, 40):
-            s.add(pine(x + rng.uniform(-10, 10), _y_at(p2, x) + 10, rng.uniform(80, 140), P.far[1]))
+        s.add(path("".join(pine_d(x + rng.uniform(-10, 10), _y_at(p2, x) + 10, rng.uniform(80, 140))
+                           for x in range(0, W + 30, 40)), fill=P.far[1]))
         s.add(rect(0, 380, W, 70, fill=s.linear(0, 380, 0, 450, [(0, "#aab4ff", 0), (0.5, "#aab4ff", 0.2), (1, "#aab4ff", 0)])))
         _hill_layer(s, rng, W, 440, 12, 60, P.far[2])
     elif w == 4:
@@ -377,15 +382,19 @@ def near(w):
             xx = x + rng.uniform(-40, 40)
             s.add(bare_tree(xx, 470, rng.uniform(300, 360), rng, P.near[0], 16))
         p1 = ridge_points(-20, W + 20, 420, 16, 70, rng)
+        firs = ""
         for x in range(0, W + 30, 38):
             xx = x + rng.uniform(-12, 12)
-            s.add(pine(xx, _y_at(p1, xx) + 10, rng.uniform(110, 190), P.near[0]))
+            firs += pine_d(xx, _y_at(p1, xx) + 10, rng.uniform(110, 190))
+        s.add(path(firs, fill=P.near[0]))
         s.add(path(silhouette_d(p1, 480), fill=P.near[0]))
         s.add(rect(0, 360, W, 120, fill=s.linear(0, 360, 0, 480, [(0, "#b4bcff", 0), (0.5, "#b4bcff", 0.16), (1, "#b4bcff", 0.05)])))
         p2 = ridge_points(-20, W + 20, 440, 18, 70, rng)
+        firs = ""
         for x in range(0, W, 45):
             xx = x + rng.uniform(-12, 12)
-            s.add(pine(xx, _y_at(p2, xx) + 10, rng.uniform(70, 120), P.near[2]))
+            firs += pine_d(xx, _y_at(p2, xx) + 10, rng.uniform(70, 120))
+        s.add(path(firs, fill=P.near[2]))
         s.add(path(silhouette_d(p2, 480), fill=P.near[2]))
         for x in range(40, W, 130):
             xx = x + rng.uniform(-30, 30)

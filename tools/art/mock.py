@@ -79,6 +79,40 @@ def cover(png_dir, out_dir, scale=1.5):
     return out
 
 
+def label(text, x, y, size):
+    """White centred text standing in for the game's labels (font aside)."""
+    return ["-fill", "white", "-stroke", "none", "-pointsize", str(size * K), "-gravity", "NorthWest",
+            "-annotate", f"+{(x - len(text) * size * 0.26) * K:.0f}+{(y - size * 0.6) * K:.0f}", text]
+
+
+def panels(png_dir, out_dir, w=1):
+    """The level-complete window (everything shown: rabbit caught, two apples of three) and
+    the pause menu, each over a dimmed play screen."""
+    base = ["-fill", "#00000055", "-draw", f"rectangle 0,0 {800 * K},{480 * K}"]
+    ox, oy = 185, 10
+    a = ["convert", f"{out_dir}/mock_world{w}.png"] + base
+    a += place(png_dir, "FHDLevelCompleteWindow", (0, 0), 1, 0, (ox, oy))
+    for i, (name, x) in enumerate((("FHDLevelCompleteReplay1", 22), ("FHDLevelCompleteBack1", 137),
+                                   ("FHDLevelCompleteMore2", 252), ("FHDLevelCompleteContinue1", 367))):
+        a += place(png_dir, name, (0, 0), 1, 0, (ox + x, oy + 270))
+    for i, x in enumerate((140, 210, 280)):
+        a += place(png_dir, "FHDLevelCompleteApple1" if i < 2 else "FHDLevelCompleteApple2", (0, 0), 1, 0,
+                   (ox + x, oy + 190))
+    a += place(png_dir, "FHDLevelCompleteFlower", (0, 0), 1, 0, (ox + 150, oy + 90))
+    a += place(png_dir, "FHDLevelCompleteRabbit1", (0, 0), 1, 0, (ox + 260, oy + 90))
+    a += label("Level 1 completed", ox + 245, oy + 60, 30) + label("12/15", ox + 175, oy + 160, 15)
+    subprocess.run(a + [f"{out_dir}/mock_complete.png"], check=True)
+    ox = 170
+    a = ["convert", f"{out_dir}/mock_world{w}.png"] + base
+    a += place(png_dir, "FHDLevelCompleteWindow", (0, 0), 1, 0, (ox, oy))
+    for name, x in (("FHDExitButton1", 22), ("FHDLevelCompleteMore1", 192), ("FHDResumeButton2", 362)):
+        a += place(png_dir, name, (0, 0), 1, 0, (ox + x, oy + 270))
+    a += place(png_dir, "FHDSoundTitle", (0, 0), 1, 0, (ox + 150, oy + 140))
+    a += place(png_dir, "Mute1On", (0, 0), 1, 0, (ox + 260, oy + 135))
+    a += label("PAUSED", ox + 245, oy + 60, 30)
+    subprocess.run(a + [f"{out_dir}/mock_pause.png"], check=True)
+
+
 if __name__ == "__main__":
     png_dir, out_dir = sys.argv[1], sys.argv[2]
     worlds = [int(a) for a in sys.argv[3:]] or [1, 2, 3, 4, 5]
@@ -86,3 +120,4 @@ if __name__ == "__main__":
         mock(png_dir, out_dir, w)
     for sc in (1.5, 0.5):
         cover(png_dir, out_dir, sc)
+    panels(png_dir, out_dir, worlds[0])

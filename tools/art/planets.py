@@ -158,16 +158,15 @@ def _cobweb(x, y, r, col):
 
 
 def _crystal(x, y, size, deg, P):
-    shards = []
-    for off, k in ((-28, 0.7), (0, 1.0), (26, 0.6)):
-        a = deg + off
-        tip = polar(x, y, size * 1.8 * k, a)
-        l = polar(x, y, size * 0.35, a - 90)
-        r = polar(x, y, size * 0.35, a + 90)
-        shards.append(poly_d([l, tip, r]))
-    d = "".join(shards)
-    return (path(d, fill=P.accent, fop=0.25, stroke=P.accent, sw=5, op=0.3) + "\n" +
-            path(d, fill=P.accent_dark, stroke=P.accent, sw=1.2))
+    """A glowing gem set in the rock: a hexagon with a lit facet."""
+    hexagon = [polar(x, y, size * 0.8, deg + 30 + 60 * i) for i in range(6)]
+    facet = [polar(x, y, size * 0.8, deg + 30), polar(x, y, size * 0.8, deg + 90), (x, y),
+             polar(x, y, size * 0.8, deg - 30)]
+    return "\n".join([
+        circle(x, y, size * 1.4, fill=P.accent, fop=0.14),
+        path(poly_d(hexagon), fill=P.accent_dark, stroke=P.accent, sw=1.4),
+        path(poly_d(facet), fill=P.accent, fop=0.6),
+    ])
 
 
 def land_bg(w):
@@ -235,7 +234,7 @@ def _blooms(s, w, P, c, rng):
         a = i * 360 / count + rng.uniform(-6, 6)
         r = rng.uniform(164, 178)
         x, y = polar(c, c, r, a)
-        size = rng.uniform(10, 13)
+        size = rng.uniform(12, 15)
         if w == 1:
             out.append(rose(x, y, size, P, a))
         elif w == 2:

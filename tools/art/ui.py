@@ -264,8 +264,8 @@ def panel():
     s.add(rect(118, 82, 254, 174, 24, fill="#150f30", fop=0.45))
     # The shelf the buttons stand on.
     s.add(rect(26, 342, W - 52, 26, 13, fill="#150f30", fop=0.4))
-    # Gold corner leaves.
-    for cx, cy, a in ((26, 26, 135), (W - 26, 26, 225), (26, H - 35, 45), (W - 26, H - 35, 315)):
+    # Gold leaves in the upper corners (the lower ones would hide behind the buttons).
+    for cx, cy, a in ((26, 26, 135), (W - 26, 26, 225)):
         lv = leaf_d(cx, cy, a - 25, 22, 10) + leaf_d(cx, cy, a + 25, 22, 10)
         s.add(path(lv, fill=GOLD[1], stroke=INK, sw=1.4))
         s.add(circle(cx, cy, 4.5, fill=GOLD[0], stroke=INK, sw=1.4))

@@ -1,0 +1,15 @@
+"""Writes every play-screen picture into data/art/ (see README.md)."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import backgrounds  # noqa: E402
+import planets  # noqa: E402
+import ui  # noqa: E402
+
+if __name__ == "__main__":
+    planets.build()
+    backgrounds.build()
+    ui.build()
