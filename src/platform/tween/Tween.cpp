@@ -94,6 +94,13 @@ Tween::Ptr Tween::make(Kind kind, double duration, TweenOptions&& options) {
   t->_ease = options.ease;
   t->_repeat = options.repeat < 0 ? -1 : options.repeat;
   t->_yoyo = options.yoyo;
+  if (t->_duration <= 0) {
+    t->_total = 0;
+  } else if (t->_repeat < 0) {
+    t->_total = std::numeric_limits<double>::infinity();
+  } else {
+    t->_total = t->_duration * (t->_repeat + 1);
+  }
   t->_aboutCentre = kind == Kind::Node && options.aboutCentre;
   t->_onStart = std::move(options.onStart);
   t->_onUpdate = std::move(options.onUpdate);
@@ -219,12 +226,6 @@ Tween::Ptr Tween::fromToValue(std::weak_ptr<void> owner, Getter get, Setter set,
 }
 
 Tween::~Tween() { unlink(); }
-
-double Tween::totalDuration() const {
-  if (_duration <= 0) return 0;
-  if (_repeat < 0) return std::numeric_limits<double>::infinity();
-  return _duration * (_repeat + 1);
-}
 
 // ---- running ----
 
@@ -389,12 +390,12 @@ bool Tween::render(double t, bool fire) {
   }
   double p = 1;
   if (_duration > 0) {
-    if (t >= totalDuration() - kTimeEpsilon) {
+    if (t >= _total - kTimeEpsilon) {
       p = (_yoyo && _repeat % 2 == 1) ? 0 : 1;
     } else {
       const double cycle = std::floor(t / _duration);
       p = std::clamp((t - cycle * _duration) / _duration, 0.0, 1.0);
-      if (_yoyo && std::fmod(cycle, 2.0) == 1.0) p = 1 - p;
+      if (_yoyo && (static_cast<long long>(cycle) & 1)) p = 1 - p;
     }
   }
   const double e = applyEase(_ease, p);
@@ -499,7 +500,7 @@ void Tween::tick(double dt) {
   t = std::max(0.0, t);
   if (_state == State::Idle && !begin(true)) return;
   if (!render(t, true)) return;
-  if (_state == State::Running && t >= totalDuration() - kTimeEpsilon) finish(true);
+  if (_state == State::Running && t >= _total - kTimeEpsilon) finish(true);
 }
 
 void Tween::kill() {

@@ -124,7 +124,8 @@ class Tween final : public Animation {
 
   void kill() override;
 
-  bool hasStarted() const { return _state != State::Idle; }
+  // Past its start (running or finished); false when killed.
+  bool hasStarted() const { return _state == State::Running || _state == State::Done; }
   bool isRunning() const { return _state == State::Running; }
   // Ran to its end; false when killed or when it lost every property to newer tweens.
   bool isFinished() const { return _state == State::Done && !_overwritten; }
@@ -132,7 +133,7 @@ class Tween final : public Animation {
   double delay() const { return _delay; }
   double duration() const { return _duration; }
   // All runs, without the delay; infinite when it repeats for ever.
-  double totalDuration() const;
+  double totalDuration() const { return _total; }
 
   ~Tween() override;
 
@@ -173,27 +174,26 @@ class Tween final : public Animation {
   void unlink();
   void invoke(const std::function<void()>& fn);
 
+  // What every frame reads comes first, callbacks last (10,000 tweens are walked per frame).
   Kind _kind = Kind::Node;
-  double _delay = 0;
-  double _duration = 0;
-  int _repeat = 0;
+  Ease _ease = Ease::QuadOut;
   bool _yoyo = false;
   bool _aboutCentre = false;
+  bool _hasOwner = false;
   bool _early = false;        // from/fromTo: some start values are resolved when made
   bool _overwritten = false;  // ended by take-over
-  Ease _ease = Ease::QuadOut;
-  double _time = 0;  // on the clock: seconds since it was made, the delay included
-
-  std::weak_ptr<DisplayObject> _target;
-  std::weak_ptr<void> _owner;
-  bool _hasOwner = false;
-  Getter _get;
-  Setter _set;
-  std::function<void()> _onStart, _onUpdate, _onComplete;
-
-  std::vector<Track> _tracks;
+  bool _linked = false;       // in the take-over registry
+  int _repeat = 0;
   uint32_t _mask = 0;      // channels this tween writes
   uint32_t _liveMask = 0;  // those it has not lost to newer tweens
+  double _delay = 0;
+  double _duration = 0;
+  double _total = 0;  // all runs; infinite for ever
+  double _time = 0;   // on the clock: seconds since it was made, the delay included
+  std::weak_ptr<DisplayObject> _target;
+  std::weak_ptr<void> _owner;
+  std::vector<Track> _tracks;
+
   // aboutCentre: the centre (parent space) and the local point under it, and the position
   // when measured.
   double _cx = 0, _cy = 0, _lx = 0, _ly = 0, _mx = 0, _my = 0;
@@ -202,9 +202,12 @@ class Tween final : public Animation {
   const void* _key = nullptr;
   Tween* _prevOfKey = nullptr;
   Tween* _nextOfKey = nullptr;
-  bool _linked = false;
 
   Timeline* _timeline = nullptr;
+
+  Getter _get;
+  Setter _set;
+  std::function<void()> _onStart, _onUpdate, _onComplete;
 
   friend class Timeline;
   friend class Tweens;
