@@ -110,7 +110,7 @@ TEST(Animation, SamplesKeysAtAndBetweenKeyTimesWithTheirEases) {
   };
   // 0 → 90 linear over 0..0.5, then 90 → 0 with quadratic ease-out over 0.5..1, looping.
   const Case cases[] = {
-      {0, 0}, {0.25, 45}, {0.5, 90}, {0.75, 90 - 90 * 0.75}, {0.875, 90 - 90 * (1 - 0.25 * 0.25)},
+      {0, 0},     {0.25, 45}, {0.5, 90}, {0.75, 90 - 90 * 0.75}, {0.875, 90 - 90 * (1 - 0.25 * 0.25)},
       {1.0, 0},  // one full play: back at the start
       {1.25, 45},
   };
@@ -236,7 +236,7 @@ TEST(Animation, SlotKeysSetAlphaAndVisibility) {
   auto stick = makeFactory()->buildArmature("stick");
   auto bodyTop = stick->display()->getChildAt(0)->getChildByName("bodyPic");
   ASSERT_NE(bodyTop, nullptr);
-  EXPECT_DOUBLE_EQ(bodyTop->alpha(), 0.8);          // setup alpha
+  EXPECT_DOUBLE_EQ(bodyTop->alpha(), 0.8);  // setup alpha
   EXPECT_TRUE(bodyTop->visible());
 
   struct Case {
@@ -244,7 +244,8 @@ TEST(Animation, SlotKeysSetAlphaAndVisibility) {
     double alpha;
     bool visible;
   };
-  const Case cases[] = {{0, 1, true}, {0.25, 0.5, true}, {0.55, 0, true}, {0.75, 0, false}, {0.999, 0, false}};
+  const Case cases[] = {
+      {0, 1, true}, {0.25, 0.5, true}, {0.55, 0, true}, {0.75, 0, false}, {0.999, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.time);
     playTo(*stick, "blink", c.time);
@@ -253,7 +254,7 @@ TEST(Animation, SlotKeysSetAlphaAndVisibility) {
   }
 
   // Fading from a hidden slot to a shown one passes through its alpha while it is shown.
-  playTo(*stick, "blink", 0.75);  // hidden
+  playTo(*stick, "blink", 0.75);                              // hidden
   ASSERT_TRUE(stick->animation().gotoAndPlay("swing", 0.5));  // swing leaves bodyPic at setup (0.8, shown)
   stick->advanceTime(0.25);
   EXPECT_TRUE(bodyTop->visible());
@@ -288,7 +289,8 @@ TEST(ArmatureFactory, OnePictureFigureShowsThePictureFromItsTopLeftCorner) {
     "armatures": [{"name": "texture",
       "bones": [{"name": "layer", "x": 150, "y": 100}],
       "slots": [{"name": "layer", "bone": "layer", "region": "texture.jpg", "pivotX": 150, "pivotY": 100}]}]})";
-  std::string atlas = R"({"format": "wickfen-atlas", "version": 1, "name": "picture", "width": 300, "height": 200,
+  std::string atlas =
+      R"({"format": "wickfen-atlas", "version": 1, "name": "picture", "width": 300, "height": 200,
     "regions": [{"name": "texture.jpg", "x": 0, "y": 0, "width": 300, "height": 200}]})";
   auto image = BitmapData::whole(std::make_shared<Texture>(600, 400), 2);
   auto factory = ArmatureFactory::fromText(image, atlas, "picture atlas", skeleton, "picture skeleton");

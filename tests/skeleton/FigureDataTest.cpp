@@ -66,11 +66,12 @@ void expectRefused(const BadData& c, const std::string& file, const FigureError&
 
 TEST(SkeletonData, RefusesBadDataNamingTheFileAndTheElement) {
   const BadData cases[] = {
-      {"missing name", "/armatures/0/bones/0/name", std::nullopt, "armatures[0] \"stick\" / bones[0] / name", "is missing"},
-      {"wrong type", "/armatures/0/bones/2/rotation", "45", "armatures[0] \"stick\" / bones[2] \"arm\" / rotation",
-       "must be a number, not a string"},
-      {"unknown parent", "/armatures/0/bones/2/parent", "torso", "armatures[0] \"stick\" / bones[2] \"arm\" / parent",
-       "\"torso\" is not a bone of this armature"},
+      {"missing name", "/armatures/0/bones/0/name", std::nullopt, "armatures[0] \"stick\" / bones[0] / name",
+       "is missing"},
+      {"wrong type", "/armatures/0/bones/2/rotation", "45",
+       "armatures[0] \"stick\" / bones[2] \"arm\" / rotation", "must be a number, not a string"},
+      {"unknown parent", "/armatures/0/bones/2/parent", "torso",
+       "armatures[0] \"stick\" / bones[2] \"arm\" / parent", "\"torso\" is not a bone of this armature"},
       {"bone cycle", "/armatures/0/bones/0/parent", "hand", "armatures[0] \"stick\" / bones[0] \"root\"",
        "its own ancestor"},
       {"own parent", "/armatures/0/bones/1/parent", "hand", "armatures[0] \"stick\" / bones[1] \"hand\"",
@@ -82,8 +83,8 @@ TEST(SkeletonData, RefusesBadDataNamingTheFileAndTheElement) {
        "unknown field \"rotaton\""},
       {"slot on unknown bone", "/armatures/0/slots/0/bone", "foot",
        "armatures[0] \"stick\" / slots[0] \"handPic\" / bone", "\"foot\" is not a bone"},
-      {"alpha above 1", "/armatures/0/slots/1/alpha", 1.5, "armatures[0] \"stick\" / slots[1] \"bodyPic\" / alpha",
-       "outside 0 to 1"},
+      {"alpha above 1", "/armatures/0/slots/1/alpha", 1.5,
+       "armatures[0] \"stick\" / slots[1] \"bodyPic\" / alpha", "outside 0 to 1"},
       {"bad version", "/version", 2, "version", "version 2 is not supported"},
       {"fractional version", "/version", 1.5, "version", "must be an integer"},
       {"other format", "/format", "wickfen-atlas", "format", "expected \"wickfen-skeleton\""},
@@ -97,12 +98,14 @@ TEST(SkeletonData, RefusesBadDataNamingTheFileAndTheElement) {
       {"timeline of unknown bone", "/armatures/0/animations/0/bones/0/bone", "leg",
        "armatures[0] \"stick\" / animations[0] \"swing\" / bones[0] \"leg\" / bone", "\"leg\" is not a bone"},
       {"timeline of unknown slot", "/armatures/0/animations/2/slots/0/slot", "eyes",
-       "armatures[0] \"stick\" / animations[2] \"blink\" / slots[0] \"eyes\" / slot", "\"eyes\" is not a slot"},
+       "armatures[0] \"stick\" / animations[2] \"blink\" / slots[0] \"eyes\" / slot",
+       "\"eyes\" is not a slot"},
       {"keys out of order", "/armatures/0/animations/0/bones/0/keys/1/time", 0,
        "armatures[0] \"stick\" / animations[0] \"swing\" / bones[0] \"arm\" / keys[1] / time",
        "later than the key before"},
       {"key after the end", "/armatures/0/animations/0/bones/0/keys/2/time", 1.5,
-       "armatures[0] \"stick\" / animations[0] \"swing\" / bones[0] \"arm\" / keys[2] / time", "outside 0 to 1"},
+       "armatures[0] \"stick\" / animations[0] \"swing\" / bones[0] \"arm\" / keys[2] / time",
+       "outside 0 to 1"},
       {"unknown ease", "/armatures/0/animations/0/bones/0/keys/1/ease", "bounce",
        "armatures[0] \"stick\" / animations[0] \"swing\" / bones[0] \"arm\" / keys[1] / ease",
        "unknown ease \"bounce\""},
@@ -114,7 +117,8 @@ TEST(SkeletonData, RefusesBadDataNamingTheFileAndTheElement) {
   };
   for (const BadData& c : cases) {
     std::string text = patched(skeletontest::SKELETON, c);
-    expectRefused(c, "figures/test.json", figureErrorOf([&] { SkeletonData::parse(text, "figures/test.json"); }));
+    expectRefused(c, "figures/test.json",
+                  figureErrorOf([&] { SkeletonData::parse(text, "figures/test.json"); }));
   }
 }
 
@@ -136,7 +140,8 @@ TEST(AtlasDescription, RefusesBadDataNamingTheFileAndTheElement) {
 
 TEST(ArmatureFactory, RefusesASlotWhoseRegionTheAtlasLacks) {
   BadData c{"unknown region", "/armatures/0/slots/0/region", "foot",
-            "armatures[0] \"stick\" / slots[0] \"handPic\" / region", "\"foot\" is not a region of the texture atlas test-atlas.json"};
+            "armatures[0] \"stick\" / slots[0] \"handPic\" / region",
+            "\"foot\" is not a region of the texture atlas test-atlas.json"};
   std::string text = patched(skeletontest::SKELETON, c);
   expectRefused(c, "test-skeleton.json", figureErrorOf([&] { skeletontest::makeFactory(text); }));
 }
@@ -195,10 +200,12 @@ class SheetGraphics : public Graphics {
     loadedPath = path;
     loadedScale = scale;
     if (path.ends_with("missing.svg")) throw std::runtime_error(path + ": cannot be read");
-    return BitmapData::whole(std::make_shared<Texture>(static_cast<int>(64 * scale), static_cast<int>(32 * scale)),
-                             scale);
+    return BitmapData::whole(
+        std::make_shared<Texture>(static_cast<int>(64 * scale), static_cast<int>(32 * scale)), scale);
   }
-  std::shared_ptr<BitmapData> rasterizeText(const TextStyle&, const std::string&, double) override { return nullptr; }
+  std::shared_ptr<BitmapData> rasterizeText(const TextStyle&, const std::string&, double) override {
+    return nullptr;
+  }
   std::shared_ptr<Texture> createTexture(int w, int h, const uint8_t*) override {
     return std::make_shared<Texture>(w, h);
   }
@@ -250,7 +257,8 @@ TEST_F(FigureFiles, ReadingFailuresNameTheFile) {
 }
 
 TEST(FigureDocuments, TheFormatPagesExamplesAreValid) {
-  auto page = std::filesystem::path(WICKFEN_TEST_DIR).parent_path().parent_path() / "docs" / "figure-format.md";
+  auto page =
+      std::filesystem::path(WICKFEN_TEST_DIR).parent_path().parent_path() / "docs" / "figure-format.md";
   std::string text = readFigureFile(page.string());
   std::vector<std::string> blocks;
   for (size_t at = text.find("```json\n"); at != std::string::npos; at = text.find("```json\n", at)) {

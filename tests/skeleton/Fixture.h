@@ -74,7 +74,8 @@ inline std::shared_ptr<platform::BitmapData> sheetImage() {
 
 inline std::shared_ptr<platform::ArmatureFactory> makeFactory(const std::string& skeleton = SKELETON,
                                                               const std::string& atlas = ATLAS) {
-  return platform::ArmatureFactory::fromText(sheetImage(), atlas, "test-atlas.json", skeleton, "test-skeleton.json");
+  return platform::ArmatureFactory::fromText(sheetImage(), atlas, "test-atlas.json", skeleton,
+                                             "test-skeleton.json");
 }
 
 }  // namespace skeletontest

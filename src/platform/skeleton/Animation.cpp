@@ -13,7 +13,8 @@ namespace {
 // between the two keys around t.
 double sample(const std::vector<FloatKey>& keys, double t) {
   if (t <= keys.front().time) return keys.front().value;
-  auto next = std::upper_bound(keys.begin(), keys.end(), t, [](double v, const FloatKey& k) { return v < k.time; });
+  auto next =
+      std::upper_bound(keys.begin(), keys.end(), t, [](double v, const FloatKey& k) { return v < k.time; });
   if (next == keys.end()) return keys.back().value;
   const FloatKey& a = *(next - 1);
   const FloatKey& b = *next;
@@ -22,7 +23,8 @@ double sample(const std::vector<FloatKey>& keys, double t) {
 }
 
 bool sample(const std::vector<BoolKey>& keys, double t) {
-  auto next = std::upper_bound(keys.begin(), keys.end(), t, [](double v, const BoolKey& k) { return v < k.time; });
+  auto next =
+      std::upper_bound(keys.begin(), keys.end(), t, [](double v, const BoolKey& k) { return v < k.time; });
   return next == keys.begin() ? keys.front().value : (next - 1)->value;
 }
 
@@ -46,7 +48,8 @@ std::vector<std::string> Animation::animationNames() const {
   return names;
 }
 
-bool Animation::gotoAndPlay(std::string_view name, double fadeInTime, double duration, std::optional<int> playTimes) {
+bool Animation::gotoAndPlay(std::string_view name, double fadeInTime, double duration,
+                            std::optional<int> playTimes) {
   if (_owner.disposed()) return false;
   const AnimationData* anim = _data->animation(name);
   if (!anim) return false;

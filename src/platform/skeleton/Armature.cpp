@@ -11,7 +11,8 @@
 
 namespace platform {
 
-Armature::Armature(std::shared_ptr<const SkeletonData> skeleton, const ArmatureData& data, const TextureAtlas& atlas)
+Armature::Armature(std::shared_ptr<const SkeletonData> skeleton, const ArmatureData& data,
+                   const TextureAtlas& atlas)
     : _skeleton(std::move(skeleton)),
       _data(&data),
       _display(std::make_shared<DisplayObject>()),
@@ -29,8 +30,8 @@ Armature::Armature(std::shared_ptr<const SkeletonData> skeleton, const ArmatureD
   for (const SlotData& slot : data.slots) {
     auto region = atlas.region(slot.region);
     if (!region)
-      throw std::invalid_argument("armature \"" + data.name + "\": slot \"" + slot.name + "\" shows region \"" +
-                                  slot.region + "\", which the atlas lacks");
+      throw std::invalid_argument("armature \"" + data.name + "\": slot \"" + slot.name +
+                                  "\" shows region \"" + slot.region + "\", which the atlas lacks");
     chain.clear();
     for (int b = slot.bone; b >= 0; b = bones[b].parent) chain.push_back(b);
     std::reverse(chain.begin(), chain.end());

@@ -24,8 +24,9 @@ class ArmatureFactory {
   static std::shared_ptr<ArmatureFactory> load(const std::string& imagePath, const std::string& atlasPath,
                                                const std::string& skeletonPath, double scale = 1);
   // From texts made in code or read elsewhere; the sources name them in errors.
-  static std::shared_ptr<ArmatureFactory> fromText(std::shared_ptr<BitmapData> image, std::string_view atlasText,
-                                                   const std::string& atlasSource, std::string_view skeletonText,
+  static std::shared_ptr<ArmatureFactory> fromText(std::shared_ptr<BitmapData> image,
+                                                   std::string_view atlasText, const std::string& atlasSource,
+                                                   std::string_view skeletonText,
                                                    const std::string& skeletonSource, double scale = 1);
 
   // A new armature in its setup pose, on no clock; null for an unknown name or once disposed.

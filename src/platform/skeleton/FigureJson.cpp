@@ -11,12 +11,18 @@ namespace {
 
 std::string describe(const Json& v) {
   switch (v.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    default: return "a number";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "a boolean";
+    case Json::value_t::string:
+      return "a string";
+    case Json::value_t::array:
+      return "an array";
+    case Json::value_t::object:
+      return "an object";
+    default:
+      return "a number";
   }
 }
 
@@ -141,8 +147,7 @@ double Field::number(std::string_view key, double fallback, double min, double m
 void checkHeader(const Field& root, std::string_view format, int version) {
   root.expectObject();
   Field f = root.member("format");
-  if (f.string() != format)
-    f.fail("is \"" + f.string() + "\", expected \"" + std::string(format) + "\"");
+  if (f.string() != format) f.fail("is \"" + f.string() + "\", expected \"" + std::string(format) + "\"");
   Field v = root.member("version");
   int n = v.integer(0, 1 << 30);
   if (n != version)

@@ -89,7 +89,8 @@ std::vector<BoneData> readBones(const Field& armature) {
     if (parsed[i].parentName.empty()) continue;
     auto it = byName.find(parsed[i].parentName);
     if (it == byName.end())
-      parsed[i].field.member("parent").fail("\"" + parsed[i].parentName + "\" is not a bone of this armature");
+      parsed[i].field.member("parent").fail("\"" + parsed[i].parentName +
+                                            "\" is not a bone of this armature");
     parent[i] = it->second;
   }
   for (int i = 0; i < n; ++i) {
@@ -125,7 +126,8 @@ std::vector<BoneData> readBones(const Field& armature) {
 std::vector<SlotData> readSlots(const Field& armature, const ArmatureData& a) {
   std::vector<SlotData> slots;
   std::vector<Field> items = armature.member("slots").elements();
-  if (items.size() > MAX_SLOTS) armature.member("slots").fail("holds more than " + std::to_string(MAX_SLOTS) + " slots");
+  if (items.size() > MAX_SLOTS)
+    armature.member("slots").fail("holds more than " + std::to_string(MAX_SLOTS) + " slots");
   std::unordered_set<std::string> names;
   for (const Field& raw : items) {
     SlotData s;
@@ -235,12 +237,18 @@ AnimationData readAnimation(const Field& raw, const ArmatureData& a) {
 double applyKeyEase(KeyEase ease, double p) {
   constexpr double PI = std::numbers::pi;
   switch (ease) {
-    case KeyEase::Linear: return p;
-    case KeyEase::Step: return p >= 1 ? 1 : 0;
-    case KeyEase::QuadIn: return p * p;
-    case KeyEase::QuadOut: return p * (2 - p);
-    case KeyEase::QuadInOut: return p < 0.5 ? 2 * p * p : 1 - 2 * (1 - p) * (1 - p);
-    case KeyEase::CubicIn: return p * p * p;
+    case KeyEase::Linear:
+      return p;
+    case KeyEase::Step:
+      return p >= 1 ? 1 : 0;
+    case KeyEase::QuadIn:
+      return p * p;
+    case KeyEase::QuadOut:
+      return p * (2 - p);
+    case KeyEase::QuadInOut:
+      return p < 0.5 ? 2 * p * p : 1 - 2 * (1 - p) * (1 - p);
+    case KeyEase::CubicIn:
+      return p * p * p;
     case KeyEase::CubicOut: {
       double q = 1 - p;
       return 1 - q * q * q;
@@ -249,9 +257,12 @@ double applyKeyEase(KeyEase ease, double p) {
       double q = 1 - p;
       return p < 0.5 ? 4 * p * p * p : 1 - 4 * q * q * q;
     }
-    case KeyEase::SineIn: return 1 - std::cos(p * PI / 2);
-    case KeyEase::SineOut: return std::sin(p * PI / 2);
-    case KeyEase::SineInOut: return 0.5 * (1 - std::cos(p * PI));
+    case KeyEase::SineIn:
+      return 1 - std::cos(p * PI / 2);
+    case KeyEase::SineOut:
+      return std::sin(p * PI / 2);
+    case KeyEase::SineInOut:
+      return 0.5 * (1 - std::cos(p * PI));
   }
   return p;
 }

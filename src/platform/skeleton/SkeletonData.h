@@ -39,16 +39,16 @@ struct BoneTransform {
 
 struct BoneData {
   std::string name;
-  int parent = -1;  // index into ArmatureData::bones, always lower than the bone's own; -1: root
+  int parent = -1;      // index into ArmatureData::bones, always lower than the bone's own; -1: root
   BoneTransform setup;  // relative to the parent bone
 };
 
 struct SlotData {
   std::string name;
   int bone = 0;
-  std::string region;       // texture-atlas region shown
-  double pivotX = 0;        // point of the picture, from its top-left corner, placed at the
-  double pivotY = 0;        // bone's origin
+  std::string region;  // texture-atlas region shown
+  double pivotX = 0;   // point of the picture, from its top-left corner, placed at the
+  double pivotY = 0;   // bone's origin
   double alpha = 1;
   bool visible = true;
 };

@@ -47,9 +47,7 @@ AtlasDescription AtlasDescription::parse(std::string_view text, const std::strin
   return d;
 }
 
-AtlasDescription AtlasDescription::load(const std::string& path) {
-  return parse(readFigureFile(path), path);
-}
+AtlasDescription AtlasDescription::load(const std::string& path) { return parse(readFigureFile(path), path); }
 
 TextureAtlas::TextureAtlas(std::shared_ptr<BitmapData> image, AtlasDescription description, double scale)
     : _name(std::move(description.name)),
@@ -57,7 +55,8 @@ TextureAtlas::TextureAtlas(std::shared_ptr<BitmapData> image, AtlasDescription d
       _scale(description.scale * scale),
       _image(std::move(image)) {
   if (!_image || !_image->texture) throw std::invalid_argument("TextureAtlas needs an image with a texture");
-  if (!(scale > 0) || !std::isfinite(scale)) throw std::invalid_argument("TextureAtlas scale must be greater than 0");
+  if (!(scale > 0) || !std::isfinite(scale))
+    throw std::invalid_argument("TextureAtlas scale must be greater than 0");
   // Texture pixels per sheet unit, on each axis.
   const double px = _image->region.width / description.width;
   const double py = _image->region.height / description.height;
@@ -72,8 +71,8 @@ TextureAtlas::TextureAtlas(std::shared_ptr<BitmapData> image, AtlasDescription d
   }
 }
 
-std::shared_ptr<TextureAtlas> TextureAtlas::load(const std::string& imagePath, const std::string& descriptionPath,
-                                                 double scale) {
+std::shared_ptr<TextureAtlas> TextureAtlas::load(const std::string& imagePath,
+                                                 const std::string& descriptionPath, double scale) {
   AtlasDescription d = AtlasDescription::load(descriptionPath);
   Graphics* g = Graphics::current();
   if (!g) throw std::runtime_error(imagePath + ": no renderer to load the atlas image");

@@ -19,11 +19,11 @@ struct AtlasRegion {
 // The parsed description. Sheet units are the units in which the sheet was authored (its
 // pixels when it was painted, its user units when it is an SVG).
 struct AtlasDescription {
-  std::string source;    // file path or label, for errors
+  std::string source;  // file path or label, for errors
   std::string name;
-  double width = 0;      // the whole sheet, sheet units
+  double width = 0;  // the whole sheet, sheet units
   double height = 0;
-  double scale = 1;      // sheet units per skeleton unit
+  double scale = 1;  // sheet units per skeleton unit
   std::vector<AtlasRegion> regions;
 
   // Throws FigureError naming the source and the element at fault.
