@@ -53,6 +53,9 @@ def mock(png_dir, out_dir, w):
     # A stand-in for the heroine (not a game picture): red, on top of the first planet.
     args += ["-fill", "#e3122b", "-stroke", "#2a0a10", "-strokewidth", "3",
              "-draw", f"ellipse {170 * K},{(300 - 80 - 14) * K} {9 * K},{14 * K} 0,360"]
+    if w == 1:
+        # The first hint, at world (180, -100) and scale 0.5, seen with the camera at y 150.
+        args += place(png_dir, "FHDTuto1", (0, 0), 0.5, 0, (180 * cam, 50 * cam))
     args += place(png_dir, "IMGCloud02", (230, 165), 0.5, 0, (560, 110), alpha=0.9)
     args += place(png_dir, "FHDPauseButton1", (0, 0), 0.7, 0, (800 - 80 * 0.7 - 10, 10))
     args += [f"{out_dir}/mock_world{w}.png"]
