@@ -65,8 +65,8 @@ class BenchState : public QBState {
 
 void EngineStep(benchmark::State& st) {
   platform::seedRandom(7);
-  auto game = std::make_shared<QBGame>(800, 480, [] { return std::make_shared<BenchState>(); },
-                                       60, 60);
+  auto game = std::make_shared<QBGame>(
+      800, 480, [] { return std::make_shared<BenchState>(); }, 60, 60);
   auto hero = mover(400, 240);
   auto targets = std::make_shared<QBGroup>();
   for (int i = 0; i < 300; ++i) {
@@ -87,8 +87,7 @@ void EngineStep(benchmark::State& st) {
     gCountAllocs = false;
     allocs += gAllocs;
   }
-  st.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs),
-                                             benchmark::Counter::kAvgIterations);
+  st.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
   targets->destroy();
   hero->destroy();
 }

@@ -14,8 +14,8 @@ constexpr const char* kCheckFocus = "checkFocus";
 constexpr double kUnfocusedExitSeconds = 60 * 5;
 }  // namespace
 
-QBGame::QBGame(unsigned gameWidth, unsigned gameHeight, StateFactory initialState,
-               unsigned stepRate, unsigned frameRate) {
+QBGame::QBGame(unsigned gameWidth, unsigned gameHeight, StateFactory initialState, unsigned stepRate,
+               unsigned frameRate) {
   // The cache must exist before any state asks for a factory.
   QBGlobals::resetFactoryCache();
 
@@ -35,8 +35,8 @@ QBGame::QBGame(unsigned gameWidth, unsigned gameHeight, StateFactory initialStat
   _iState = std::move(initialState);
   _requestedReset = true;
 
-  _createListener = addEventListener(platform::EventType::EnterFrame,
-                                     [this](platform::Event& e) { create(e); });
+  _createListener =
+      addEventListener(platform::EventType::EnterFrame, [this](platform::Event& e) { create(e); });
 }
 
 QBGame::~QBGame() {
@@ -65,8 +65,7 @@ void QBGame::create(platform::Event&) {
   s->addEventListener(platform::EventType::Activate, [self](platform::Event& e) {
     if (auto g = self.lock()) static_cast<QBGame&>(*g).onFocus(e);
   });
-  addEventListener(platform::EventType::EnterFrame,
-                   [this](platform::Event& e) { onEnterFrame(e); });
+  addEventListener(platform::EventType::EnterFrame, [this](platform::Event& e) { onEnterFrame(e); });
 }
 
 void QBGame::onEnterFrame(platform::Event&) {
@@ -130,12 +129,11 @@ void QBGame::onFocusLost(platform::Event&) {
   if (platform::Stage* s = focusStage()) s->setFrameRate(10);
   if (_state) _state->onFocusLost();
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
-  platform::Tweens::delayedCall(
-      kUnfocusedExitSeconds,
-      [self] {
-        if (auto g = self.lock()) static_cast<QBGame&>(*g).checkFocus();
-      },
-      {.key = kCheckFocus, .owner = self});
+  platform::Tweens::delayedCall(kUnfocusedExitSeconds,
+                                [self] {
+                                  if (auto g = self.lock()) static_cast<QBGame&>(*g).checkFocus();
+                                },
+                                {.key = kCheckFocus, .owner = self});
 }
 
 void QBGame::onFocus(platform::Event&) {

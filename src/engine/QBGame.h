@@ -23,8 +23,8 @@ class QBGame : public platform::DisplayObject {
   // `stepRate` steps per second (the step length is 1000 / rate ms, truncated) and
   // `frameRate` display frames per second while focused. The loop starts at the first
   // display frame at which the root is on the stage.
-  QBGame(unsigned gameWidth, unsigned gameHeight, StateFactory initialState,
-         unsigned stepRate = 60, unsigned frameRate = 30);
+  QBGame(unsigned gameWidth, unsigned gameHeight, StateFactory initialState, unsigned stepRate = 60,
+         unsigned frameRate = 30);
   ~QBGame() override;
 
   // The debug layer, kept above the current state; it takes no pointer input.

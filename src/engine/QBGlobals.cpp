@@ -21,9 +21,7 @@ std::function<void(double)> QBGlobals::animationTimeScale;
 std::function<void()> QBGlobals::resetFactoryCacheHook;
 QBGame* QBGlobals::_game = nullptr;
 
-double QBGlobals::framerate() {
-  return _game && _game->_step > 0 ? 1000.0 / _game->_step : 0;
-}
+double QBGlobals::framerate() { return _game && _game->_step > 0 ? 1000.0 / _game->_step : 0; }
 
 void QBGlobals::setFramerate(double stepsPerSecond) {
   if (!_game || !(stepsPerSecond > 0)) return;
@@ -120,9 +118,9 @@ std::shared_ptr<platform::Shape> prepare(const std::shared_ptr<platform::Display
 
 }  // namespace
 
-std::shared_ptr<platform::Shape> QBGlobals::drawCircle(
-    const std::shared_ptr<platform::DisplayObject>& target, double radius, uint32_t fillColor,
-    double alpha, uint32_t lineColor, bool newChild) {
+std::shared_ptr<platform::Shape> QBGlobals::drawCircle(const std::shared_ptr<platform::DisplayObject>& target,
+                                                       double radius, uint32_t fillColor, double alpha,
+                                                       uint32_t lineColor, bool newChild) {
   auto shape = prepare(target, fillColor, alpha, lineColor, newChild);
   if (!shape) return nullptr;
   shape->drawCircle(0, 0, radius);
@@ -131,8 +129,8 @@ std::shared_ptr<platform::Shape> QBGlobals::drawCircle(
 }
 
 std::shared_ptr<platform::Shape> QBGlobals::drawRectangle(
-    const std::shared_ptr<platform::DisplayObject>& target, double width, double height,
-    uint32_t fillColor, double alpha, uint32_t lineColor, bool newChild) {
+    const std::shared_ptr<platform::DisplayObject>& target, double width, double height, uint32_t fillColor,
+    double alpha, uint32_t lineColor, bool newChild) {
   auto shape = prepare(target, fillColor, alpha, lineColor, newChild);
   if (!shape) return nullptr;
   shape->drawRect(0, 0, width, height);
@@ -140,9 +138,10 @@ std::shared_ptr<platform::Shape> QBGlobals::drawRectangle(
   return shape;
 }
 
-std::shared_ptr<platform::Shape> QBGlobals::drawLine(
-    const std::shared_ptr<platform::DisplayObject>& target, double x1, double y1, double x2,
-    double y2, uint32_t fillColor, double alpha, uint32_t lineColor, bool newChild) {
+std::shared_ptr<platform::Shape> QBGlobals::drawLine(const std::shared_ptr<platform::DisplayObject>& target,
+                                                     double x1, double y1, double x2, double y2,
+                                                     uint32_t fillColor, double alpha, uint32_t lineColor,
+                                                     bool newChild) {
   auto shape = prepare(target, fillColor, alpha, lineColor, newChild);
   if (!shape) return nullptr;
   shape->moveTo(x1, y1);
@@ -151,8 +150,10 @@ std::shared_ptr<platform::Shape> QBGlobals::drawLine(
   return shape;
 }
 
-void QBGlobals::overlap(const std::shared_ptr<QBBasic>& a, const std::shared_ptr<QBBasic>& b) {
-  if (!a || !b || a == b) return;
+void QBGlobals::overlap(const std::shared_ptr<QBBasic>& argA, const std::shared_ptr<QBBasic>& argB) {
+  if (!argA || !argB || argA == argB) return;
+  // Held here: the arguments may be references into a group that a reaction changes.
+  const std::shared_ptr<QBBasic> a = argA, b = argB;
   QBGroup* ga = a->asGroup();
   QBGroup* gb = b->asGroup();
   if (ga && gb) {

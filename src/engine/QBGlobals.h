@@ -90,18 +90,17 @@ class QBGlobals {
   // low 24 bits of `fillColor`; `alpha` goes on the node drawn into. With `newChild` a new
   // Shape is drawn and added to `target`; without it `target` itself must be a Shape (else
   // nothing is drawn and null is returned). Returns the Shape drawn into.
-  static std::shared_ptr<platform::Shape> drawCircle(
-      const std::shared_ptr<platform::DisplayObject>& target, double radius,
-      uint32_t fillColor = 0x55555555, double alpha = 1, uint32_t lineColor = 0x777777,
-      bool newChild = true);
+  static std::shared_ptr<platform::Shape> drawCircle(const std::shared_ptr<platform::DisplayObject>& target,
+                                                     double radius, uint32_t fillColor = 0x55555555,
+                                                     double alpha = 1, uint32_t lineColor = 0x777777,
+                                                     bool newChild = true);
   static std::shared_ptr<platform::Shape> drawRectangle(
       const std::shared_ptr<platform::DisplayObject>& target, double width, double height,
-      uint32_t fillColor = 0x55555555, double alpha = 1, uint32_t lineColor = 0x777777,
-      bool newChild = true);
-  static std::shared_ptr<platform::Shape> drawLine(
-      const std::shared_ptr<platform::DisplayObject>& target, double x1, double y1, double x2,
-      double y2, uint32_t fillColor = 0x55555555, double alpha = 1,
-      uint32_t lineColor = 0x777777, bool newChild = true);
+      uint32_t fillColor = 0x55555555, double alpha = 1, uint32_t lineColor = 0x777777, bool newChild = true);
+  static std::shared_ptr<platform::Shape> drawLine(const std::shared_ptr<platform::DisplayObject>& target,
+                                                   double x1, double y1, double x2, double y2,
+                                                   uint32_t fillColor = 0x55555555, double alpha = 1,
+                                                   uint32_t lineColor = 0x777777, bool newChild = true);
 
   // Tests a against b (each an object or a group) and tells both sides of every hit through
   // onOverlap. Between an object and a group the object is told first, whichever argument it

@@ -18,12 +18,9 @@ const Property kProperties[] = {
     {"y", [](const QBBasic& b) { return b.y(); }, [](QBBasic& b, double v) { b.setY(v); }},
     {"rotation", [](const QBBasic& b) { return b.rotation(); },
      [](QBBasic& b, double v) { b.setRotation(v); }},
-    {"scaleX", [](const QBBasic& b) { return b.scaleX(); },
-     [](QBBasic& b, double v) { b.setScaleX(v); }},
-    {"scaleY", [](const QBBasic& b) { return b.scaleY(); },
-     [](QBBasic& b, double v) { b.setScaleY(v); }},
-    {"alpha", [](const QBBasic& b) { return b.alpha(); },
-     [](QBBasic& b, double v) { b.setAlpha(v); }},
+    {"scaleX", [](const QBBasic& b) { return b.scaleX(); }, [](QBBasic& b, double v) { b.setScaleX(v); }},
+    {"scaleY", [](const QBBasic& b) { return b.scaleY(); }, [](QBBasic& b, double v) { b.setScaleY(v); }},
+    {"alpha", [](const QBBasic& b) { return b.alpha(); }, [](QBBasic& b, double v) { b.setAlpha(v); }},
     {"ID", [](const QBBasic& b) { return static_cast<double>(b.ID); },
      [](QBBasic& b, double v) { b.ID = static_cast<int>(v); }},
     {"exists", [](const QBBasic& b) { return b.exists ? 1.0 : 0.0; },
@@ -49,12 +46,9 @@ struct Operation {
 };
 
 const Operation kOperations[] = {
-    {"destroy", [](QBBasic& b) { b.destroy(); }},
-    {"preUpdate", [](QBBasic& b) { b.preUpdate(); }},
-    {"update", [](QBBasic& b) { b.update(); }},
-    {"postUpdate", [](QBBasic& b) { b.postUpdate(); }},
-    {"kill", [](QBBasic& b) { b.kill(); }},
-    {"revive", [](QBBasic& b) { b.revive(); }},
+    {"destroy", [](QBBasic& b) { b.destroy(); }}, {"preUpdate", [](QBBasic& b) { b.preUpdate(); }},
+    {"update", [](QBBasic& b) { b.update(); }},   {"postUpdate", [](QBBasic& b) { b.postUpdate(); }},
+    {"kill", [](QBBasic& b) { b.kill(); }},       {"revive", [](QBBasic& b) { b.revive(); }},
 };
 
 }  // namespace
@@ -176,21 +170,22 @@ void QBGroup::sort(const std::string& index, int order) {
 
 void QBGroup::sort(const std::function<double(const QBBasic&)>& key, int order) {
   const size_t n = std::min(static_cast<size_t>(std::max(length, 0)), members.size());
-  std::sort(members.begin(), members.begin() + static_cast<long>(n),
-            [&](const Ptr& a, const Ptr& b) {
-              if (!a || !b) return a && !b;  // empty slots last
-              double ka = key(*a), kb = key(*b);
-              // The comparison's result is `order` for ka < kb; "a first" means it is < 0.
-              return order < 0 ? ka < kb : ka > kb;
-            });
+  std::sort(members.begin(), members.begin() + static_cast<long>(n), [&](const Ptr& a, const Ptr& b) {
+    if (!a || !b) return a && !b;  // empty slots last
+    double ka = key(*a), kb = key(*b);
+    // The comparison's result is `order` for ka < kb; "a first" means it is < 0.
+    return order < 0 ? ka < kb : ka > kb;
+  });
 }
 
 void QBGroup::forAll(const std::function<void(QBBasic&)>& fn, bool recurse) {
   for (int i = 0; i < length && i < static_cast<int>(members.size()); ++i) {
     Ptr m = members[static_cast<size_t>(i)];
     if (!m) continue;
-    if (recurse && m->asGroup()) m->asGroup()->forAll(fn, recurse);
-    else fn(*m);
+    if (recurse && m->asGroup())
+      m->asGroup()->forAll(fn, recurse);
+    else
+      fn(*m);
   }
 }
 

@@ -48,24 +48,22 @@ void QBObject::postUpdate() {
 void QBObject::updateMotion() {
   const double e = QBGlobals::elapsed;
   if (_angularVelocity != 0 || angularAcceleration != 0 || angularDrag != 0) {
-    double h = (QBUtils::computeVelocity(_angularVelocity, angularAcceleration, angularDrag,
-                                         maxAngular) -
-                _angularVelocity) / 2;
+    double h = (QBUtils::computeVelocity(_angularVelocity, angularAcceleration, angularDrag, maxAngular) -
+                _angularVelocity) /
+               2;
     setAngularVelocity(_angularVelocity + h);
     setRotation(rotation() + _angularVelocity * e);
     setAngularVelocity(_angularVelocity + h);
   }
   if (velocity.x != 0 || acceleration.x != 0 || drag.x != 0) {
-    double h = (QBUtils::computeVelocity(velocity.x, acceleration.x, drag.x, maxVelocity.x) -
-                velocity.x) / 2;
+    double h = (QBUtils::computeVelocity(velocity.x, acceleration.x, drag.x, maxVelocity.x) - velocity.x) / 2;
     velocity.x += h;
     double d = velocity.x * e;
     velocity.x += h;
     setX(x() + d);
   }
   if (velocity.y != 0 || acceleration.y != 0 || drag.y != 0) {
-    double h = (QBUtils::computeVelocity(velocity.y, acceleration.y, drag.y, maxVelocity.y) -
-                velocity.y) / 2;
+    double h = (QBUtils::computeVelocity(velocity.y, acceleration.y, drag.y, maxVelocity.y) - velocity.y) / 2;
     velocity.y += h;
     double d = velocity.y * e;
     velocity.y += h;
@@ -86,8 +84,7 @@ void QBObject::onOverlap(const std::shared_ptr<QBObject>& other) {
   if (overlapCallback) overlapCallback(other);
 }
 
-void QBObject::followPath(std::shared_ptr<QBPath> p, double speed, unsigned mode,
-                          bool autoRotate) {
+void QBObject::followPath(std::shared_ptr<QBPath> p, double speed, unsigned mode, bool autoRotate) {
   if (!p || !p->nodes || p->nodes->empty()) return;
   path = std::move(p);
   pathSpeed = std::abs(speed);
@@ -163,9 +160,12 @@ void QBObject::updatePathMotion() {
   const double dy = node->y - _point.y;
   const double reach = pathSpeed * e;
   bool reached;
-  if (horizontal) reached = std::abs(dx) < reach;
-  else if (vertical) reached = std::abs(dy) < reach;
-  else reached = std::sqrt(dx * dx + dy * dy) < reach;
+  if (horizontal)
+    reached = std::abs(dx) < reach;
+  else if (vertical)
+    reached = std::abs(dy) < reach;
+  else
+    reached = std::sqrt(dx * dx + dy * dy) < reach;
   if (reached) node = advancePath();
 
   if (pathSpeed == 0 || !node) return;

@@ -78,8 +78,8 @@ class QBObject : public QBBasic {
   virtual void onOverlap(const std::shared_ptr<QBObject>& other);
 
   // Starts following a path with nodes (an empty one is ignored).
-  virtual void followPath(std::shared_ptr<QBPath> path, double speed = 100,
-                          unsigned mode = PATH_FORWARD, bool autoRotate = false);
+  virtual void followPath(std::shared_ptr<QBPath> path, double speed = 100, unsigned mode = PATH_FORWARD,
+                          bool autoRotate = false);
   // Stops steering; the velocity is left as it is.
   virtual void stopFollowingPath(bool destroyPath = false);
   // Moves on to the next node (snapping onto the reached one); returns the new node.

@@ -44,12 +44,8 @@ std::shared_ptr<QBPoint> QBPath::removeAt(size_t index) {
   return removed;
 }
 
-std::shared_ptr<QBPoint> QBPath::head() const {
-  return nodes && !nodes->empty() ? nodes->front() : nullptr;
-}
+std::shared_ptr<QBPoint> QBPath::head() const { return nodes && !nodes->empty() ? nodes->front() : nullptr; }
 
-std::shared_ptr<QBPoint> QBPath::tail() const {
-  return nodes && !nodes->empty() ? nodes->back() : nullptr;
-}
+std::shared_ptr<QBPoint> QBPath::tail() const { return nodes && !nodes->empty() ? nodes->back() : nullptr; }
 
 void QBPath::destroy() { nodes = nullptr; }

@@ -9,8 +9,7 @@ class QBRect {
   double width = 0;
   double height = 0;
 
-  QBRect(double px = 0, double py = 0, double w = 0, double h = 0)
-      : x(px), y(py), width(w), height(h) {}
+  QBRect(double px = 0, double py = 0, double w = 0, double h = 0) : x(px), y(py), width(w), height(h) {}
 
   double left() const { return x; }
   double right() const { return x + width; }

@@ -39,9 +39,7 @@ double QBUtils::ceil(double v) {
   return t;
 }
 
-double QBUtils::round(double v) {
-  return v > 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5);
-}
+double QBUtils::round(double v) { return v > 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5); }
 
 double QBUtils::bound(double v, double low, double high) {
   double r = v < low ? low : v;
@@ -75,8 +73,7 @@ uint32_t QBUtils::makeColor(uint32_t red, uint32_t green, uint32_t blue, double 
   return a << 24 | (red & 0xFF) << 16 | (green & 0xFF) << 8 | (blue & 0xFF);
 }
 
-uint32_t QBUtils::makeColorFromHSB(double hue, double saturation, double brightness,
-                                   double alpha) {
+uint32_t QBUtils::makeColorFromHSB(double hue, double saturation, double brightness, double alpha) {
   double red = 0, green = 0, blue = 0;
   if (saturation == 0) {
     red = green = blue = brightness;
@@ -88,13 +85,38 @@ uint32_t QBUtils::makeColorFromHSB(double hue, double saturation, double brightn
     double q = brightness * (1 - saturation * f);
     double t = brightness * (1 - saturation * (1 - f));
     switch (slice) {
-      case 0: red = brightness; green = t; blue = p; break;
-      case 1: red = q; green = brightness; blue = p; break;
-      case 2: red = p; green = brightness; blue = t; break;
-      case 3: red = p; green = q; blue = brightness; break;
-      case 4: red = t; green = p; blue = brightness; break;
-      case 5: red = brightness; green = p; blue = q; break;
-      default: break;
+      case 0:
+        red = brightness;
+        green = t;
+        blue = p;
+        break;
+      case 1:
+        red = q;
+        green = brightness;
+        blue = p;
+        break;
+      case 2:
+        red = p;
+        green = brightness;
+        blue = t;
+        break;
+      case 3:
+        red = p;
+        green = q;
+        blue = brightness;
+        break;
+      case 4:
+        red = t;
+        green = p;
+        blue = brightness;
+        break;
+      case 5:
+        red = brightness;
+        green = p;
+        blue = q;
+        break;
+      default:
+        break;
     }
   }
   auto byte = [](double c) { return static_cast<uint32_t>(static_cast<int64_t>(c * 255)) & 0xFF; };
@@ -117,9 +139,12 @@ std::array<double, 4> QBUtils::getHSB(uint32_t color) {
   double saturation = mx != 0 ? dif / mx : 0;
   double hue = 0;
   if (saturation != 0) {
-    if (r == mx) hue = (g - b) / dif;
-    else if (g == mx) hue = 2 + (b - r) / dif;
-    else hue = 4 + (r - g) / dif;
+    if (r == mx)
+      hue = (g - b) / dif;
+    else if (g == mx)
+      hue = 2 + (b - r) / dif;
+    else
+      hue = 4 + (r - g) / dif;
     hue *= 60;
     if (hue < 0) hue += 360;
   }
@@ -197,9 +222,7 @@ QBUtils::ClassFactory QBUtils::getClass(const std::string& dottedName) {
   return it == reg.end() ? ClassFactory() : it->second;
 }
 
-bool QBUtils::openURL(const std::string& address) {
-  return platform::Host::current().openURL(address);
-}
+bool QBUtils::openURL(const std::string& address) { return platform::Host::current().openURL(address); }
 
 double QBUtils::computeVelocity(double velocity, double acceleration, double drag, double max) {
   const double e = QBGlobals::elapsed;
@@ -207,13 +230,18 @@ double QBUtils::computeVelocity(double velocity, double acceleration, double dra
     velocity += acceleration * e;
   } else if (drag != 0) {
     double k = drag * e;
-    if (velocity - k > 0) velocity -= k;
-    else if (velocity + k < 0) velocity += k;
-    else velocity = 0;
+    if (velocity - k > 0)
+      velocity -= k;
+    else if (velocity + k < 0)
+      velocity += k;
+    else
+      velocity = 0;
   }
   if (velocity != 0 && max != 10000) {
-    if (velocity > max) velocity = max;
-    else if (velocity < -max) velocity = -max;
+    if (velocity > max)
+      velocity = max;
+    else if (velocity < -max)
+      velocity = -max;
   }
   return velocity;
 }
@@ -266,13 +294,12 @@ bool QBUtils::isDistanceBelow(double x1, double y1, double x2, double y2, double
   return std::sqrt(d2) < limit;
 }
 
-QBPoint& QBUtils::movePointOnLine(double x1, double y1, double x2, double y2, double t,
-                                  QBPoint& result) {
+QBPoint& QBUtils::movePointOnLine(double x1, double y1, double x2, double y2, double t, QBPoint& result) {
   return result.make(x1 + t * (x1 - x2), y1 + t * (y1 - y2));
 }
 
-bool QBUtils::checkLinesIntersection(double x1, double y1, double x2, double y2, double x3,
-                                     double y3, double x4, double y4) {
+bool QBUtils::checkLinesIntersection(double x1, double y1, double x2, double y2, double x3, double y3,
+                                     double x4, double y4) {
   double a1 = y2 - y1, b1 = x1 - x2, c1 = a1 * x1 + b1 * y1;
   double a2 = y4 - y3, b2 = x3 - x4, c2 = a2 * x3 + b2 * y3;
   double d = a1 * b2 - a2 * b1;
@@ -285,8 +312,8 @@ bool QBUtils::checkLinesIntersection(double x1, double y1, double x2, double y2,
   return false;
 }
 
-bool QBUtils::checkLineVSCircleIntersection(double x1, double y1, double x2, double y2,
-                                            double cx, double cy, double radius) {
+bool QBUtils::checkLineVSCircleIntersection(double x1, double y1, double x2, double y2, double cx, double cy,
+                                            double radius) {
   double dx = x2 - x1, dy = y2 - y1;
   double len2 = dx * dx + dy * dy;
   if (len2 == 0) return false;

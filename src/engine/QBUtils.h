@@ -77,8 +77,7 @@ class QBUtils {
   // 0xAARRGGBB. Components are taken modulo 256; alpha up to 1 is a fraction, above 1 a byte.
   static uint32_t makeColor(uint32_t red, uint32_t green, uint32_t blue, double alpha = 1);
   // Hue in degrees [0, 360], saturation and brightness 0..1.
-  static uint32_t makeColorFromHSB(double hue, double saturation, double brightness,
-                                   double alpha = 1);
+  static uint32_t makeColorFromHSB(double hue, double saturation, double brightness, double alpha = 1);
   // Red, green, blue 0..255 and alpha 0..1.
   static std::array<double, 4> getRGBA(uint32_t color);
   // Hue 0 <= h < 360, saturation, brightness and alpha 0..1.
@@ -149,32 +148,27 @@ class QBUtils {
     return getAngleXY(from.x, from.y, to.x, to.y);
   }
   static double getAngleXY(double x1, double y1, double x2, double y2);
-  static double getDistance(const QBPoint& a, const QBPoint& b) {
-    return getDistanceXY(a.x, a.y, b.x, b.y);
-  }
+  static double getDistance(const QBPoint& a, const QBPoint& b) { return getDistanceXY(a.x, a.y, b.x, b.y); }
   static double getDistanceXY(double x1, double y1, double x2, double y2);
   // Exactly getDistanceXY(...) < limit, but the square root is taken only when the squared
   // distance lies within rounding of the squared limit (the collision tests' hot path).
   static bool isDistanceBelow(double x1, double y1, double x2, double y2, double limit);
 
   // (x1 + t (x1 - x2), y1 + t (y1 - y2)): t = 0 gives the first point, t = -1 the second.
-  static QBPoint& movePointOnLine(double x1, double y1, double x2, double y2, double t,
-                                  QBPoint& result);
+  static QBPoint& movePointOnLine(double x1, double y1, double x2, double y2, double t, QBPoint& result);
   static QBPoint movePointOnLine(double x1, double y1, double x2, double y2, double t) {
     QBPoint p;
     return movePointOnLine(x1, y1, x2, y2, t, p);
   }
   // A debugging aid: marks the crossing point of the two lines on the debug layer and
   // always answers false.
-  static bool checkLinesIntersection(double x1, double y1, double x2, double y2, double x3,
-                                     double y3, double x4, double y4);
+  static bool checkLinesIntersection(double x1, double y1, double x2, double y2, double x3, double y3,
+                                     double x4, double y4);
   // Whether the segment comes within `radius` of the centre (touching counts). A segment of
   // zero length gives false.
-  static bool checkLineVSCircleIntersection(double x1, double y1, double x2, double y2,
-                                            double cx, double cy, double radius);
-  static double dotProduct(double ax, double ay, double bx, double by) {
-    return ax * bx + ay * by;
-  }
+  static bool checkLineVSCircleIntersection(double x1, double y1, double x2, double y2, double cx, double cy,
+                                            double radius);
+  static double dotProduct(double ax, double ay, double bx, double by) { return ax * bx + ay * by; }
 
  private:
   static double platformRandom();

@@ -26,8 +26,7 @@ class MathUtils {
   // Places the nodes evenly on a circle, the first at `startAngle` (radians). Null entries
   // are skipped but still take their place.
   template <class T>
-  static void arrangeDisplayObjectInCircle(const QBPoint& centre, double radius,
-                                           double startAngle,
+  static void arrangeDisplayObjectInCircle(const QBPoint& centre, double radius, double startAngle,
                                            const std::vector<std::shared_ptr<T>>& list) {
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
@@ -38,8 +37,7 @@ class MathUtils {
   // single node goes to `startAngle`.
   template <class T>
   static void arrangeDisplayObjectInArc(const QBPoint& centre, double radius, double startAngle,
-                                        double endAngle,
-                                        const std::vector<std::shared_ptr<T>>& list) {
+                                        double endAngle, const std::vector<std::shared_ptr<T>>& list) {
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
       double f = n > 1 ? static_cast<double>(i) / static_cast<double>(n - 1) : 0;
@@ -53,8 +51,7 @@ class MathUtils {
   }
   template <class T>
   static void arrangeBaseElementInArc(const QBPoint& centre, double radius, double startAngle,
-                                      double endAngle,
-                                      const std::vector<std::shared_ptr<T>>& list) {
+                                      double endAngle, const std::vector<std::shared_ptr<T>>& list) {
     arrangeDisplayObjectInArc(centre, radius, startAngle, endAngle, list);
   }
 

@@ -23,9 +23,7 @@ std::shared_ptr<B> placed(std::shared_ptr<B> b, double x, double y, double scale
 std::shared_ptr<QBBound> circle(double x, double y, double r, double scale = 1) {
   return placed(std::make_shared<QBBCircle>(0, 0, r), x, y, scale);
 }
-std::shared_ptr<QBBound> point(double x, double y) {
-  return placed(std::make_shared<QBBPoint>(0, 0), x, y);
-}
+std::shared_ptr<QBBound> point(double x, double y) { return placed(std::make_shared<QBBPoint>(0, 0), x, y); }
 
 TEST(Bounds, OverlapTable) {
   struct Case {
@@ -58,13 +56,14 @@ TEST(Bounds, OverlapTable) {
 TEST(Bounds, DisabledOrDeadOverlapsNothingInEitherRole) {
   for (bool disable : {true, false}) {
     for (int victim = 0; victim < 2; ++victim) {
-      std::shared_ptr<QBBound> pair[][2] = {{circle(0, 0, 5), point(1, 0)},
-                                            {circle(0, 0, 5), circle(1, 0, 5)},
-                                            {point(0, 0), point(0, 0)}};
+      std::shared_ptr<QBBound> pair[][2] = {
+          {circle(0, 0, 5), point(1, 0)}, {circle(0, 0, 5), circle(1, 0, 5)}, {point(0, 0), point(0, 0)}};
       for (auto& p : pair) {
         ASSERT_TRUE(p[0]->overlaps(*p[1]));
-        if (disable) p[victim]->setEnabled(false);
-        else p[victim]->setAlive(false);
+        if (disable)
+          p[victim]->setEnabled(false);
+        else
+          p[victim]->setAlive(false);
         EXPECT_FALSE(p[0]->overlaps(*p[1]));
         EXPECT_FALSE(p[1]->overlaps(*p[0]));
       }
@@ -115,8 +114,7 @@ TEST(Bounds, TheBareBaseThrowsItsTexts) {
     bare.createDebugSprite();
     FAIL() << "no throw";
   } catch (const std::logic_error& e) {
-    EXPECT_STREQ(e.what(),
-                 "OVERRIDE THIS CLASS, CREATE HERE THE BOUND AND DON'T INSTANCE QBBOUND DIRECTLY");
+    EXPECT_STREQ(e.what(), "OVERRIDE THIS CLASS, CREATE HERE THE BOUND AND DON'T INSTANCE QBBOUND DIRECTLY");
   }
   EXPECT_FALSE(circle(0, 0, 5)->overlaps(bare));
   EXPECT_FALSE(point(0, 0)->overlaps(bare));

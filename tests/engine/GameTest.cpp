@@ -77,8 +77,8 @@ TEST_F(GameTest, StepLengthAndCapFollowTheRates) {
     unsigned stepRate, frameRate, step, cap;
     double framerate;
   };
-  for (const Case& c : {Case{60, 60, 16, 32, 62.5}, Case{60, 30, 16, 65, 62.5},
-                        Case{30, 60, 33, 33, 1000.0 / 33}}) {
+  for (const Case& c :
+       {Case{60, 60, 16, 32, 62.5}, Case{60, 30, 16, 65, 62.5}, Case{30, 60, 33, 33, 1000.0 / 33}}) {
     SCOPED_TRACE(testing::Message() << c.stepRate << " steps, " << c.frameRate << " fps");
     game = std::make_shared<QBGame>(800, 480, nullptr, c.stepRate, c.frameRate);
     EXPECT_EQ(game->stepMs(), c.step);
@@ -86,6 +86,23 @@ TEST_F(GameTest, StepLengthAndCapFollowTheRates) {
     EXPECT_EQ(game->accumulator(), static_cast<int>(c.step));
     EXPECT_DOUBLE_EQ(QBGlobals::framerate(), c.framerate);
   }
+}
+
+TEST_F(GameTest, BuildingTheRootEmptiesTheFactoryCacheFirst) {
+  int resets = 0;
+  QBGame* gameAtReset = reinterpret_cast<QBGame*>(1);
+  QBGlobals::resetFactoryCacheHook = [&] {
+    ++resets;
+    gameAtReset = QBGlobals::game();
+  };
+  game = std::make_shared<QBGame>(800, 480, nullptr);
+  QBGlobals::resetFactoryCacheHook = nullptr;
+  EXPECT_EQ(resets, 1);
+  EXPECT_NE(gameAtReset, game.get());  // before the root is registered
+  EXPECT_EQ(QBGlobals::game(), game.get());
+  EXPECT_EQ(game->getChildAt(0), game->debugSprite);
+  EXPECT_FALSE(game->debugSprite->mouseEnabled());
+  EXPECT_FALSE(game->debugSprite->mouseChildren());
 }
 
 TEST_F(GameTest, StepsPerFrameAndCarriedRemainder) {
@@ -137,8 +154,8 @@ TEST_F(GameTest, SteadySixtyFramesPerSecondDoublesAboutOnceInTwentyFourFrames) {
 
 TEST_F(GameTest, NothingRunsUntilTheRootIsAttached) {
   stage->setFrameRate(24);
-  game = std::make_shared<QBGame>(800, 480, [] { return std::make_shared<RecordingState>(); },
-                                  60, 30);
+  game = std::make_shared<QBGame>(
+      800, 480, [] { return std::make_shared<RecordingState>(); }, 60, 30);
   EXPECT_EQ(QBGlobals::stage(), nullptr);
   EXPECT_EQ(QBGlobals::displayFramerate(), 0);
   frame(16);

@@ -55,8 +55,8 @@ TEST_F(GroupTest, AddGrowsByDoublingAndStopsAtTheMaximum) {
     std::vector<size_t> slotCounts;  // after each add
     std::vector<int> lengths;
   };
-  for (const Case& c : {Case{0, {1, 2, 4, 4, 8}, {1, 2, 3, 4, 5}},
-                        Case{3, {1, 2, 3, 3, 3}, {1, 2, 3, 3, 3}}}) {
+  for (const Case& c :
+       {Case{0, {1, 2, 4, 4, 8}, {1, 2, 3, 4, 5}}, Case{3, {1, 2, 3, 3, 3}, {1, 2, 3, 3, 3}}}) {
     SCOPED_TRACE(c.maxSize);
     QBGroup g(c.maxSize);
     for (size_t i = 0; i < c.slotCounts.size(); ++i) {
@@ -156,8 +156,7 @@ TEST_F(GroupTest, UpdateRunsTheThreeHooksPerMemberInSlotOrder) {
   g.add(member("c"));
   skipped->active = false;
   g.update();
-  EXPECT_EQ(gTrace, (std::vector<std::string>{"pre:a", "update:a", "post:a", "pre:c", "update:c",
-                                              "post:c"}));
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"pre:a", "update:a", "post:a", "pre:c", "update:c", "post:c"}));
   EXPECT_EQ(g.countLiving(), 3);  // inactive members still count
   skipped->active = true;
   skipped->exists = false;

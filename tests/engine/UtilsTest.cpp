@@ -15,9 +15,9 @@ TEST(Utils, FloorCeilRound) {
   struct Case {
     double v, floor, ceil, round;
   };
-  for (const Case& c : {Case{-2.5, -3, -2, -3}, Case{2.5, 2, 3, 3}, Case{-1.2, -2, -1, -1},
-                        Case{3, 3, 3, 3}, Case{-3, -3, -3, -3}, Case{0.2, 0, 1, 0},
-                        Case{-0.2, -1, 0, 0}, Case{1.5e10 + 0.5, 1.5e10, 1.5e10 + 1, 1.5e10 + 1}}) {
+  for (const Case& c : {Case{-2.5, -3, -2, -3}, Case{2.5, 2, 3, 3}, Case{-1.2, -2, -1, -1}, Case{3, 3, 3, 3},
+                        Case{-3, -3, -3, -3}, Case{0.2, 0, 1, 0}, Case{-0.2, -1, 0, 0},
+                        Case{1.5e10 + 0.5, 1.5e10, 1.5e10 + 1, 1.5e10 + 1}}) {
     SCOPED_TRACE(c.v);
     EXPECT_EQ(QBUtils::floor(c.v), c.floor);
     EXPECT_EQ(QBUtils::ceil(c.v), c.ceil);
@@ -33,11 +33,9 @@ TEST(Utils, ComputeVelocity) {
   struct Case {
     double v, a, d, max, result;
   };
-  for (const Case& c : {Case{5, 0, 100, 10000, 3.4}, Case{1, 0, 100, 10000, 0},
-                        Case{-5, 0, 100, 10000, -3.4}, Case{-1, 0, 100, 10000, 0},
-                        Case{50, 1000, 0, 60, 60}, Case{-50, -1000, 0, 60, -60},
-                        Case{50, 1000, 0, 10000, 66}, Case{0, 0, 0, 5, 0},
-                        Case{80, 0, 0, 60, 60}}) {
+  for (const Case& c : {Case{5, 0, 100, 10000, 3.4}, Case{1, 0, 100, 10000, 0}, Case{-5, 0, 100, 10000, -3.4},
+                        Case{-1, 0, 100, 10000, 0}, Case{50, 1000, 0, 60, 60}, Case{-50, -1000, 0, 60, -60},
+                        Case{50, 1000, 0, 10000, 66}, Case{0, 0, 0, 5, 0}, Case{80, 0, 0, 60, 60}}) {
     SCOPED_TRACE(testing::Message() << c.v << " " << c.a << " " << c.d << " " << c.max);
     EXPECT_NEAR(QBUtils::computeVelocity(c.v, c.a, c.d, c.max), c.result, 1e-12);
   }
@@ -70,16 +68,35 @@ TEST(Utils, GetAngle) {
   struct Case {
     double x2, y2, angle, tolerance;
   };
-  for (const Case& c : {Case{0, 0, 0, 0}, Case{-10, 10, -135, 1e-5}, Case{0, -5, 0, 1e-5},
-                        Case{5, 0, 90, 1e-5}, Case{0, 5, 180, 1e-5}, Case{-5, 0, -90, 1e-5},
-                        Case{5, -5, 45, 1e-5}, Case{3, 7, 153.0, 0.05}}) {
+  for (const Case& c :
+       {Case{0, 0, 0, 0}, Case{-10, 10, -135, 1e-5}, Case{0, -5, 0, 1e-5}, Case{5, 0, 90, 1e-5},
+        Case{0, 5, 180, 1e-5}, Case{-5, 0, -90, 1e-5}, Case{5, -5, 45, 1e-5}, Case{3, 7, 153.0, 0.05}}) {
     SCOPED_TRACE(testing::Message() << c.x2 << ", " << c.y2);
     // Straight down may come out as 180 or -180.
-    EXPECT_NEAR(std::remainder(QBUtils::getAngleXY(0, 0, c.x2, c.y2) - c.angle, 360), 0,
-                c.tolerance);
+    EXPECT_NEAR(std::remainder(QBUtils::getAngleXY(0, 0, c.x2, c.y2) - c.angle, 360), 0, c.tolerance);
   }
   EXPECT_NEAR(QBUtils::getAngle(QBPoint(1, 1), QBPoint(11, 1)), 90, 1e-5);
   EXPECT_DOUBLE_EQ(QBUtils::getDistance(QBPoint(0, 0), QBPoint(3, 4)), 5);
+}
+
+TEST(Utils, DistanceBelowAgreesWithTheSquareRootAtTheBoundary) {
+  platform::SeededRandom rng(99);
+  int near = 0;
+  for (int i = 0; i < 20000; ++i) {
+    double x1 = rng.next() * 200 - 100, y1 = rng.next() * 200 - 100;
+    double angle = rng.next() * 2 * M_PI, limit = rng.next() * 50;
+    // Points within a few ulps of the circle of radius `limit`, and some far from it.
+    double r = limit * (1 + (rng.next() - 0.5) * (i % 2 ? 1e-15 : 0.5));
+    double x2 = x1 + r * std::cos(angle), y2 = y1 + r * std::sin(angle);
+    bool exact = QBUtils::getDistanceXY(x1, y1, x2, y2) < limit;
+    ASSERT_EQ(QBUtils::isDistanceBelow(x1, y1, x2, y2, limit), exact) << i;
+    near += i % 2;
+  }
+  EXPECT_GT(near, 0);
+  EXPECT_FALSE(QBUtils::isDistanceBelow(0, 0, 0, 0, 0));
+  EXPECT_FALSE(QBUtils::isDistanceBelow(0, 0, 0, 0, -1));
+  EXPECT_TRUE(QBUtils::isDistanceBelow(0, 0, 3, 4, 5.000001));
+  EXPECT_FALSE(QBUtils::isDistanceBelow(0, 0, 3, 4, 5));
 }
 
 TEST(Utils, TimeTicksArrayAndMoneyTexts) {
@@ -106,12 +123,11 @@ TEST(Utils, TimeTicksArrayAndMoneyTexts) {
     bool decimals, english;
     const char* text;
   };
-  for (const Money& m : {Money{1234567.891, true, true, "1,234,567.89"},
-                         Money{1234567.891, true, false, "1.234.567,89"},
-                         Money{1000, true, true, "1,000.00"}, Money{12.07, true, true, "12.07"},
-                         Money{7, false, true, "7"}, Money{0.5, true, true, ".50"},
-                         Money{0, true, true, ".00"}, Money{1001001, false, true, "1,001,001"},
-                         Money{-5.5, true, true, "-5.50"}}) {
+  for (const Money& m :
+       {Money{1234567.891, true, true, "1,234,567.89"}, Money{1234567.891, true, false, "1.234.567,89"},
+        Money{1000, true, true, "1,000.00"}, Money{12.07, true, true, "12.07"}, Money{7, false, true, "7"},
+        Money{0.5, true, true, ".50"}, Money{0, true, true, ".00"}, Money{1001001, false, true, "1,001,001"},
+        Money{-5.5, true, true, "-5.50"}}) {
     SCOPED_TRACE(m.text);
     EXPECT_EQ(QBUtils::formatMoney(m.amount, m.decimals, m.english), m.text);
   }
@@ -125,9 +141,8 @@ TEST(Utils, Colours) {
     double h, s, v;
     uint32_t color;
   };
-  for (const Hsb& c : {Hsb{0, 1, 1, 0xFFFF0000}, Hsb{120, 1, 1, 0xFF00FF00},
-                       Hsb{240, 1, 1, 0xFF0000FF}, Hsb{360, 1, 1, 0xFFFF0000},
-                       Hsb{60, 1, 1, 0xFFFFFF00}, Hsb{300, 1, 1, 0xFFFF00FF},
+  for (const Hsb& c : {Hsb{0, 1, 1, 0xFFFF0000}, Hsb{120, 1, 1, 0xFF00FF00}, Hsb{240, 1, 1, 0xFF0000FF},
+                       Hsb{360, 1, 1, 0xFFFF0000}, Hsb{60, 1, 1, 0xFFFFFF00}, Hsb{300, 1, 1, 0xFFFF00FF},
                        Hsb{0, 0, 0.5, 0xFF7F7F7F}}) {
     SCOPED_TRACE(c.h);
     EXPECT_EQ(QBUtils::makeColorFromHSB(c.h, c.s, c.v), c.color);
@@ -228,9 +243,9 @@ TEST_F(UnseededRandom, MathUtilsGetRandomRoundsHalfUp) {
   struct Case {
     double min, max, r, result;
   };
-  for (const Case& c : {Case{1.5, 3.5, 0.24, 1.5}, Case{1.5, 3.5, 0.25, 2.5},
-                        Case{1.5, 3.5, 0.74, 2.5}, Case{1.5, 3.5, 0.75, 3.5},
-                        Case{0, 3, 0.16, 0}, Case{0, 3, 0.17, 1}, Case{0, 3, 0.99, 3}}) {
+  for (const Case& c :
+       {Case{1.5, 3.5, 0.24, 1.5}, Case{1.5, 3.5, 0.25, 2.5}, Case{1.5, 3.5, 0.74, 2.5},
+        Case{1.5, 3.5, 0.75, 3.5}, Case{0, 3, 0.16, 0}, Case{0, 3, 0.17, 1}, Case{0, 3, 0.99, 3}}) {
     SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << " at " << c.r);
     use({c.r});
     EXPECT_EQ(MathUtils::getRandom(c.min, c.max), c.result);
@@ -264,8 +279,7 @@ TEST(MathUtilsTest, FacingAnglesAndArrangements) {
   EXPECT_NEAR(nodes[2]->x(), 90, 1e-9);
   EXPECT_NEAR(nodes[3]->y(), 40, 1e-9);
 
-  std::vector<std::shared_ptr<QBBasic>> arc{std::make_shared<QBBasic>(),
-                                            std::make_shared<QBBasic>(),
+  std::vector<std::shared_ptr<QBBasic>> arc{std::make_shared<QBBasic>(), std::make_shared<QBBasic>(),
                                             std::make_shared<QBBasic>()};
   MathUtils::arrangeBaseElementInArc(QBPoint(0, 0), 10, 0, M_PI, arc);
   EXPECT_NEAR(arc[0]->x(), 10, 1e-9);

@@ -18,8 +18,7 @@ bool QBBCircle::overlaps(const QBBound& o) const {
   if (o.asPoint()) return QBUtils::isDistanceBelow(x(), y(), o.x(), o.y(), _radius * _scale);
   if (const QBBCircle* c = o.asCircle()) {
     if (c->radius() == 0 || c->scale() == 0) return false;
-    return QBUtils::isDistanceBelow(x(), y(), c->x(), c->y(),
-                                    _radius * _scale + c->radius() * c->scale());
+    return QBUtils::isDistanceBelow(x(), y(), c->x(), c->y(), _radius * _scale + c->radius() * c->scale());
   }
   return false;
 }

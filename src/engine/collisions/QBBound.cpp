@@ -44,8 +44,7 @@ bool QBBound::overlaps(const QBBound&) const {
 }
 
 std::shared_ptr<platform::DisplayObject> QBBound::createDebugSprite() {
-  throw std::logic_error(
-      "OVERRIDE THIS CLASS, CREATE HERE THE BOUND AND DON'T INSTANCE QBBOUND DIRECTLY");
+  throw std::logic_error("OVERRIDE THIS CLASS, CREATE HERE THE BOUND AND DON'T INSTANCE QBBOUND DIRECTLY");
 }
 
 void QBBound::destroy() {
