@@ -1,0 +1,158 @@
+#include "Main.h"
+
+#include "Defines.h"
+#include "DevState.h"
+#include "engine/QBBasic.h"
+#include "platform/audio/SoundManager.h"
+#include "platform/backend/Paths.h"
+#include "platform/display/Stage.h"
+#include "services/AdvertisingIdReader.h"
+#include "services/AttributionTracker.h"
+#include "services/DebugConsole.h"
+#include "services/GameAnalytics.h"
+#include "services/Settings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// The pictures are SVG sources rasterized at the window's pixel scale, so the catalogue always
+// serves its full-HD rung, whose counter scale is 1.
+constexpr double kCounterScale = 1;
+
+// A reply larger than this is not an advertising identifier.
+constexpr size_t kMaxReplyBytes = 4096;
+
+bool isFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+MainStartup::MainStartup() {
+  Defines::GAME_SCALE_RATIO_X = xRes / Defines::DEFAULT_GAME_RESOLUTION_X;
+  Defines::GAME_SCALE_RATIO_Y = yRes / Defines::DEFAULT_GAME_RESOLUTION_Y;
+
+  if (Defines::DATA_DIR.empty()) Defines::DATA_DIR = platform::findDataDir("");
+  Main::registerSounds(Main::audioFolders());
+
+  // Before any screen exists, so the first screen already sees the saved totals.
+  savemanager.loadData();
+
+  QBBasic::SCALE_MULTIPLIER = kCounterScale;
+}
+
+Main::Main()
+    : QBGame(static_cast<unsigned>(xRes), static_cast<unsigned>(yRes),
+             [] { return std::make_shared<DevState>(); }, 60, 60) {
+  services::DebugConsole::instance().init(
+      *this, services::Settings::current().isOn(services::Settings::DEBUG_CONSOLE));
+  _addedListener = addEventListener(platform::EventType::AddedToStage,
+                                    [this](platform::Event& e) { added(e); });
+  listenForKeys(platform::Stage::current());
+}
+
+Main::~Main() {
+  services::DebugConsole::instance().forget(this);
+  if (auto s = _keyStage.lock()) s->removeEventListener(_keyListener);
+  if (auto s = _resizeStage.lock()) s->removeEventListener(_resizeListener);
+}
+
+std::vector<std::string> Main::audioFolders() {
+  std::vector<std::string> folders;
+  if (!Defines::DATA_DIR.empty()) folders.push_back(Defines::DATA_DIR + "/audio");
+#ifdef WICKFEN_BUILD_AUDIO_DIR
+  folders.push_back(WICKFEN_BUILD_AUDIO_DIR);
+#endif
+  return folders;
+}
+
+int Main::registerSounds(const std::vector<std::string>& audioFolders) {
+  auto& sounds = platform::SoundManager::instance();
+  int registered = 0;
+  for (const Defines::SoundEntry& entry : Defines::SOUNDS) {
+    std::string found;
+    for (const std::string& folder : audioFolders)
+      for (const char* ext : {".wav", ".ogg"})
+        if (found.empty() && isFile(folder + "/" + entry.name + ext))
+          found = folder + "/" + entry.name + ext;
+    if (!found.empty() && sounds.registerSound(entry.name, found)) ++registered;
+  }
+  return registered;
+}
+
+void Main::listenForKeys(platform::Stage* stage) {
+  if (!stage || _keyStage.lock().get() == stage) return;
+  if (auto old = _keyStage.lock()) old->removeEventListener(_keyListener);
+  // The handler holds nothing, so the stage's listener never keeps the root alive.
+  _keyListener = stage->addEventListener(platform::EventType::KeyDown, &Main::onKeyDown);
+  _keyStage = stage->weak_from_this();
+}
+
+void Main::onKeyDown(platform::Event& e) {
+  if (e.keyCode != platform::Key::Back) return;
+  e.preventDefault();
+  e.stopPropagation();
+}
+
+void Main::added(platform::Event&) {
+  platform::Stage* s = stage();
+  if (!s) return;
+  removeEventListener(_addedListener);
+  s->setScaleMode(platform::ScaleMode::ExactFit);
+  updateRatio();
+  // Screens built after the window changes shape lay out for the new shape.
+  std::weak_ptr<platform::DisplayObject> self = weak_from_this();
+  _resizeListener = s->addEventListener(platform::EventType::Resize, [self](platform::Event&) {
+    if (auto g = self.lock()) static_cast<Main&>(*g).updateRatio();
+  });
+  _resizeStage = s->weak_from_this();
+  listenForKeys(s);
+  startServices();
+}
+
+void Main::startServices() {
+  using services::Settings;
+  const Settings& settings = Settings::current();
+  services::GameAnalytics::instance().init(settings.get(Settings::ANALYTICS_GAME_ID),
+                                           settings.get(Settings::ANALYTICS_GAME_KEY), VERSION);
+  auto& tracker = services::AttributionTracker::instance();
+  tracker.init(settings.get(Settings::TRACKER_ADVERTISER_ID),
+               settings.get(Settings::TRACKER_CONVERSION_KEY));
+  // The identifier only ever goes to the tracker: without it, or without consent through the
+  // setting, it is not read at all.
+  auto& reader = services::AdvertisingIdReader::instance();
+  if (tracker.started() && settings.isOn(Settings::ADVERTISING_ID) && reader.isSupported())
+    reader.getAdvertisingId(&Main::onAdvertisingId);
+  tracker.measureSession();
+}
+
+void Main::onAdvertisingId(const std::string& reply) {
+  if (reply.size() > kMaxReplyBytes) return;
+  nlohmann::json doc = nlohmann::json::parse(reply, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) return;
+  auto id = doc.find("advertisingId");
+  auto limit = doc.find("limitAdTracking");
+  if (id == doc.end() || !id->is_string() || limit == doc.end() || !limit->is_boolean()) return;
+  services::AttributionTracker::instance().setAdvertisingIdentifier(id->get<std::string>(),
+                                                                    limit->get<bool>());
+}
+
+double Main::layoutRatio(double width, double height) {
+  if (width <= 0 || height <= 0) return 1;
+  const double design = Defines::DEFAULT_GAME_RESOLUTION_X / Defines::DEFAULT_GAME_RESOLUTION_Y;
+  const double ratio = (width / height) / design;
+  return ratio > 1 ? 1 : ratio;
+}
+
+void Main::updateRatio() {
+  platform::Stage* s = stage();
+  if (!s) s = platform::Stage::current();
+  if (!s) return;
+  Defines::GAME_SCALE_RATIO_X = Defines::GAME_SCALE_RATIO_Y =
+      layoutRatio(s->viewportWidth(), s->viewportHeight());
+}

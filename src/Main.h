@@ -1,0 +1,74 @@
+#pragma once
+// The application's entry class and game root. Built, it has registered the game's sounds,
+// loaded the saved progress and set the display multiplier, in that order, before the root
+// itself is built; the first state is then made at the root's first step. Attached to the
+// stage, it stretches the stage to the window (exact fit), computes the layout ratio and
+// starts the outside services, none of which the game waits for. It swallows the device's
+// back key.
+//
+// Build it in a std::shared_ptr and add it to the stage:
+//   auto game = std::make_shared<Main>();
+//   stage.addChild(game);
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/QBGame.h"
+#include "plugins/SharedObjectSaver.h"
+
+// What Main does before its game root is built (Main derives from it first).
+struct MainStartup {
+  MainStartup();
+
+  // The logical stage handed to the root, stage units.
+  double xRes = 800;
+  double yRes = 480;
+  // The progress store, loaded at once.
+  SharedObjectSaver savemanager;
+};
+
+class Main : public MainStartup, public QBGame {
+ public:
+  // The version text the analytics service is started with.
+  static constexpr const char* VERSION = "1.0.20";
+
+  Main();
+  ~Main() override;
+
+  // Defines::GAME_SCALE_RATIO_X and _Y from the window's shape (the stage's viewport, of the
+  // stage Main is on, else the current stage); unchanged without a stage.
+  void updateRatio();
+  // The window's shape over the 5:3 stage's, capped at 1.
+  static double layoutRatio(double width, double height);
+
+  // Registers every sound of Defines::SOUNDS, in its order, whose file exists as
+  // <folder>/<name>.wav or .ogg in one of the folders (the first one that has it wins); a
+  // missing file registers nothing. Returns how many were registered.
+  static int registerSounds(const std::vector<std::string>& audioFolders);
+  // Where the sounds are looked for: <Defines::DATA_DIR>/audio, then the build's rendered
+  // sounds.
+  static std::vector<std::string> audioFolders();
+
+  // Key-down on the stage: the back key's default action (leaving the application) is
+  // prevented and it reaches no other node. Other keys pass.
+  static void onKeyDown(platform::Event& e);
+
+  // The advertising-identifier reply: a JSON object text with "advertisingId" (text) and
+  // "limitAdTracking" (boolean), handed to the tracker, identifier first. Anything else is
+  // ignored.
+  static void onAdvertisingId(const std::string& reply);
+
+ protected:
+  // Runs once, at the first attachment to a stage.
+  virtual void added(platform::Event& e);
+
+ private:
+  void listenForKeys(platform::Stage* stage);
+  void startServices();
+
+  ListenerId _addedListener = 0;
+  std::weak_ptr<platform::DisplayObject> _keyStage;
+  ListenerId _keyListener = 0;
+  std::weak_ptr<platform::DisplayObject> _resizeStage;
+  ListenerId _resizeListener = 0;
+};

@@ -1,0 +1,212 @@
+// Main driven headlessly: construction order, the layout ratio, sound registration, the back
+// key and the first screen.
+#include "ShellSupport.h"
+
+#include "Defines.h"
+#include "DevState.h"
+#include "Main.h"
+#include "engine/QBBasic.h"
+#include "engine/QBGlobals.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/audio/SoundManager.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextNode.h"
+#include "platform/store/Store.h"
+#include "plugins/GameStats.h"
+#include "plugins/SharedObjectSaver.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using shelltest::ShellTest;
+using testing::ElementsAre;
+
+class MainShellTest : public ShellTest {
+ protected:
+  void TearDown() override {
+    if (game) game->removeFromParent();
+    game.reset();
+    ShellTest::TearDown();
+  }
+
+  std::shared_ptr<Main> game;
+};
+
+struct RatioCase {
+  int width, height;
+  double ratio;
+};
+
+TEST_F(MainShellTest, LayoutRatioFollowsTheWindowShapeOnAttachment) {
+  const RatioCase cases[] = {
+      {1024, 768, 0.8}, {1280, 800, 0.96}, {1280, 720, 1},   {800, 480, 1},
+      {1920, 1080, 1},  {2048, 1536, 0.8}, {768, 1024, 0.45},
+  };
+  for (const RatioCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    platform::HeadlessBackend hb(c.width, c.height);
+    hb.stage().setScaleMode(platform::ScaleMode::ShowAll);
+    Defines::GAME_SCALE_RATIO_X = Defines::GAME_SCALE_RATIO_Y = 0.5;
+    game = std::make_shared<Main>();
+    EXPECT_EQ(Defines::GAME_SCALE_RATIO_X, 1) << "construction starts from the logical stage";
+    EXPECT_EQ(Defines::GAME_SCALE_RATIO_Y, 1);
+    hb.stage().addChild(game);
+    EXPECT_NEAR(Defines::GAME_SCALE_RATIO_X, c.ratio, 1e-12);
+    EXPECT_EQ(Defines::GAME_SCALE_RATIO_Y, Defines::GAME_SCALE_RATIO_X);
+    EXPECT_EQ(hb.stage().scaleMode(), platform::ScaleMode::ExactFit);
+    game->removeFromParent();
+    game.reset();
+  }
+}
+
+TEST_F(MainShellTest, LayoutRatioFollowsTheWindowWhenItChangesShape) {
+  platform::HeadlessBackend hb(1280, 720);
+  game = std::make_shared<Main>();
+  hb.stage().addChild(game);
+  EXPECT_EQ(Defines::GAME_SCALE_RATIO_X, 1);
+  hb.stage().setViewport(1024, 768);
+  EXPECT_NEAR(Defines::GAME_SCALE_RATIO_X, 0.8, 1e-12);
+  // Attached once: moving it within the tree starts nothing again.
+  hb.stage().removeChild(game);
+  hb.stage().setScaleMode(platform::ScaleMode::NoScale);
+  hb.stage().addChild(game);
+  EXPECT_EQ(hb.stage().scaleMode(), platform::ScaleMode::NoScale);
+}
+
+TEST_F(MainShellTest, SavedProgressIsInForceBeforeTheFirstScreenIsBuilt) {
+  GameStats saved;
+  saved.recordCompletion(0, 3, 1, true);
+  saved.recordCompletion(1, 2, 0, false);
+  ASSERT_TRUE(platform::Store::write(
+      "wickfen5", {{"level_apples", saved.level_apples},
+                   {"level_flowers", saved.level_flowers},
+                   {"level_rabbits", saved.level_rabbits}}));
+  QBBasic::SCALE_MULTIPLIER = 7;
+
+  platform::HeadlessBackend hb(1280, 768);
+  game = std::make_shared<Main>();
+  EXPECT_EQ(SharedObjectSaver::DATA, saved);
+  EXPECT_EQ(SharedObjectSaver::REFERENCE, &game->savemanager);
+  EXPECT_EQ(QBBasic::SCALE_MULTIPLIER, 1);
+  EXPECT_EQ(game->stepMs(), 16u);
+  EXPECT_EQ(game->maxAccumulation(), 32u);
+  EXPECT_EQ(QBGlobals::gameWidth, 800u);
+  EXPECT_EQ(QBGlobals::gameHeight, 480u);
+  EXPECT_EQ(QBGlobals::state(), nullptr);
+
+  hb.stage().addChild(game);
+  hb.runFrames(3);
+  auto dev = std::dynamic_pointer_cast<DevState>(QBGlobals::state());
+  ASSERT_TRUE(dev);
+  EXPECT_THAT(dev->lines(), testing::Contains("Progress: 5 apples, 1 rabbits, 3 levels open"));
+  EXPECT_EQ(hb.stage().frameRate(), 60);
+}
+
+TEST_F(MainShellTest, SoundsRegisterInTheTableOrderAndMissingFilesAreSkipped) {
+  shelltest::TempDir other;
+  const auto audio = data.path() / "audio";
+  // Written out of order, with a file that is no sound and a name the game does not use.
+  shelltest::writeWav(audio / "apple.wav");
+  shelltest::writeWav(audio / "jump.wav");
+  shelltest::writeWav(audio / "music-main.wav");
+  shelltest::writeWav(audio / "thunder.wav");
+  shelltest::writeText(audio / "laugh.wav", "not a sound");
+  shelltest::writeWav(other.path() / "jump.wav");
+  shelltest::writeWav(other.path() / "dust.wav");
+
+  platform::HeadlessBackend hb(800, 480);
+  testing::internal::CaptureStderr();
+  const int registered = Main::registerSounds({audio.string(), other.str()});
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(registered, 4);
+  EXPECT_THAT(platform::SoundManager::instance().soundNames(),
+              ElementsAre("music-main", "jump", "apple", "dust"));
+  EXPECT_NE(err.find("laugh.wav"), std::string::npos) << "the broken file is named: " << err;
+  const auto& loads = hb.audio()->loads();
+  auto jump = std::find_if(loads.begin(), loads.end(), [](const auto& l) { return l.name == "jump"; });
+  ASSERT_NE(jump, loads.end());
+  EXPECT_EQ(jump->path, (audio / "jump.wav").string()) << "the data folder comes first";
+
+  // Main registers from the data folder at construction, in the table's order.
+  platform::SoundManager::instance().reset();
+  game = std::make_shared<Main>();
+  std::vector<std::string> names = platform::SoundManager::instance().soundNames();
+  EXPECT_THAT(names, testing::IsSupersetOf({"music-main", "jump", "apple"}));
+  std::vector<std::string> order;
+  for (const auto& s : Defines::SOUNDS)
+    if (std::find(names.begin(), names.end(), s.name) != names.end()) order.push_back(s.name);
+  EXPECT_EQ(names, order);
+}
+
+TEST_F(MainShellTest, NoSoundFilesRegistersNothingAndTheGameRuns) {
+  EXPECT_EQ(Main::registerSounds({(data.path() / "audio").string(), ""}), 0);
+  EXPECT_TRUE(platform::SoundManager::instance().soundNames().empty());
+}
+
+TEST_F(MainShellTest, TheBackKeyIsSwallowedOnEveryScreenAndOtherKeysPass) {
+  platform::HeadlessBackend hb(1280, 768);
+  game = std::make_shared<Main>();
+  // Already before the root is attached (the loading screen's two seconds).
+  EXPECT_TRUE(hb.stage().keyDown(platform::Key::Back));
+  hb.stage().addChild(game);
+  hb.runFrames(2);
+
+  int reached = 0;
+  hb.stage().addEventListener(platform::EventType::KeyDown, [&](platform::Event& e) {
+    if (!e.propagationStopped) ++reached;
+  });
+  hb.key(platform::Key::Back);
+  hb.runFrame();
+  EXPECT_FALSE(hb.host().exitRequested());
+  EXPECT_EQ(reached, 0);
+  EXPECT_FALSE(hb.stage().keyDown(platform::Key::Escape));
+  EXPECT_FALSE(hb.stage().keyDown(platform::Key::Enter));
+  EXPECT_EQ(reached, 2);
+
+  // Gone with the root: the back key leaves the application again.
+  game->removeFromParent();
+  game.reset();
+  hb.key(platform::Key::Back);
+  hb.runFrame();
+  EXPECT_TRUE(hb.host().exitRequested());
+}
+
+TEST_F(MainShellTest, TheDevelopmentScreenShowsTextAndRunsTheLoop) {
+  platform::HeadlessBackend hb(1280, 768);
+  game = std::make_shared<Main>();
+  hb.stage().addChild(game);
+  hb.runFrames(61);  // a second of frames at 60 per second
+  auto dev = std::dynamic_pointer_cast<DevState>(QBGlobals::state());
+  ASSERT_TRUE(dev);
+  EXPECT_GE(dev->steps(), 60);
+  EXPECT_LE(dev->steps(), 64);
+
+  int texts = 0;
+  for (const auto& child : dev->children())
+    if (auto t = std::dynamic_pointer_cast<platform::TextNode>(child)) {
+      ++texts;
+      EXPECT_GT(t->textWidth(), 0) << "\"" << t->text() << "\" drawn in the game's font";
+      EXPECT_NE(t->style().font.find("Quicksand-Bold.ttf"), std::string::npos);
+    }
+  EXPECT_GE(texts, 6);
+  EXPECT_THAT(dev->lines(), testing::Contains(testing::HasSubstr("layout ratio 1.000")));
+
+  // Something is drawn where the title stands, over the background.
+  hb.draw();
+  const platform::Rgba bg = hb.pixel(4, 4);
+  int differing = 0;
+  for (int x = 60; x < 300; x += 2)
+    for (int y = 40; y < 110; y += 2) differing += !(hb.pixel(x, y) == bg);
+  EXPECT_GT(differing, 50);
+}
+
+}  // namespace
