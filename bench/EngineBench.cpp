@@ -2,8 +2,6 @@
 // bounds each, plus one overlap of an object against a group of 300. The `allocs` counter
 // is the number of heap allocations per step once warmed up (counted by the replaced global
 // operator new while the step runs); it should be 0.
-#include <benchmark/benchmark.h>
-
 #include "engine/QBGame.h"
 #include "engine/QBGlobals.h"
 #include "engine/QBGroup.h"
@@ -12,6 +10,8 @@
 #include "engine/collisions/QBBCircle.h"
 #include "engine/collisions/QBBPoint.h"
 #include "platform/Random.h"
+
+#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>

@@ -1,8 +1,6 @@
 #pragma once
 // Shared pieces of the engine tests: a host whose millisecond timer the test moves, a
 // scripted random source, and a fixture that builds a stage and a game root headlessly.
-#include <gtest/gtest.h>
-
 #include "engine/QBGame.h"
 #include "engine/QBGlobals.h"
 #include "engine/QBState.h"
@@ -11,6 +9,8 @@
 #include "platform/audio/SoundManager.h"
 #include "platform/display/Stage.h"
 #include "platform/tween/Tweens.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>

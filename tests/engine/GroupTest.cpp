@@ -1,9 +1,9 @@
 // Groups: slot reuse, growth, bounded recycling, the update pass's rules, searches, counts,
 // sorting and the bulk operations.
-#include <gtest/gtest.h>
-
 #include "engine/QBGlobals.h"
 #include "engine/QBGroup.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,5 @@
 // Moving objects: motion integration, bounds that follow, flicker, path following in every
 // mode, overlap tests and the overlap dispatch's order.
-#include <gtest/gtest.h>
-
 #include "engine/QBGlobals.h"
 #include "engine/QBGroup.h"
 #include "engine/QBObject.h"
@@ -9,6 +7,8 @@
 #include "engine/QBUtils.h"
 #include "engine/collisions/QBBCircle.h"
 #include "engine/collisions/QBBPoint.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
