@@ -70,7 +70,8 @@ TEST_F(WindowBackendTest, RunEndsOnQuitOrWhenTheApplicationAsksToLeave) {
   EXPECT_EQ(&Host::current(), &wb->host());
   EXPECT_EQ(wb->run(3), 3);
   synthetic::quit();
-  EXPECT_EQ(wb->run(100), 1);
+  EXPECT_EQ(wb->run(100), 0) << "the quit comes with the next frame's input";
+  EXPECT_EQ(wb->frameCount(), 3);
 
   wb.reset();
   wb = std::make_unique<WindowBackend>(400, 240);

@@ -189,6 +189,7 @@ bool WindowBackend::runFrame() {
   in.events = pumpEvents();
   if (_quit) return false;
   runFramePhases(*_stage, in);
+  ++_frames;
 
   bool hand = _stage->wantsHandCursor();
   if (hand != _handShown && _hand && _arrow) {
@@ -203,12 +204,10 @@ bool WindowBackend::runFrame() {
 }
 
 int WindowBackend::run(int maxFrames) {
-  int n = 0;
-  while (maxFrames <= 0 || n < maxFrames) {
-    ++n;
+  int start = _frames;
+  while (maxFrames <= 0 || _frames - start < maxFrames)
     if (!runFrame()) break;
-  }
-  return n;
+  return _frames - start;
 }
 
 void WindowBackend::screenshot(const std::string& path) {

@@ -39,8 +39,11 @@ class WindowBackend {
   // Frames until the window closes or the application asks to exit; with maxFrames > 0, at
   // most that many. Returns the frames run.
   int run(int maxFrames = 0);
-  // One frame; false once the application should end.
+  // One frame; false once the application should end (a quit that arrives with the frame's
+  // input ends it before the frame runs).
   bool runFrame();
+  // Frames run so far.
+  int frameCount() const { return _frames; }
 
   // Draws the stage as it is now and writes it as a PNG; throws std::runtime_error naming the
   // file.
@@ -64,6 +67,7 @@ class WindowBackend {
   bool _quit = false;
   bool _focused = true;
   bool _started = false;
+  int _frames = 0;
   bool _fingerDown = false;  // a finger is the pointer: _fingerId
   int64_t _fingerId = 0;
   uint64_t _lastFrameMs = 0;
