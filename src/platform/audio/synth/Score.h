@@ -10,7 +10,7 @@
 namespace platform::synth {
 
 // Bad source data. The message names the file and the field ("jump.json: events[0].freq:
-// must be above 0").
+// must be from 1 to 20000, not 0").
 class ScoreError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -19,8 +19,8 @@ class ScoreError : public std::runtime_error {
 enum class Wave { Sine, Triangle, Saw, Square, Noise };
 enum class FilterType { None, Lowpass, Highpass, Bandpass };
 
-// A value that glides exponentially from `from` to `to` over `time` seconds after a note
-// starts, then holds `to`. time 0 means "no glide": the value is `to` throughout.
+// A value that moves in a straight line from `from` to `to` over the first `time` seconds of
+// a note, then holds `to`. time 0 means no glide: the value is `to` throughout.
 struct Glide {
   double from = 0;
   double to = 0;

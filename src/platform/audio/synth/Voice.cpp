@@ -143,7 +143,7 @@ void Voice::mixInto(Bus& bus, size_t start) const {
       }
       for (int k = 0; k < voices; ++k) step[k] = std::min(f * ratio[k] / rate, 0.49);
       if (ins.fm) {
-        double u = ins.fmIndex.time > 0 ? progress(t, ins.fmIndex.time) : 0.0;
+        double u = progress(t, ins.fmIndex.time);
         fmIndex = (ins.fmIndex.from + (ins.fmIndex.to - ins.fmIndex.from) * u) / (2 * std::numbers::pi);
       }
       if (fs.type != FilterType::None) {

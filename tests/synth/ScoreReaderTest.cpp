@@ -1,0 +1,164 @@
+// Reading sources: timings of a valid score, and bad sources rejected with a message that
+// names the file and the field.
+#include "platform/audio/synth/ScoreReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+
+namespace {
+
+namespace synth = platform::synth;
+
+const char* const INSTRUMENTS = R"("instruments": {"i": {"wave": "sine", "note": "A4"}})";
+
+std::string withInstruments(const std::string& rest) {
+  return std::string("{") + INSTRUMENTS + ", " + rest + "}";
+}
+
+TEST(ScoreReader, TracksBecomeTimedNotes) {
+  // 120 beats a minute: a beat is 0.5 s. Gate 0.5 halves each note; swing delays off-beat
+  // eighths; transpose and chords apply per note; `x` is the instrument's own note.
+  synth::Score s = synth::readScore(withInstruments(R"(
+    "tempo": 120, "bars": 2, "loop": true,
+    "tracks": [{"instrument": "i", "gate": 0.5, "swing": 0.1, "transpose": 12,
+                "notes": "A3:1/2 x r:3 | C4+E4:2 r:3/2 B3:1/2@0.5 |"}])"),
+                                    "ok.json");
+  ASSERT_EQ(s.notes.size(), 5u);
+  EXPECT_DOUBLE_EQ(s.length, 4.0);
+  struct {
+    double start, length, freq, velocity;
+  } want[] = {{0, 0.125, 440, 1},
+              {(0.5 + 0.1) * 0.5, 0.125, 880, 1},
+              {1.0 * 0.5 * 4, 0.5, 523.25, 1},
+              {1.0 * 0.5 * 4, 0.5, 659.26, 1},
+              {(7.5 + 0.1) * 0.5, 0.125, 493.88, 0.5}};
+  for (size_t k = 0; k < 5; ++k) {
+    // Chord members keep their order, so the sorted list matches the written one.
+    EXPECT_NEAR(s.notes[k].start, want[k].start, 1e-9) << k;
+    EXPECT_NEAR(s.notes[k].length, want[k].length, 1e-9) << k;
+    EXPECT_NEAR(s.notes[k].freq, want[k].freq, 0.01) << k;
+    EXPECT_DOUBLE_EQ(s.notes[k].velocity, want[k].velocity) << k;
+  }
+}
+
+TEST(ScoreReader, EventRepeatsStepAndFade) {
+  synth::Score s = synth::readScore(withInstruments(R"(
+    "events": [{"instrument": "i", "at": 0.1, "length": 0.2, "freq": "A4", "to": 880,
+                "repeat": {"count": 3, "every": 0.25, "step": 12, "fade": 0.5}}])"),
+                                    "ok.json");
+  ASSERT_EQ(s.notes.size(), 3u);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(s.notes[k].start, 0.1 + 0.25 * k, 1e-12);
+    EXPECT_NEAR(s.notes[k].freq, 440 * std::pow(2, k), 1e-9);
+    EXPECT_NEAR(s.notes[k].freqTo, 880 * std::pow(2, k), 1e-9);
+    EXPECT_NEAR(s.notes[k].velocity, std::pow(0.5, k), 1e-12);
+  }
+  EXPECT_NEAR(s.length, 0.1 + 0.5 + 0.2, 1e-12);
+  EXPECT_FALSE(s.loop);
+}
+
+struct BadCase {
+  const char* what;
+  std::string text;
+  const char* field;    // must follow "bad.json: "
+  const char* message;  // must appear after the field
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
+
+class BadSource : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadSource, IsRejectedNamingFileAndField) {
+  const BadCase& c = GetParam();
+  try {
+    synth::readScore(c.text, "data/audio/bad.json");
+    FAIL() << c.what << ": accepted";
+  } catch (const synth::ScoreError& e) {
+    std::string msg = e.what();
+    std::string head = std::string("data/audio/bad.json: ") + c.field + ": ";
+    EXPECT_EQ(msg.rfind(head, 0), 0u) << c.what << ": " << msg;
+    EXPECT_NE(msg.find(c.message, head.size()), std::string::npos) << c.what << ": " << msg;
+  }
+}
+
+std::string deep() {
+  std::string s = R"({"comment": )";
+  for (int i = 0; i < 20; ++i) s += "[";
+  for (int i = 0; i < 20; ++i) s += "]";
+  return s + "}";
+}
+
+const std::string TRACK = R"("tempo": 100, "tracks": [{"instrument": "i", "notes": "A4"}])";
+const std::string EVENT = R"("events": [{"instrument": "i", "length": 0.1, "freq": 440}])";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadSource,
+    testing::Values(
+        BadCase{"syntax", "{\n  \"tempo\": 100,\n  \"bars\" 4\n}", "(syntax)", "near line 3"},
+        BadCase{"nesting", deep(), "(file)", "nested deeper than 8 levels"},
+        BadCase{"not an object", "[1, 2]", "(top)", "JSON object"},
+        BadCase{"no instruments", "{" + TRACK + "}", "instruments", "is missing"},
+        BadCase{"unknown top field", withInstruments(TRACK + R"(, "tempp": 3)"), "tempp", "unknown field"},
+        BadCase{"unknown wave", R"({"instruments": {"lead": {"wave": "sawtooth"}}, )" + EVENT + "}",
+                "instruments.lead.wave", "not 'sawtooth'"},
+        BadCase{"misspelt envelope field",
+                R"({"instruments": {"lead": {"env": {"attak": 0.1}}}, )" + EVENT + "}",
+                "instruments.lead.env.attak", "unknown field"},
+        BadCase{"attack out of range", R"({"instruments": {"lead": {"env": {"attack": -1}}}, )" + EVENT + "}",
+                "instruments.lead.env.attack", "must be from 0.001 to 30"},
+        BadCase{"number as text", R"({"instruments": {"lead": {"gain": "loud"}}, )" + EVENT + "}",
+                "instruments.lead.gain", "must be a number"},
+        BadCase{
+            "fm on a saw",
+            R"({"instruments": {"lead": {"wave": "saw", "fm": {"ratio": 2, "index": 1}}}, )" + EVENT + "}",
+            "instruments.lead.fm", "needs a sine wave"},
+        BadCase{"filter without type",
+                R"({"instruments": {"lead": {"filter": {"cutoff": 300}}}, )" + EVENT + "}",
+                "instruments.lead.filter.type", "is missing"},
+        BadCase{"unknown instrument",
+                withInstruments(R"("tempo": 100, "tracks": [{"instrument": "pda", "notes": "A4"}])"),
+                "tracks[0].instrument", "no instrument named 'pda'"},
+        BadCase{"bad note name",
+                withInstruments(R"("tempo": 100, "tracks": [{"instrument": "i", "notes": "A4 H4"}])"),
+                "tracks[0].notes", "column 4: 'H4' is not a note"},
+        BadCase{"misplaced bar line",
+                withInstruments(R"("tempo": 100, "tracks": [{"instrument": "i", "notes": "A4:3 |"}])"),
+                "tracks[0].notes", "bar line at beat 3"},
+        BadCase{"track without tempo", withInstruments(R"("tracks": [{"instrument": "i", "notes": "A4"}])"),
+                "tempo", "is missing"},
+        BadCase{"loop without bars", withInstruments(R"("loop": true, )" + TRACK), "bars", "is missing"},
+        BadCase{
+            "track longer than the piece",
+            withInstruments(R"("tempo": 100, "bars": 1, "tracks": [{"instrument": "i", "notes": "A4:8"}])"),
+            "tracks[0].notes", "8 beats, longer than the piece's 4"},
+        BadCase{"fractional bars", withInstruments(R"("bars": 1.5, )" + TRACK), "bars", "whole number"},
+        BadCase{"peak too hot", withInstruments(R"("peak": 0, )" + EVENT), "peak", "must be from -40 to -1"},
+        BadCase{"three channels", withInstruments(R"("channels": 3, )" + EVENT), "channels",
+                "must be from 1 to 2"},
+        BadCase{"echo beats without tempo", withInstruments(R"("echo": {"beats": 1}, )" + EVENT),
+                "echo.beats", "needs a tempo"},
+        BadCase{"event note name",
+                withInstruments(R"("events": [{"instrument": "i", "length": 0.1, "freq": "Q4"}])"),
+                "events[0].freq", "'Q4' is not a note name"},
+        BadCase{"event without length", withInstruments(R"("events": [{"instrument": "i", "freq": 440}])"),
+                "events[0].length", "is missing"},
+        BadCase{
+            "repeat count zero",
+            withInstruments(
+                R"("events": [{"instrument": "i", "length": 0.1, "freq": 440, "repeat": {"count": 0, "every": 0.1}}])"),
+            "events[0].repeat.count", "must be from 1 to 64"},
+        BadCase{"no notes", withInstruments(R"("tempo": 90, "tracks": [])"), "tracks", "plays no note"}));
+
+TEST(ScoreReader, AMissingFileIsAnErrorNamingIt) {
+  try {
+    synth::readScoreFile("/nonexistent/wickfen/nothing.json");
+    FAIL();
+  } catch (const synth::ScoreError& e) {
+    EXPECT_NE(std::string(e.what()).find("/nonexistent/wickfen/nothing.json"), std::string::npos);
+  }
+}
+
+}  // namespace

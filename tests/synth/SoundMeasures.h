@@ -1,0 +1,63 @@
+#pragma once
+// Measurements the synthesizer tests make on rendered sound, in plain sample arithmetic so
+// they do not lean on the code under test: levels in dBFS, pitch from zero crossings.
+#include "platform/audio/synth/ScoreReader.h"
+#include "platform/audio/synth/Synthesizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace synthtest {
+
+namespace synth = platform::synth;
+
+inline double dbfs(double amplitude) { return 20 * std::log10(std::max(amplitude, 1e-9) / 32768.0); }
+
+// One channel of an interleaved sound.
+inline std::vector<double> channel(const synth::PcmSound& s, int ch = 0) {
+  std::vector<double> out;
+  for (size_t i = static_cast<size_t>(ch); i < s.samples.size(); i += static_cast<size_t>(s.channels))
+    out.push_back(s.samples[i]);
+  return out;
+}
+
+inline double peak(const std::vector<double>& x) {
+  double p = 0;
+  for (double v : x) p = std::max(p, std::fabs(v));
+  return p;
+}
+
+inline double rms(const std::vector<double>& x, size_t from = 0, size_t to = SIZE_MAX) {
+  to = std::min(to, x.size());
+  if (from >= to) return 0;
+  double sum = 0;
+  for (size_t i = from; i < to; ++i) sum += x[i] * x[i];
+  return std::sqrt(sum / static_cast<double>(to - from));
+}
+
+// The loudest 50 ms of a sound (RMS), a rough stand-in for how loud it is heard.
+inline double loudest50ms(const std::vector<double>& x, int rate) {
+  size_t win = static_cast<size_t>(rate / 20), hop = win / 5;
+  if (x.size() <= win) return rms(x);
+  double best = 0;
+  for (size_t s = 0; s + win <= x.size(); s += hop) best = std::max(best, rms(x, s, s + win));
+  return best;
+}
+
+// Frequency (Hz) from the number of upward zero crossings between two frames.
+inline double crossingRate(const std::vector<double>& x, int rate, size_t from = 0, size_t to = SIZE_MAX) {
+  to = std::min(to, x.size());
+  int ups = 0;
+  for (size_t i = from + 1; i < to; ++i)
+    if (x[i - 1] < 0 && x[i] >= 0) ++ups;
+  return to > from ? ups * static_cast<double>(rate) / static_cast<double>(to - from) : 0;
+}
+
+inline synth::PcmSound renderText(const std::string& json) {
+  return synth::render(synth::readScore(json, "test.json"));
+}
+
+}  // namespace synthtest
