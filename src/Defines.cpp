@@ -12,10 +12,8 @@ double Defines::GAME_SCALE_RATIO_Y = 1;
 std::string Defines::DATA_DIR;
 
 const std::array<std::string, Defines::WORLD_COUNT> Defines::WORLD_NAMES{
-    "Chapter I\n\"The garden of thorns\"",
-    "Chapter II\n\"The dangerous hills\"",
-    "Chapter III\n\"The phantom woods\"",
-    "Chapter IV\n\"The mighty vulcano\"",
+    "Chapter I\n\"The garden of thorns\"", "Chapter II\n\"The dangerous hills\"",
+    "Chapter III\n\"The phantom woods\"",  "Chapter IV\n\"The mighty vulcano\"",
     "Chapter V\n\"The Wolf's cave\"",
 };
 

@@ -36,8 +36,7 @@ const char* onOff(bool on) { return on ? "on" : "off"; }
 
 }  // namespace
 
-std::shared_ptr<platform::TextNode> DevState::addText(const std::string& text, double size,
-                                                      double y) {
+std::shared_ptr<platform::TextNode> DevState::addText(const std::string& text, double size, double y) {
   auto t = std::make_shared<platform::TextNode>();
   t->setFont(_font);
   t->setSize(size);
@@ -65,14 +64,12 @@ void DevState::create() {
   const platform::Stage* stage = QBGlobals::stage() ? QBGlobals::stage() : platform::Stage::current();
   std::vector<std::string> text;
   const double stepMs = QBGlobals::framerate() > 0 ? 1000 / QBGlobals::framerate() : 0;
-  text.push_back(
-      format("Game root: %.0f x %.0f stage units, ", QBGlobals::gameWidth, QBGlobals::gameHeight) +
-      format("steps of %.0f ms (%.1f per second), ", stepMs, QBGlobals::framerate()) +
-      format("%.0f frames per second", QBGlobals::displayFramerate()));
+  text.push_back(format("Game root: %.0f x %.0f stage units, ", QBGlobals::gameWidth, QBGlobals::gameHeight) +
+                 format("steps of %.0f ms (%.1f per second), ", stepMs, QBGlobals::framerate()) +
+                 format("%.0f frames per second", QBGlobals::displayFramerate()));
   if (stage)
     text.push_back(format("Display: window %.0f x %.0f pixels, exact fit, layout ratio %.3f",
-                          stage->viewportWidth(), stage->viewportHeight(),
-                          Defines::GAME_SCALE_RATIO_X));
+                          stage->viewportWidth(), stage->viewportHeight(), Defines::GAME_SCALE_RATIO_X));
   auto& sounds = platform::SoundManager::instance();
   int registered = 0;
   for (const auto& s : Defines::SOUNDS) registered += sounds.hasSound(s.name) ? 1 : 0;
@@ -80,15 +77,14 @@ void DevState::create() {
                  (registered < Defines::SOUND_COUNT ? " (the others have no file yet)" : ""));
   int open = 0;
   for (int i = 0; i < GameStats::LEVEL_COUNT; ++i) open += SharedObjectSaver::DATA.isOpen(i);
-  text.push_back(format("Progress: %.0f apples, %.0f rabbits, %.0f levels open",
-                        GameStats::totalApples(), GameStats::totalRabits(), open));
+  text.push_back(format("Progress: apples %.0f, rabbits %.0f, open levels %.0f", GameStats::totalApples(),
+                        GameStats::totalRabits(), open));
   if (SharedObjectSaver::REFERENCE)
     text.push_back("Save: " + platform::Store::pathOf(SharedObjectSaver::REFERENCE->soname));
-  text.push_back(std::string("Services: analytics ") +
-                 onOff(services::GameAnalytics::instance().started()) + ", tracker " +
-                 onOff(services::AttributionTracker::instance().started()) + ", debug console " +
-                 onOff(services::DebugConsole::instance().started()) + ", publisher page " +
-                 (Defines::LINK_SPONSOR().empty() ? "not set" : "set"));
+  text.push_back(std::string("Services: analytics ") + onOff(services::GameAnalytics::instance().started()) +
+                 ", tracker " + onOff(services::AttributionTracker::instance().started()) +
+                 ", debug console " + onOff(services::DebugConsole::instance().started()) +
+                 ", publisher page " + (Defines::LINK_SPONSOR().empty() ? "not set" : "set"));
   text.push_back(std::string("Font: ") + (_font.empty() ? "not found" : _font));
 
   double y = 130;

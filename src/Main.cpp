@@ -47,12 +47,13 @@ MainStartup::MainStartup() {
 }
 
 Main::Main()
-    : QBGame(static_cast<unsigned>(xRes), static_cast<unsigned>(yRes),
-             [] { return std::make_shared<DevState>(); }, 60, 60) {
+    : QBGame(
+          static_cast<unsigned>(xRes), static_cast<unsigned>(yRes),
+          [] { return std::make_shared<DevState>(); }, 60, 60) {
   services::DebugConsole::instance().init(
       *this, services::Settings::current().isOn(services::Settings::DEBUG_CONSOLE));
-  _addedListener = addEventListener(platform::EventType::AddedToStage,
-                                    [this](platform::Event& e) { added(e); });
+  _addedListener =
+      addEventListener(platform::EventType::AddedToStage, [this](platform::Event& e) { added(e); });
   listenForKeys(platform::Stage::current());
 }
 
@@ -78,8 +79,7 @@ int Main::registerSounds(const std::vector<std::string>& audioFolders) {
     std::string found;
     for (const std::string& folder : audioFolders)
       for (const char* ext : {".wav", ".ogg"})
-        if (found.empty() && isFile(folder + "/" + entry.name + ext))
-          found = folder + "/" + entry.name + ext;
+        if (found.empty() && isFile(folder + "/" + entry.name + ext)) found = folder + "/" + entry.name + ext;
     if (!found.empty() && sounds.registerSound(entry.name, found)) ++registered;
   }
   return registered;
@@ -121,8 +121,7 @@ void Main::startServices() {
   services::GameAnalytics::instance().init(settings.get(Settings::ANALYTICS_GAME_ID),
                                            settings.get(Settings::ANALYTICS_GAME_KEY), VERSION);
   auto& tracker = services::AttributionTracker::instance();
-  tracker.init(settings.get(Settings::TRACKER_ADVERTISER_ID),
-               settings.get(Settings::TRACKER_CONVERSION_KEY));
+  tracker.init(settings.get(Settings::TRACKER_ADVERTISER_ID), settings.get(Settings::TRACKER_CONVERSION_KEY));
   // The identifier only ever goes to the tracker: without it, or without consent through the
   // setting, it is not read at all.
   auto& reader = services::AdvertisingIdReader::instance();

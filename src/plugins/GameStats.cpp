@@ -32,8 +32,8 @@ int GameStats::totalFlowers() { return sumPositive(SharedObjectSaver::DATA.level
 
 void GameStats::recordCompletion(int level, int apples, int rabbits, bool allFlowers) {
   if (level < 0 || level >= LEVEL_COUNT)
-    throw std::logic_error("GameStats: level index " + std::to_string(level) +
-                           " is outside 0.." + std::to_string(LEVEL_COUNT - 1));
+    throw std::logic_error("GameStats: level index " + std::to_string(level) + " is outside 0.." +
+                           std::to_string(LEVEL_COUNT - 1));
   apples = std::clamp(apples, 0, MAX_APPLES);
   rabbits = std::clamp(rabbits, 0, MAX_RABBITS);
   if (apples > level_apples[level]) level_apples[level] = apples;

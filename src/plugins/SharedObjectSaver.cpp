@@ -114,8 +114,8 @@ bool SharedObjectSaver::loadData() {
     }
     const nlohmann::json& arr = *it;
     if (arr.size() != static_cast<size_t>(GameStats::LEVEL_COUNT)) {
-      report(path, std::string(f.key) + " holds " + std::to_string(arr.size()) +
-                       " entries instead of " + std::to_string(GameStats::LEVEL_COUNT) +
+      report(path, std::string(f.key) + " holds " + std::to_string(arr.size()) + " entries instead of " +
+                       std::to_string(GameStats::LEVEL_COUNT) +
                        "; the first ones are kept, missing ones start afresh");
       damaged = true;
     }
@@ -133,8 +133,7 @@ bool SharedObjectSaver::loadData() {
     if (bad > 0) {
       report(path, std::string(f.key) + ": " + std::to_string(bad) +
                        (bad == 1 ? " entry is" : " entries are") + " not a value from " +
-                       std::to_string(f.lowest) + " to " + std::to_string(f.highest) +
-                       " and started afresh");
+                       std::to_string(f.lowest) + " to " + std::to_string(f.highest) + " and started afresh");
       damaged = true;
     }
   }

@@ -14,10 +14,11 @@ AttributionTracker& AttributionTracker::instance() {
 bool AttributionTracker::init(const std::string& advertiserId, const std::string& conversionKey) {
   if (_started) return false;
   if (advertiserId.empty() && conversionKey.empty()) return false;
-  bool ok = checkSetting("tracker", Settings::TRACKER_ADVERTISER_ID, advertiserId,
-                         isDecimal(advertiserId, 5), "5 decimal digits");
-  ok = checkSetting("tracker", Settings::TRACKER_CONVERSION_KEY, conversionKey,
-                    isLowerHex(conversionKey, 32), "32 lower-case hexadecimal digits") && ok;
+  bool ok = checkSetting("tracker", Settings::TRACKER_ADVERTISER_ID, advertiserId, isDecimal(advertiserId, 5),
+                         "5 decimal digits");
+  ok = checkSetting("tracker", Settings::TRACKER_CONVERSION_KEY, conversionKey, isLowerHex(conversionKey, 32),
+                    "32 lower-case hexadecimal digits") &&
+       ok;
   if (!ok) return false;
   _started = true;
   ServiceOutlet::current().deliver(

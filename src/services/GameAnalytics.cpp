@@ -11,14 +11,14 @@ GameAnalytics& GameAnalytics::instance() {
   return a;
 }
 
-bool GameAnalytics::init(const std::string& gameId, const std::string& gameKey,
-                         const std::string& build) {
+bool GameAnalytics::init(const std::string& gameId, const std::string& gameKey, const std::string& build) {
   if (_started) return false;
   if (gameId.empty() && gameKey.empty()) return false;
-  bool ok = checkSetting("analytics", Settings::ANALYTICS_GAME_ID, gameId,
-                         isAlphanumeric(gameId, 16), "16 letters and digits");
-  ok = checkSetting("analytics", Settings::ANALYTICS_GAME_KEY, gameKey,
-                    isAlphanumeric(gameKey, 16), "16 letters and digits") && ok;
+  bool ok = checkSetting("analytics", Settings::ANALYTICS_GAME_ID, gameId, isAlphanumeric(gameId, 16),
+                         "16 letters and digits");
+  ok = checkSetting("analytics", Settings::ANALYTICS_GAME_KEY, gameKey, isAlphanumeric(gameKey, 16),
+                    "16 letters and digits") &&
+       ok;
   if (!ok) return false;
   _started = true;
   ServiceOutlet::current().deliver(

@@ -16,8 +16,6 @@ ServiceOutlet* currentOutlet = &droppingOutlet;
 
 ServiceOutlet& ServiceOutlet::current() { return *currentOutlet; }
 
-void ServiceOutlet::setCurrent(ServiceOutlet* outlet) {
-  currentOutlet = outlet ? outlet : &droppingOutlet;
-}
+void ServiceOutlet::setCurrent(ServiceOutlet* outlet) { currentOutlet = outlet ? outlet : &droppingOutlet; }
 
 }  // namespace services

@@ -9,8 +9,8 @@
 namespace services {
 
 struct ServiceCall {
-  std::string service;  // "analytics", "tracker", "debug_console"
-  std::string call;     // "init", "setAdvertisingIdentifier", "open"
+  std::string service;                                    // "analytics", "tracker", "debug_console"
+  std::string call;                                       // "init", "setAdvertisingIdentifier", "open"
   std::vector<std::pair<std::string, std::string>> args;  // in the call's order
 
   bool operator==(const ServiceCall&) const = default;

@@ -23,14 +23,20 @@ int nestingDepth(const std::string& text) {
   bool inString = false, escaped = false;
   for (char c : text) {
     if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
       continue;
     }
-    if (c == '"') inString = true;
-    else if (c == '{' || c == '[') deepest = std::max(deepest, ++depth);
-    else if (c == '}' || c == ']') --depth;
+    if (c == '"')
+      inString = true;
+    else if (c == '{' || c == '[')
+      deepest = std::max(deepest, ++depth);
+    else if (c == '}' || c == ']')
+      --depth;
   }
   return deepest;
 }
@@ -48,9 +54,8 @@ bool isKnown(std::string_view name) {
 // pasted in the wrong place is never echoed.
 std::string shownName(const std::string& name) {
   bool plain = !name.empty() && name.size() <= 40 &&
-               std::all_of(name.begin(), name.end(), [](unsigned char c) {
-                 return std::islower(c) || std::isdigit(c) || c == '_';
-               });
+               std::all_of(name.begin(), name.end(),
+                           [](unsigned char c) { return std::islower(c) || std::isdigit(c) || c == '_'; });
   return plain ? "\"" + name + "\"" : "a setting";
 }
 
@@ -100,9 +105,8 @@ std::unique_ptr<Settings>& currentSettings() {
 }  // namespace
 
 const std::vector<std::string>& Settings::names() {
-  static const std::vector<std::string> all{SPONSOR_URL,           ANALYTICS_GAME_ID,
-                                            ANALYTICS_GAME_KEY,    TRACKER_ADVERTISER_ID,
-                                            TRACKER_CONVERSION_KEY, ADVERTISING_ID,
+  static const std::vector<std::string> all{SPONSOR_URL,           ANALYTICS_GAME_ID,      ANALYTICS_GAME_KEY,
+                                            TRACKER_ADVERTISER_ID, TRACKER_CONVERSION_KEY, ADVERTISING_ID,
                                             DEBUG_CONSOLE};
   return all;
 }

@@ -48,7 +48,7 @@ struct RatioCase {
 
 TEST_F(MainShellTest, LayoutRatioFollowsTheWindowShapeOnAttachment) {
   const RatioCase cases[] = {
-      {1024, 768, 0.8}, {1280, 800, 0.96}, {1280, 720, 1},   {800, 480, 1},
+      {1024, 768, 0.8}, {1280, 800, 0.96}, {1280, 720, 1},    {800, 480, 1},
       {1920, 1080, 1},  {2048, 1536, 0.8}, {768, 1024, 0.45},
   };
   for (const RatioCase& c : cases) {
@@ -86,10 +86,9 @@ TEST_F(MainShellTest, SavedProgressIsInForceBeforeTheFirstScreenIsBuilt) {
   GameStats saved;
   saved.recordCompletion(0, 3, 1, true);
   saved.recordCompletion(1, 2, 0, false);
-  ASSERT_TRUE(platform::Store::write(
-      "wickfen5", {{"level_apples", saved.level_apples},
-                   {"level_flowers", saved.level_flowers},
-                   {"level_rabbits", saved.level_rabbits}}));
+  ASSERT_TRUE(platform::Store::write("wickfen5", {{"level_apples", saved.level_apples},
+                                                  {"level_flowers", saved.level_flowers},
+                                                  {"level_rabbits", saved.level_rabbits}}));
   QBBasic::SCALE_MULTIPLIER = 7;
 
   platform::HeadlessBackend hb(1280, 768);
@@ -107,7 +106,7 @@ TEST_F(MainShellTest, SavedProgressIsInForceBeforeTheFirstScreenIsBuilt) {
   hb.runFrames(3);
   auto dev = std::dynamic_pointer_cast<DevState>(QBGlobals::state());
   ASSERT_TRUE(dev);
-  EXPECT_THAT(dev->lines(), testing::Contains("Progress: 5 apples, 1 rabbits, 3 levels open"));
+  EXPECT_THAT(dev->lines(), testing::Contains("Progress: apples 5, rabbits 1, open levels 3"));
   EXPECT_EQ(hb.stage().frameRate(), 60);
 }
 

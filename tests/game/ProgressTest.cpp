@@ -102,7 +102,7 @@ TEST_F(ProgressTest, TotalsReadTheRecordInForce) {
 TEST_F(ProgressTest, CompletionAtTheEndsOfTheArrays) {
   GameStats s;
   s.recordCompletion(59, 3, 1, true);
-  EXPECT_EQ(s.level_apples[60], 0);  // belongs to no level
+  EXPECT_EQ(s.level_apples[60], 0);     // belongs to no level
   s.recordCompletion(71, 9, 5, false);  // counts clamped, nothing past the end
   EXPECT_EQ(s.level_apples[71], GameStats::MAX_APPLES);
   EXPECT_EQ(s.level_rabbits[71], GameStats::MAX_RABBITS);
@@ -136,9 +136,9 @@ TEST_F(ProgressTest, InitDataPutsAFreshRecordInForceWithoutWriting) {
 struct DamagedCase {
   const char* name;
   json record;
-  bool found;                             // what loadData returns
+  bool found;                              // what loadData returns
   std::function<void(GameStats&)> expect;  // applied to a fresh record
-  const char* mentioned;                  // in the message on stderr, or "" for none
+  const char* mentioned;                   // in the message on stderr, or "" for none
 };
 
 json entries(int value) { return json(std::vector<int>(GameStats::LEVEL_COUNT, value)); }
@@ -156,7 +156,9 @@ std::vector<DamagedCase> damagedCases() {
       {"empty record is a first run", json::object(), false, [](GameStats&) {}, ""},
       {"level_apples null beside the other arrays: they are kept",
        {{"level_apples", nullptr}, {"level_flowers", entries(0)}, {"level_rabbits", entries(0)}},
-       true, [](GameStats&) {}, "level_apples is missing"},
+       true,
+       [](GameStats&) {},
+       "level_apples is missing"},
       {"only rabbits stored: kept, and the levels they show reached stay open",
        {{"level_rabbits", json::array({1, 1, 0})}},
        true,
@@ -166,7 +168,9 @@ std::vector<DamagedCase> damagedCases() {
        },
        "level_apples is missing"},
       {"apples not an array: flower marks still open their levels",
-       {{"level_apples", "lots"}, {"level_flowers", json::array({1, 0, 0, 1})}, {"level_rabbits", entries(0)}},
+       {{"level_apples", "lots"},
+        {"level_flowers", json::array({1, 0, 0, 1})},
+        {"level_rabbits", entries(0)}},
        true,
        [](GameStats& s) {
          s.level_flowers[0] = s.level_flowers[3] = 1;
@@ -174,7 +178,9 @@ std::vector<DamagedCase> damagedCases() {
        },
        "level_apples is not an array"},
       {"short arrays keep their entries",
-       {{"level_apples", json::array({3, 2, 0})}, {"level_flowers", json::array({1})}, {"level_rabbits", json::array({1, 1})}},
+       {{"level_apples", json::array({3, 2, 0})},
+        {"level_flowers", json::array({1})},
+        {"level_rabbits", json::array({1, 1})}},
        true,
        [](GameStats& s) {
          s.level_apples[0] = 3;
@@ -185,9 +191,19 @@ std::vector<DamagedCase> damagedCases() {
        },
        "holds 3 entries instead of 72"},
       {"long arrays keep the first 72",
-       {{"level_apples", [] { json a = apples({1, 0}); for (int i = 0; i < 8; ++i) a.push_back(3); return a; }()},
-        {"level_flowers", entries(0)}, {"level_rabbits", entries(0)}},
-       true, [](GameStats& s) { s.level_apples[0] = 1; s.level_apples[1] = 0; },
+       {{"level_apples",
+         [] {
+           json a = apples({1, 0});
+           for (int i = 0; i < 8; ++i) a.push_back(3);
+           return a;
+         }()},
+        {"level_flowers", entries(0)},
+        {"level_rabbits", entries(0)}},
+       true,
+       [](GameStats& s) {
+         s.level_apples[0] = 1;
+         s.level_apples[1] = 0;
+       },
        "holds 80 entries"},
       {"values out of range or of the wrong kind start afresh, the rest is kept",
        {{"level_apples", apples({2, 7, "x", 2.0, -5, 2.5, true, json::object(), 18446744073709551615u, -1})},
@@ -205,9 +221,13 @@ std::vector<DamagedCase> damagedCases() {
        "level_apples: 7 entries are not a value from -1 to 3"},
       {"a closed first level opens again",
        {{"level_apples", entries(-1)}, {"level_flowers", entries(0)}, {"level_rabbits", entries(0)}},
-       true, [](GameStats&) {}, "1 level before the last level reached reopened"},
+       true,
+       [](GameStats&) {},
+       "1 level before the last level reached reopened"},
       {"a gap before the last level reached is reopened",
-       {{"level_apples", apples({3, -1, 2, -1, 0})}, {"level_flowers", entries(0)}, {"level_rabbits", entries(0)}},
+       {{"level_apples", apples({3, -1, 2, -1, 0})},
+        {"level_flowers", entries(0)},
+        {"level_rabbits", entries(0)}},
        true,
        [](GameStats& s) {
          s.level_apples[0] = 3;

@@ -128,10 +128,8 @@ TEST_F(ServicesTest, TheAdvertisingIdentifierIsReadOnlyWithTheTrackerAndTheSwitc
     int asked;
   };
   const Case cases[] = {
-      {"switch unset", true, nullptr, true, 0},
-      {"switch off", true, "off", true, 0},
-      {"no tracker", false, "on", true, 0},
-      {"desktop", true, "on", false, 0},
+      {"switch unset", true, nullptr, true, 0}, {"switch off", true, "off", true, 0},
+      {"no tracker", false, "on", true, 0},     {"desktop", true, "on", false, 0},
       {"all there", true, "ON", true, 1},
   };
   services::AdvertisingIdReader desktop;
@@ -175,9 +173,8 @@ TEST_F(ServicesTest, AdvertisingIdentifierRepliesAreCheckedBeforeTheTrackerGetsT
     Main::onAdvertisingId(reply);
     ASSERT_EQ(outlet.calls.size(), accepted ? 1u : 0u);
     if (accepted) {
-      EXPECT_EQ(outlet.calls[0].args,
-                (std::vector<std::pair<std::string, std::string>>{{"id", "abc-123"},
-                                                                  {"limit_ad_tracking", "false"}}));
+      EXPECT_EQ(outlet.calls[0].args, (std::vector<std::pair<std::string, std::string>>{
+                                          {"id", "abc-123"}, {"limit_ad_tracking", "false"}}));
     }
   }
   // A tracker that is off takes nothing.
@@ -238,7 +235,8 @@ TEST_F(ServicesTest, NoSettingValueIsPrintedOrShownOnScreen) {
   std::string shown;
   for (const std::string& line : dev->lines()) shown += line + "\n";
   EXPECT_THAT(shown, testing::HasSubstr("analytics on, tracker on"));
-  for (const std::string& secret : {kGameId, kGameKey, kAdvertiser, kConversion, std::string("secret-ref-77")}) {
+  for (const std::string& secret :
+       {kGameId, kGameKey, kAdvertiser, kConversion, std::string("secret-ref-77")}) {
     EXPECT_EQ(shown.find(secret), std::string::npos) << shown;
     EXPECT_EQ((out + err).find(secret), std::string::npos) << out << err;
   }
@@ -290,28 +288,56 @@ struct LoadCase {
   const char* file;  // contents, or null for no file
   std::map<std::string, std::string> env;
   std::map<std::string, std::string> expected;
-  std::vector<std::string> mentioned;    // on stderr
-  std::vector<std::string> notPrinted;   // never on stderr
+  std::vector<std::string> mentioned;   // on stderr
+  std::vector<std::string> notPrinted;  // never on stderr
 };
 
 TEST_F(ServicesTest, SettingsComeFromTheFileAndTheEnvironment) {
   const LoadCase cases[] = {
       {"no file, no environment", nullptr, {}, {}, {}, {}},
-      {"file", R"({"sponsor_url": "https://p.example", "analytics_game_id": "Ab3dEf6hIj9kLm2n"})", {},
-       {{"sponsor_url", "https://p.example"}, {"analytics_game_id", "Ab3dEf6hIj9kLm2n"}}, {}, {}},
-      {"environment wins over the file", R"({"sponsor_url": "https://file.example"})",
+      {"file",
+       R"({"sponsor_url": "https://p.example", "analytics_game_id": "Ab3dEf6hIj9kLm2n"})",
+       {},
+       {{"sponsor_url", "https://p.example"}, {"analytics_game_id", "Ab3dEf6hIj9kLm2n"}},
+       {},
+       {}},
+      {"environment wins over the file",
+       R"({"sponsor_url": "https://file.example"})",
        {{"WICKFEN_SPONSOR_URL", "https://env.example"}, {"WICKFEN_TRACKER_ADVERTISER_ID", "40213"}},
-       {{"sponsor_url", "https://env.example"}, {"tracker_advertiser_id", "40213"}}, {}, {}},
-      {"switches and numbers", R"({"debug_console": true, "advertising_id": false, "tracker_advertiser_id": 40213})", {},
-       {{"debug_console", "on"}, {"advertising_id", "off"}, {"tracker_advertiser_id", "40213"}}, {}, {}},
-      {"not JSON", R"({"analytics_game_key": "Qz8xW4vU1tS7rP5o")", {}, {}, {"not a JSON object"}, {"Qz8xW4vU1tS7rP5o"}},
+       {{"sponsor_url", "https://env.example"}, {"tracker_advertiser_id", "40213"}},
+       {},
+       {}},
+      {"switches and numbers",
+       R"({"debug_console": true, "advertising_id": false, "tracker_advertiser_id": 40213})",
+       {},
+       {{"debug_console", "on"}, {"advertising_id", "off"}, {"tracker_advertiser_id", "40213"}},
+       {},
+       {}},
+      {"not JSON",
+       R"({"analytics_game_key": "Qz8xW4vU1tS7rP5o")",
+       {},
+       {},
+       {"not a JSON object"},
+       {"Qz8xW4vU1tS7rP5o"}},
       {"an array", R"(["Qz8xW4vU1tS7rP5o"])", {}, {}, {"not a JSON object"}, {"Qz8xW4vU1tS7rP5o"}},
-      {"nested", R"({"analytics_game_key": {"value": "Qz8xW4vU1tS7rP5o"}})", {}, {},
-       {"not one flat JSON object"}, {"Qz8xW4vU1tS7rP5o"}},
-      {"unknown names", R"({"colour": "red", "Qz8xW4vU1tS7rP5o": "x", "sponsor_url": "https://p.example"})", {},
-       {{"sponsor_url", "https://p.example"}}, {"unknown \"colour\"", "unknown a setting"}, {"Qz8xW4vU1tS7rP5o"}},
-      {"a value that is not text", R"({"analytics_game_key": 12.5, "sponsor_url": true})", {}, {},
-       {"\"analytics_game_key\" is not text", "\"sponsor_url\" is not text"}, {"12.5"}},
+      {"nested",
+       R"({"analytics_game_key": {"value": "Qz8xW4vU1tS7rP5o"}})",
+       {},
+       {},
+       {"not one flat JSON object"},
+       {"Qz8xW4vU1tS7rP5o"}},
+      {"unknown names",
+       R"({"colour": "red", "Qz8xW4vU1tS7rP5o": "x", "sponsor_url": "https://p.example"})",
+       {},
+       {{"sponsor_url", "https://p.example"}},
+       {"unknown \"colour\"", "unknown a setting"},
+       {"Qz8xW4vU1tS7rP5o"}},
+      {"a value that is not text",
+       R"({"analytics_game_key": 12.5, "sponsor_url": true})",
+       {},
+       {},
+       {"\"analytics_game_key\" is not text", "\"sponsor_url\" is not text"},
+       {"12.5"}},
   };
   for (const LoadCase& c : cases) {
     SCOPED_TRACE(c.name);
