@@ -3,6 +3,7 @@
 #include "engine/QBGlobals.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -169,12 +170,14 @@ void QBGroup::sort(const std::string& index, int order) {
 }
 
 void QBGroup::sort(const std::function<double(const QBBasic&)>& key, int order) {
+  if (order == 0) return;  // every pair compares equal
   const size_t n = std::min(static_cast<size_t>(std::max(length, 0)), members.size());
   std::sort(members.begin(), members.begin() + static_cast<long>(n), [&](const Ptr& a, const Ptr& b) {
     if (!a || !b) return a && !b;  // empty slots last
     double ka = key(*a), kb = key(*b);
-    // The comparison's result is `order` for ka < kb; "a first" means it is < 0.
-    return order < 0 ? ka < kb : ka > kb;
+    // Keys that are not numbers go last, so that the ordering stays strict and weak.
+    if (std::isnan(ka) || std::isnan(kb)) return !std::isnan(ka) && std::isnan(kb);
+    return order < 0 ? ka < kb : ka > kb;  // ASCENDING: smaller keys first
   });
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -262,6 +263,22 @@ TEST_F(GroupTest, SortOrdersByAPropertyEitherWay) {
   g.sort([](const QBBasic& b) { return -b.y(); }, QBGroup::ASCENDING);
   EXPECT_EQ(labels(), (std::vector<std::string>{"30", "20", "10"}));
   EXPECT_THROW(g.sort("colour"), std::logic_error);
+
+  // Keys that are not numbers must not break the sort (they go last).
+  QBGroup many;
+  for (int i = 0; i < 64; ++i) many.add(member(std::to_string(i)))->setY(i % 3 ? 63 - i : NAN);
+  many.sort();
+  int numbers = 0;
+  for (int i = 0; i < many.length; ++i) {
+    double y = many.members[i]->y();
+    if (std::isnan(y)) continue;
+    ++numbers;
+    EXPECT_EQ(i, numbers - 1);  // every number comes before every NaN
+    if (i > 0) {
+      EXPECT_LT(many.members[i - 1]->y(), y);
+    }
+  }
+  EXPECT_EQ(numbers, 42);
 }
 
 TEST_F(GroupTest, BulkOperationsRecurseIntoMemberGroups) {
