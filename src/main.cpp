@@ -17,8 +17,7 @@ namespace {
 int runGame(const platform::Options& opt) {
   std::string dataDir = platform::findDataDir(opt.dataDir);
   if (dataDir.empty()) {
-    std::cerr << "wickfen: no data folder found" << (opt.dataDir.empty() ? "" : " at " + opt.dataDir)
-              << "\n";
+    std::cerr << "wickfen: no data folder found" << (opt.dataDir.empty() ? "" : " at " + opt.dataDir) << "\n";
     return 1;
   }
   std::string font = platform::findFontFile(dataDir);

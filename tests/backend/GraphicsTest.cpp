@@ -91,10 +91,9 @@ class GraphicsTest : public ::testing::Test {
 };
 
 // A 40 x 20 SVG: left half red, right half blue, in a 4 x 2 viewBox.
-const char* kHalves =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 4 2">)"
-    R"(<rect x="0" y="0" width="2" height="2" fill="#ff0000"/>)"
-    R"(<rect x="2" y="0" width="2" height="2" fill="#0000ff"/></svg>)";
+const char* kHalves = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 4 2">)"
+                      R"(<rect x="0" y="0" width="2" height="2" fill="#ff0000"/>)"
+                      R"(<rect x="2" y="0" width="2" height="2" fill="#0000ff"/></svg>)";
 
 TEST_F(GraphicsTest, SvgIsRasterizedAtThePixelScaleAndShownAtItsOwnSize) {
   std::string path = write("halves.svg", kHalves);
@@ -139,8 +138,10 @@ TEST_F(GraphicsTest, BadPicturesFailNamingTheFile) {
   };
   const std::vector<Case> cases = {
       {"missing.svg", "", "cannot open"},
-      {"nosize.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="4" height="4"/></svg>)", "width"},
-      {"huge.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100000" height="100000"></svg>)", "too large"},
+      {"nosize.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="4" height="4"/></svg>)",
+       "width"},
+      {"huge.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100000" height="100000"></svg>)",
+       "too large"},
       {"garbage.png", "this is not a picture", "cannot decode"},
   };
   for (const Case& c : cases) {
@@ -150,7 +151,8 @@ TEST_F(GraphicsTest, BadPicturesFailNamingTheFile) {
     EXPECT_NE(msg.find(path), std::string::npos) << msg;
     EXPECT_NE(msg.find(c.why), std::string::npos) << msg;
   }
-  std::string msg = expectError([&] { hb.graphics().rasterizeText({.font = (dir / "nofont.ttf").string()}, "hi", 1); });
+  std::string msg =
+      expectError([&] { hb.graphics().rasterizeText({.font = (dir / "nofont.ttf").string()}, "hi", 1); });
   EXPECT_NE(msg.find("nofont.ttf"), std::string::npos) << msg;
 }
 

@@ -71,7 +71,8 @@ TEST(HeadlessClock, FramePhasesRunInOrderAndTheTweenClockGetsTheFrameTime) {
   hb.stage().addChild(node);
   std::vector<std::string> log;
   node->addEventListener(EventType::MouseDown, [&](Event&) { log.push_back("input"); });
-  node->addEventListener(EventType::EnterFrame, [&](Event&) { log.push_back("frame x=" + std::to_string(int(node->x()))); });
+  node->addEventListener(EventType::EnterFrame,
+                         [&](Event&) { log.push_back("frame x=" + std::to_string(int(node->x()))); });
   TweenOptions linear;
   linear.ease = Ease::Linear;
   Tween::to(node, 1.0, {{Prop::X, 100}}, linear);
@@ -177,7 +178,9 @@ std::pair<uint32_t, uint32_t> pngSize(const fs::path& file) {
   in.read(reinterpret_cast<char*>(h), sizeof h);
   const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (!in || std::memcmp(h, sig, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return {0, 0};
-  auto be = [&](int o) { return uint32_t(h[o]) << 24 | uint32_t(h[o + 1]) << 16 | uint32_t(h[o + 2]) << 8 | h[o + 3]; };
+  auto be = [&](int o) {
+    return uint32_t(h[o]) << 24 | uint32_t(h[o + 1]) << 16 | uint32_t(h[o + 2]) << 8 | h[o + 3];
+  };
   return {be(16), be(20)};
 }
 

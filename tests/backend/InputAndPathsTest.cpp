@@ -17,10 +17,22 @@ TEST(KeyMap, SdlKeycodesBecomeTheGamesKeyCodes) {
     int expected;
   };
   const std::vector<Case> cases = {
-      {'a', 'A'}, {'z', 'Z'}, {'0', '0'}, {'9', '9'}, {' ', Key::Space}, {'\r', Key::Enter},
-      {27, Key::Escape}, {scancodeKey | 79, Key::Right}, {scancodeKey | 80, Key::Left},
-      {scancodeKey | 81, Key::Down}, {scancodeKey | 82, Key::Up}, {scancodeKey | 88, Key::Enter},
-      {scancodeKey | 270, Key::Back}, {'\t', 0}, {scancodeKey | 58, 0} /* F1 */, {'A', 0},
+      {'a', 'A'},
+      {'z', 'Z'},
+      {'0', '0'},
+      {'9', '9'},
+      {' ', Key::Space},
+      {'\r', Key::Enter},
+      {27, Key::Escape},
+      {scancodeKey | 79, Key::Right},
+      {scancodeKey | 80, Key::Left},
+      {scancodeKey | 81, Key::Down},
+      {scancodeKey | 82, Key::Up},
+      {scancodeKey | 88, Key::Enter},
+      {scancodeKey | 270, Key::Back},
+      {'\t', 0},
+      {scancodeKey | 58, 0} /* F1 */,
+      {'A', 0},
   };
   for (const Case& c : cases) EXPECT_EQ(keyFromSdl(c.sdl), c.expected) << "SDL keycode " << c.sdl;
 }

@@ -80,7 +80,8 @@ TEST(Options, RefusesBadCommandLinesSayingWhy) {
 
 TEST(Options, UsageNamesEveryFlag) {
   std::string u = usage("wickfen");
-  for (const char* flag : {"--help", "--headless", "--frames", "--screenshot", "--size", "--save-dir", "--data-dir"})
+  for (const char* flag :
+       {"--help", "--headless", "--frames", "--screenshot", "--size", "--save-dir", "--data-dir"})
     EXPECT_NE(u.find(flag), std::string::npos) << flag;
 }
 

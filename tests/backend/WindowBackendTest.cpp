@@ -26,8 +26,8 @@ class WindowBackendTest : public ::testing::Test {
     wb = std::make_unique<WindowBackend>(1600, 960);
     auto record = [this](const char* what) {
       return [this, what](Event& e) {
-        log.push_back(std::string(what) + " " + std::to_string(int(e.stageX)) + "," + std::to_string(int(e.stageY)) +
-                      (e.keyCode ? " key " + std::to_string(e.keyCode) : ""));
+        log.push_back(std::string(what) + " " + std::to_string(int(e.stageX)) + "," +
+                      std::to_string(int(e.stageY)) + (e.keyCode ? " key " + std::to_string(e.keyCode) : ""));
       };
     };
     auto button = std::make_shared<Shape>();
@@ -62,8 +62,9 @@ TEST_F(WindowBackendTest, MouseTouchKeysAndFocusReachTheStageInStageUnits) {
   synthetic::windowFocus(false);  // told twice, delivered once
   synthetic::windowFocus(true);
   EXPECT_TRUE(wb->runFrame());
-  EXPECT_EQ(log, (std::vector<std::string>{"down 125,125", "up 130,125", "click 130,125", "down 400,120",
-                                           "up 600,240", "key 0,0 key 81", "deactivate 0,0", "activate 0,0"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"down 125,125", "up 130,125", "click 130,125", "down 400,120",
+                                      "up 600,240", "key 0,0 key 81", "deactivate 0,0", "activate 0,0"}));
 }
 
 TEST_F(WindowBackendTest, RunEndsOnQuitOrWhenTheApplicationAsksToLeave) {
@@ -83,7 +84,9 @@ TEST_F(WindowBackendTest, RunEndsOnQuitOrWhenTheApplicationAsksToLeave) {
   EXPECT_EQ(wb->run(100), 2);
   EXPECT_EQ(frames, 2);
 
-  std::string file = (std::filesystem::temp_directory_path() / ("wickfen-window-" + std::to_string(::getpid()) + ".png")).string();
+  std::string file =
+      (std::filesystem::temp_directory_path() / ("wickfen-window-" + std::to_string(::getpid()) + ".png"))
+          .string();
   wb->screenshot(file);
   EXPECT_GT(std::filesystem::file_size(file), 60u);
   std::filesystem::remove(file);

@@ -116,16 +116,22 @@ TEST_F(DisplayTest, HitTestPicksTopmostHonouringPointerFlags) {
       {"overlap: the top one", [](DisplayObject&, DisplayObject&) {}, {150, 150}, "top"},
       {"bottom only", [](DisplayObject&, DisplayObject&) {}, {60, 60}, "bottom"},
       {"nothing there", [](DisplayObject&, DisplayObject&) {}, {700, 400}, ""},
-      {"top not mouse-enabled", [](DisplayObject&, DisplayObject& t) { t.setMouseEnabled(false); },
-       {150, 150}, "bottom"},
+      {"top not mouse-enabled",
+       [](DisplayObject&, DisplayObject& t) { t.setMouseEnabled(false); },
+       {150, 150},
+       "bottom"},
       {"top invisible", [](DisplayObject&, DisplayObject& t) { t.setVisible(false); }, {150, 150}, "bottom"},
-      {"children closed: the group", [](DisplayObject& g, DisplayObject&) { g.setMouseChildren(false); },
-       {150, 150}, "group"},
-      {"children closed, group disabled", [](DisplayObject& g, DisplayObject&) {
+      {"children closed: the group",
+       [](DisplayObject& g, DisplayObject&) { g.setMouseChildren(false); },
+       {150, 150},
+       "group"},
+      {"children closed, group disabled",
+       [](DisplayObject& g, DisplayObject&) {
          g.setMouseChildren(false);
          g.setMouseEnabled(false);
        },
-       {150, 150}, "bottom"},
+       {150, 150},
+       "bottom"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -218,7 +224,7 @@ TEST_F(DisplayTest, ShapesDrawPlainColoursWithTheirAlpha) {
   hb.stage().addChild(shape);
   expectColor(hb.pixel(30, 30), 0, 255, 0);
   expectColor(hb.pixel(200, 200), 128, 0, 0);
-  expectColor(hb.pixel(200, 250), 0, 0, 0);  // outside the circle
+  expectColor(hb.pixel(200, 250), 0, 0, 0);       // outside the circle
   expectColor(hb.pixel(350, 50), 255, 255, 255);  // the picture after a plain batch
 }
 

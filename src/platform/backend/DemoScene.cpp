@@ -53,7 +53,8 @@ std::shared_ptr<TextNode> label(const std::string& font, const std::string& text
 
 }  // namespace
 
-std::shared_ptr<DemoScene> buildDemoScene(Stage& stage, const std::string& dataDir, const std::string& fontPath) {
+std::shared_ptr<DemoScene> buildDemoScene(Stage& stage, const std::string& dataDir,
+                                          const std::string& fontPath) {
   auto scene = std::make_shared<DemoScene>();
   scene->root = std::make_shared<DisplayObject>();
   DisplayObject& root = *scene->root;

@@ -2,6 +2,7 @@
 // A small scene that stands in for the game's first screen until that exists: a dusk sky, a
 // turning planet with the girl in the red cape on top, a pulsing star that changes colour
 // when tapped, a vector moon and the title in the game font.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,7 @@ inline constexpr uint32_t STAR_TAP_TINT = 0xFF5C8A;
 
 // Builds the scene from <dataDir>/demo/*.svg and the font file and adds it to the stage.
 // Throws std::runtime_error naming a file that cannot be loaded.
-std::shared_ptr<DemoScene> buildDemoScene(Stage& stage, const std::string& dataDir, const std::string& fontPath);
+std::shared_ptr<DemoScene> buildDemoScene(Stage& stage, const std::string& dataDir,
+                                          const std::string& fontPath);
 
 }  // namespace platform

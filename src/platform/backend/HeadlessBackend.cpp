@@ -61,8 +61,12 @@ NullAudioBackend* HeadlessBackend::audio() {
   return dynamic_cast<NullAudioBackend*>(&SoundManager::instance().backend());
 }
 
-void HeadlessBackend::pointerDown(double sx, double sy) { schedule(_frames, InputEvent::pointerDown(sx, sy)); }
-void HeadlessBackend::pointerMove(double sx, double sy) { schedule(_frames, InputEvent::pointerMove(sx, sy)); }
+void HeadlessBackend::pointerDown(double sx, double sy) {
+  schedule(_frames, InputEvent::pointerDown(sx, sy));
+}
+void HeadlessBackend::pointerMove(double sx, double sy) {
+  schedule(_frames, InputEvent::pointerMove(sx, sy));
+}
 void HeadlessBackend::pointerUp(double sx, double sy) { schedule(_frames, InputEvent::pointerUp(sx, sy)); }
 void HeadlessBackend::tap(double sx, double sy) {
   pointerDown(sx, sy);

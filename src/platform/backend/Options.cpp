@@ -72,7 +72,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         h = parseInt(v->substr(x + 1), 1, MAX_WINDOW_SIDE);
       }
       if (!w || !h) {
-        error = "--size wants WIDTHxHEIGHT, each 1 to " + std::to_string(MAX_WINDOW_SIDE) + ", not '" + *v + "'";
+        error =
+            "--size wants WIDTHxHEIGHT, each 1 to " + std::to_string(MAX_WINDOW_SIDE) + ", not '" + *v + "'";
         return std::nullopt;
       }
       o.width = *w;
@@ -92,7 +93,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
 }
 
 std::string usage(const std::string& program) {
-  return "Usage: " + program + " [flags]\n"
+  return "Usage: " + program +
+         " [flags]\n"
          "\n"
          "  --help              show this text and exit\n"
          "  --headless          run without a window (offscreen drawing, virtual clock, no sound)\n"

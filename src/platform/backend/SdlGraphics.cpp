@@ -51,8 +51,7 @@ bool looksLikeSvg(const std::string& path, const std::string& data) {
 }
 
 std::shared_ptr<SdlTexture> textureFrom(SDL_Renderer* renderer, SDL_Surface* surface,
-                                        const std::shared_ptr<RendererLife>& life,
-                                        const std::string& what) {
+                                        const std::shared_ptr<RendererLife>& life, const std::string& what) {
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
   int w = surface->w, h = surface->h;
   SDL_FreeSurface(surface);
@@ -240,7 +239,8 @@ std::shared_ptr<BitmapData> SdlGraphics::rasterizeText(const TextStyle& style, c
 std::shared_ptr<Texture> SdlGraphics::createTexture(int width, int height, const uint8_t* rgba) {
   if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE || !rgba)
     throw std::invalid_argument("createTexture: size out of range or no pixels");
-  SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+  SDL_Texture* t =
+      SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!t) throw std::runtime_error(std::string("createTexture: ") + SDL_GetError());
   if (SDL_UpdateTexture(t, nullptr, rgba, width * 4) != 0) {
     std::string err = SDL_GetError();

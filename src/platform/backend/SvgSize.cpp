@@ -28,12 +28,18 @@ std::optional<double> parseLength(std::string_view s) {
   if (!v) return std::nullopt;
   while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
   double factor = 0;
-  if (s.empty() || s == "px") factor = 1;
-  else if (s == "pt") factor = 96.0 / 72;
-  else if (s == "pc") factor = 96.0 / 6;
-  else if (s == "mm") factor = 96.0 / 25.4;
-  else if (s == "cm") factor = 96.0 / 2.54;
-  else if (s == "in") factor = 96.0;
+  if (s.empty() || s == "px")
+    factor = 1;
+  else if (s == "pt")
+    factor = 96.0 / 72;
+  else if (s == "pc")
+    factor = 96.0 / 6;
+  else if (s == "mm")
+    factor = 96.0 / 25.4;
+  else if (s == "cm")
+    factor = 96.0 / 2.54;
+  else if (s == "in")
+    factor = 96.0;
   if (factor == 0 || *v <= 0) return std::nullopt;
   return *v * factor;
 }

@@ -38,7 +38,9 @@ void mouseButton(int windowX, int windowY, bool down, bool fromTouch) {
 
 void finger(int64_t fingerId, double x, double y, FingerPhase phase) {
   SDL_Event e{};
-  e.type = phase == FingerPhase::Down ? SDL_FINGERDOWN : phase == FingerPhase::Move ? SDL_FINGERMOTION : SDL_FINGERUP;
+  e.type = phase == FingerPhase::Down   ? SDL_FINGERDOWN
+           : phase == FingerPhase::Move ? SDL_FINGERMOTION
+                                        : SDL_FINGERUP;
   e.tfinger.touchId = 1;
   e.tfinger.fingerId = fingerId;
   e.tfinger.x = static_cast<float>(x);

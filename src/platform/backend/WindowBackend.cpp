@@ -100,19 +100,28 @@ std::vector<InputEvent> WindowBackend::pumpEvents() {
         break;
       case SDL_WINDOWEVENT:
         switch (ev.window.event) {
-          case SDL_WINDOWEVENT_FOCUS_GAINED: focus(true); break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: focus(false); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focus(true);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            focus(false);
+            break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: {
             int w = 0, h = 0;
             if (SDL_GetRendererOutputSize(_graphics->renderer(), &w, &h) == 0 && w > 0 && h > 0)
               events.push_back(InputEvent::resize(w, h));
             break;
           }
-          default: break;
+          default:
+            break;
         }
         break;
-      case SDL_APP_WILLENTERBACKGROUND: focus(false); break;
-      case SDL_APP_DIDENTERFOREGROUND: focus(true); break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        focus(false);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        focus(true);
+        break;
       case SDL_MOUSEMOTION:
         if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
         toStage(ev.motion.x, ev.motion.y, sx, sy);
@@ -215,7 +224,8 @@ void WindowBackend::screenshot(const std::string& path) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) throw std::runtime_error(path + ": " + SDL_GetError());
   draw();
-  int rc = SDL_RenderReadPixels(_graphics->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
+  int rc =
+      SDL_RenderReadPixels(_graphics->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
   if (rc != 0 || IMG_SavePNG(s, path.c_str()) != 0) {
     std::string err = rc != 0 ? SDL_GetError() : IMG_GetError();
     SDL_FreeSurface(s);
