@@ -128,6 +128,10 @@ TEST_F(GraphicsTest, PngIsShownAtItsPixelSizeOverTheScale) {
   EXPECT_DOUBLE_EQ(at3->width, 10);
   EXPECT_DOUBLE_EQ(at3->height, 4);
   EXPECT_DOUBLE_EQ(at3->region.width, 30);
+
+  // A PNG under an SVG's name is still read as the PNG it is.
+  fs::copy_file(png, dir / "mislabelled.svg");
+  EXPECT_DOUBLE_EQ(hb.graphics().loadPicture((dir / "mislabelled.svg").string(), 1)->width, 30);
 }
 
 TEST_F(GraphicsTest, BadPicturesFailNamingTheFile) {

@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <stdexcept>
@@ -43,7 +44,10 @@ std::string readWholeFile(const std::string& path) {
   return data;
 }
 
+// SVG by its name, else by its text; a file that starts like a PNG or JPEG is one whatever its
+// name says.
 bool looksLikeSvg(const std::string& path, const std::string& data) {
+  if (data.starts_with("\x89PNG") || data.starts_with("\xFF\xD8\xFF")) return false;
   std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : "";
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
   if (ext == ".svg") return true;
