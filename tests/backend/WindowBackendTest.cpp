@@ -61,7 +61,12 @@ TEST_F(WindowBackendTest, MouseTouchKeysAndFocusReachTheStageInStageUnits) {
   synthetic::windowFocus(false);
   synthetic::windowFocus(false);  // told twice, delivered once
   synthetic::windowFocus(true);
+  std::vector<FrameInput> recorded;
+  wb->setInputRecorder([&](const FrameInput& in) { recorded.push_back(in); });
   EXPECT_TRUE(wb->runFrame());
+  ASSERT_EQ(recorded.size(), 1u);
+  EXPECT_EQ(recorded[0].events.size(), 7u);
+  EXPECT_EQ(recorded[0].events[2], InputEvent::pointerDown(400, 120));
   EXPECT_EQ(log,
             (std::vector<std::string>{"down 125,125", "up 130,125", "click 130,125", "down 400,120",
                                       "up 600,240", "key 0,0 key 81", "deactivate 0,0", "activate 0,0"}));

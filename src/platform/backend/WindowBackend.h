@@ -5,6 +5,7 @@
 // buttons. Each frame: pump input, EnterFrame, tween clock by the real frame time, draw,
 // present, wait for the next frame's time.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,10 @@ class WindowBackend {
   // Frames run so far.
   int frameCount() const { return _frames; }
 
+  // Called with every frame's input just before the frame runs: a session recorder. A
+  // headless backend given the same inputs (HeadlessBackend::runFrame) replays the session.
+  void setInputRecorder(std::function<void(const FrameInput&)> recorder) { _recorder = std::move(recorder); }
+
   // Draws the stage as it is now and writes it as a PNG; throws std::runtime_error naming the
   // file.
   void screenshot(const std::string& path);
@@ -61,6 +66,7 @@ class WindowBackend {
   std::shared_ptr<Stage> _stage;
   WindowHost _host;
   RenderList _list;
+  std::function<void(const FrameInput&)> _recorder;
   SDL_Cursor* _arrow = nullptr;
   SDL_Cursor* _hand = nullptr;
   bool _handShown = false;
