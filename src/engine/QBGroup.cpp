@@ -60,15 +60,29 @@ QBGroup::~QBGroup() = default;
 
 void QBGroup::update() {
   // Index-based and re-reading the bounds each turn: members may add, remove or splice
-  // while the pass runs. The local reference keeps a member alive through its own hooks
-  // even when it removes itself.
+  // while the pass runs. Members let go of meanwhile live on until the pass ends.
+  struct Pass {
+    QBGroup& g;
+    explicit Pass(QBGroup& group) : g(group) { ++g._passDepth; }
+    ~Pass() {
+      if (--g._passDepth > 0) return;
+      while (!g._releasedInPass.empty()) {
+        Ptr last = std::move(g._releasedInPass.back());
+        g._releasedInPass.pop_back();
+      }
+    }
+  } pass(*this);
   for (int i = 0; i < length && i < static_cast<int>(members.size()); ++i) {
-    Ptr m = members[static_cast<size_t>(i)];
+    QBBasic* m = members[static_cast<size_t>(i)].get();
     if (!m || !m->exists || !m->active) continue;
     m->preUpdate();
     m->update();
     m->postUpdate();
   }
+}
+
+void QBGroup::releaseAfterPass(Ptr member) {
+  if (member && _passDepth > 0) _releasedInPass.push_back(std::move(member));
 }
 
 void QBGroup::destroy() {
@@ -81,6 +95,7 @@ void QBGroup::destroy() {
   for (int i = 0; i < n; ++i) {
     if (old[static_cast<size_t>(i)]) old[static_cast<size_t>(i)]->destroy();
   }
+  for (Ptr& m : old) releaseAfterPass(std::move(m));
   old.clear();
   removeChildren();
   _sortIndex.clear();
@@ -101,8 +116,9 @@ void QBGroup::setMaxSize(unsigned size) {
   std::vector<Ptr> cut(members.begin() + _maxSize, members.end());
   members.resize(_maxSize);
   length = static_cast<int>(_maxSize);
-  for (const Ptr& m : cut) {
+  for (Ptr& m : cut) {
     if (m) m->destroy();
+    releaseAfterPass(std::move(m));
   }
 }
 
@@ -152,12 +168,14 @@ QBGroup::Ptr QBGroup::remove(const Ptr& member, bool splice) {
   } else {
     members[static_cast<size_t>(i)] = nullptr;
   }
+  releaseAfterPass(held);
   return held;
 }
 
 QBGroup::Ptr QBGroup::replace(const Ptr& oldMember, Ptr newMember) {
   int i = oldMember ? slotOf(oldMember.get()) : -1;
   if (i < 0) return nullptr;
+  releaseAfterPass(std::move(members[static_cast<size_t>(i)]));
   members[static_cast<size_t>(i)] = newMember;
   return newMember;
 }
@@ -278,6 +296,7 @@ QBGroup::Ptr QBGroup::getRandom(unsigned start, unsigned count) const {
 
 void QBGroup::clear() {
   length = 0;
+  for (Ptr& m : members) releaseAfterPass(std::move(m));
   members.clear();
 }
 

@@ -124,7 +124,15 @@ class QBGroup : public QBBasic {
   static Ptr makeA() {
     return std::make_shared<T>();
   }
+  // Keeps a member that the group lets go of during an update pass alive until the pass
+  // ends, so that hooks may remove members (themselves included) without one being freed
+  // while its own hook runs. Code that writes `members` directly during a pass must keep
+  // what it overwrites alive itself.
+  void releaseAfterPass(Ptr member);
   Ptr recycleImpl(TypeTest test, Maker make);
   Ptr firstAvailable(TypeTest test) const;
   int slotOf(const QBBasic* member) const;
+
+  int _passDepth = 0;
+  std::vector<Ptr> _releasedInPass;
 };

@@ -198,10 +198,25 @@ TEST_F(GroupTest, AMemberMayRemoveItselfOrDestroyTheGroupDuringUpdate) {
   auto x = h.add(member("x"));
   h.add(member("y"));
   x->onUpdate = [&] { h.destroy(); };
+  std::weak_ptr<Member> watchX = x;
+  x = nullptr;
   gTrace.clear();
   h.update();
   EXPECT_EQ(updatesOnly(), std::vector<std::string>{"x"});
+  EXPECT_EQ(gTrace.back(), "post:x");  // its last hook still ran on a live object
   EXPECT_EQ(h.length, 0);
+  EXPECT_TRUE(watchX.expired());
+
+  // A member that takes a later one out: the later one is not updated and is freed after
+  // the pass.
+  QBGroup k;
+  auto first = k.add(member("first"));
+  std::weak_ptr<Member> second = k.add(member("second"));
+  first->onUpdate = [&] { k.replace(second.lock(), nullptr); };
+  gTrace.clear();
+  k.update();
+  EXPECT_EQ(updatesOnly(), std::vector<std::string>{"first"});
+  EXPECT_TRUE(second.expired());
 }
 
 TEST_F(GroupTest, SearchesAndCountsSkipEmptySlots) {
