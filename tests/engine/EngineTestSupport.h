@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,9 @@ class EngineFixture : public ::testing::Test {
     QBGlobals::elapsed = 0.016;
     QBGlobals::timeScale = 1;
     stage = std::make_shared<platform::Stage>(800, 480);
+    savedClock = QBGlobals::animationClock;
+    savedTimeScale = QBGlobals::animationTimeScale;
+    savedCacheReset = QBGlobals::resetFactoryCacheHook;
   }
 
   void TearDown() override {
@@ -61,8 +65,9 @@ class EngineFixture : public ::testing::Test {
     game = nullptr;
     stage = nullptr;
     platform::Tweens::killAll();
-    QBGlobals::animationClock = nullptr;
-    QBGlobals::animationTimeScale = nullptr;
+    QBGlobals::animationClock = savedClock;
+    QBGlobals::animationTimeScale = savedTimeScale;
+    QBGlobals::resetFactoryCacheHook = savedCacheReset;
     QBGlobals::DEBUGGER_ENABLED = false;
     platform::setRandomSource(nullptr);
     platform::Host::setCurrent(nullptr);
@@ -80,6 +85,10 @@ class EngineFixture : public ::testing::Test {
     stage->enterFrame();
   }
 
+  // The engine's wiring to the animation clock and the factory cache, put back after a
+  // test that replaces it.
+  std::function<void(double)> savedClock, savedTimeScale;
+  std::function<void()> savedCacheReset;
   FakeHost host;
   std::shared_ptr<platform::Stage> stage;
   std::shared_ptr<QBGame> game;

@@ -96,7 +96,6 @@ TEST_F(GameTest, BuildingTheRootEmptiesTheFactoryCacheFirst) {
     gameAtReset = QBGlobals::game();
   };
   game = std::make_shared<QBGame>(800, 480, nullptr);
-  QBGlobals::resetFactoryCacheHook = nullptr;
   EXPECT_EQ(resets, 1);
   EXPECT_NE(gameAtReset, game.get());  // before the root is registered
   EXPECT_EQ(QBGlobals::game(), game.get());
