@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -115,28 +116,37 @@ void DisplayTreeFlatten(benchmark::State& state) {
 }
 BENCHMARK(DisplayTreeFlatten)->ArgName("turned")->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The console report, plus the tree / raw ratio at the end.
+// The console report, plus the tree / raw ratio at the end: of the medians when the run has
+// repetitions (best with --benchmark_enable_random_interleaving on a busy machine).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
       if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-        _perIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
+        _times[r.run_name.str()].push_back(r.GetAdjustedRealTime());
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
     for (const char* arg : {"/turned:0", "/turned:1"}) {
-      auto tree = _perIteration.find(std::string("DisplayTreeDraw") + arg);
-      auto raw = _perIteration.find(std::string("RawGeometryDraw") + arg);
-      if (tree != _perIteration.end() && raw != _perIteration.end() && raw->second > 0)
-        std::printf("DisplayTreeDraw%s / RawGeometryDraw%s = %.3f (limit 1.25)\n", arg, arg,
-                    tree->second / raw->second);
+      double tree = median(std::string("DisplayTreeDraw") + arg);
+      double raw = median(std::string("RawGeometryDraw") + arg);
+      if (tree > 0 && raw > 0)
+        std::printf("DisplayTreeDraw%s / RawGeometryDraw%s = %.3f (limit 1.25)\n", arg, arg, tree / raw);
     }
   }
 
  private:
-  std::map<std::string, double> _perIteration;
+  double median(const std::string& name) {
+    auto it = _times.find(name);
+    if (it == _times.end() || it->second.empty()) return 0;
+    std::vector<double> v = it->second;
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+  }
+
+  std::map<std::string, std::vector<double>> _times;
 };
 
 }  // namespace
