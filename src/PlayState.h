@@ -1,0 +1,224 @@
+#pragma once
+// The screen on which one level is played. A new PlayState is made for every run of a level
+// (entering it, each restart after a death, a replay, the next level); nothing carries over
+// between runs but Defines::CURRENTWORLD / CURRENTLEVEL and the progress record.
+//
+// Elements reach the running play state through the engine's current state at construction
+// (PlayState::current()); they keep it as a std::weak_ptr (or a raw pointer used only while
+// the element is updated), never as a shared_ptr: the state owns its members.
+//
+// Coordinates: world units (one stage point at camera scale 1), x right, y down. `content` is
+// the camera: its position and scale map `gameLayer` (world) to the stage.
+//
+// Step (update), while isPlaying: pause-button tap filter, members, collisions (enemies,
+// items, planets: the heroine's reaction first), parallax, head-up apples, follow, loss,
+// tap cleared. Landing on the last planet completes the level (planetChanged).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/QBRect.h"
+#include "engine/QBState.h"
+
+namespace platform {
+struct Event;
+}  // namespace platform
+
+class QBArmature;
+class QBBasic;
+class QBGroup;
+class QBObject;
+class QBSpriteBitmap;
+class HoverButton;
+class Hero;
+class Planet;
+class Coin;
+class Dust;
+class ScreenClouds;
+class LevelCompleteWindow;
+class PauseMenu;
+struct LevelData;
+
+class PlayState : public QBState {
+ public:
+  // The heroine dies when her y exceeds lowestPlanetY + DEATH_OFFSET_Y.
+  static constexpr double DEATH_OFFSET_Y = 350;
+  // While she flies the camera keeps her this far (× camera scale) from the left edge.
+  static constexpr double FOLLOW_ANCHOR_X = 200;
+  // Background x per unit of her x; `bg` is kept within [BG_MIN_X, 0].
+  static constexpr double BG_PARALLAX = 0.05;
+  static constexpr double BG_TOP_PARALLAX = 0.09;
+  static constexpr double BG_MIN_X = -100;
+  // Levels of the game (global indices 0 .. LEVEL_COUNT - 1).
+  static constexpr int LEVEL_COUNT = 60;
+
+  // The play state most recently set up (set in create); null before, and once it is gone.
+  static std::weak_ptr<PlayState> REFERENCE;
+  // The engine's current state when it is a PlayState, else null. Elements call this in their
+  // constructors: the play state is current while it builds them.
+  static std::shared_ptr<PlayState> current();
+
+  PlayState();
+  ~PlayState() override;
+  PlayState(const PlayState&) = delete;
+  PlayState& operator=(const PlayState&) = delete;
+
+  // --- Display: back to front bg, bgTop, content (gameLayer), uiLayer ---
+
+  // The camera container; starts at (0, 150), scale 1.
+  std::shared_ptr<QBObject> content;
+  // Child of content: every element, in world coordinates, in update order.
+  std::shared_ptr<QBObject> gameLayer;
+  // Head-up display, not moved by the camera: apples, pause menu, pause button, clouds, and
+  // on completion the level-complete window.
+  std::shared_ptr<QBObject> uiLayer;
+  // Parallax backgrounds (far, near).
+  std::shared_ptr<QBArmature> bg;
+  std::shared_ptr<QBArmature> bgTop;
+
+  // --- Play ---
+
+  std::shared_ptr<Hero> hero;
+  // Steps run only while true: false before set-up ends, while paused, after completion and
+  // once the heroine is lost.
+  bool isPlaying = false;
+  // A tap arrived since the last step; the step that reads it clears it at its end.
+  bool mouseClicked = false;
+
+  // The world area the camera frames (set by planetChanged), and its margins.
+  QBRect cameraRect{100, 100, 100, 100};
+  QBRect cameraOffset{-100, -80, 100, 200};
+
+  // Collision sets tested against the heroine each step; not members, update nothing.
+  std::shared_ptr<QBGroup> enemyGroup;  // bats, wasps, spiders, wolves, crows, widows, smoke, ghosts
+  std::shared_ptr<QBGroup> itemGroup;   // rabbits, apples
+  std::shared_ptr<QBGroup> planetGroup;  // every planet
+
+  // The level's planets in level order (the array order of the level text).
+  std::vector<std::shared_ptr<Planet>> planets;
+  // The planet she last settled on (the heroine writes it on landing), and the one after it.
+  std::shared_ptr<Planet> currentPlanet;
+  std::shared_ptr<Planet> nextPlanet;
+  // The level's flowers.
+  std::vector<std::shared_ptr<Coin>> coins;
+  // The three head-up apples, alpha 0.25 until lit.
+  std::vector<std::shared_ptr<QBArmature>> applesHud;
+
+  // The level text being played, and where it came from (for messages).
+  std::string levelString;
+  std::string levelName;
+  // The largest planet centre y of the level, at least 0.
+  double lowestPlanetY = 0;
+  double deathOffsetY = DEATH_OFFSET_Y;
+
+  // The full-screen cloud cover (null until ScreenClouds exists).
+  std::shared_ptr<ScreenClouds> screenClouds;
+  std::shared_ptr<PauseMenu> pauseMenu;
+  std::shared_ptr<HoverButton> pauseButton;
+  std::shared_ptr<LevelCompleteWindow> levelComplete;
+  // Hint picture of levels 0, 2 and 4 (in gameLayer, drawn, not updated); else null.
+  std::shared_ptr<QBSpriteBitmap> tutoImage;
+  // The black cover after the last level of the game; null before.
+  std::shared_ptr<QBSpriteBitmap> blackSquare;
+
+  // --- Engine hooks ---
+
+  // Builds the factories it needs, becomes REFERENCE, initializeGame().
+  void create() override;
+  void update() override;
+  void destroy() override;
+  void onFocus() override;
+  // Pauses, as the pause button does.
+  void onFocusLost() override;
+
+  // --- Set-up ---
+
+  void initializeGame();
+  // Parses the level text and builds its elements; ends with planetChanged() for the first
+  // framing. False (and nothing built) when the text fails the level checks: the error is
+  // kept in loadError() and the state leaves for the fallback screen.
+  bool importLevel(const std::string& text);
+  // Every fault of a level that could not be loaded, one a line; empty otherwise.
+  const std::string& loadError() const { return _loadError; }
+
+  // --- Calls elements make ---
+
+  // On every landing (the heroine sets currentPlanet first) and once at the end of set-up:
+  // frames currentPlanet and the next one, or completes the level on the last planet.
+  void planetChanged();
+  // A landing: the dust puff at her feet and the sound "dust".
+  void addDust();
+  // A landing on a shadow planet: a ghost rises where she stands.
+  void addGhostAt(const std::shared_ptr<Planet>& planet);
+  // A visible smoke trigger was touched: the screen clouds over.
+  void cloudScreen();
+
+  // Adds an element to gameLayer and to the members, and to `set` when given.
+  void addElement(const std::shared_ptr<QBBasic>& element, const std::shared_ptr<QBGroup>& set = nullptr);
+
+  // --- Handlers ---
+
+  // Pointer-down on the state (and Space / Enter): latches the tap.
+  void mouseClick(platform::Event* e = nullptr);
+  // Pause button pointer-down and focus loss; nothing while the pause button is hidden.
+  void pauseHandler(platform::Event* e = nullptr);
+  // Resume button.
+  void endPauseHandler(platform::Event* e = nullptr);
+  // Level-complete window buttons; the pause menu's exit is menuHandler.
+  void continueHandler(platform::Event* e = nullptr);
+  void replayHandler(platform::Event* e = nullptr);
+  void menuHandler(platform::Event* e = nullptr);
+  void continueToEnd();
+  void finishContinue();
+  // isPlaying false, then asks the engine for `next`.
+  void changeState(std::shared_ptr<QBState> next);
+  // Freezes the level: tap listener off, isPlaying false, every tween and delayed call of the
+  // game killed without completing.
+  void endLevel();
+  // After the last level of the game: the ending.
+  void showEnding();
+
+  // Whether the state is paused (pause menu up).
+  bool paused() const;
+  // The number of engine steps run while playing.
+  long steps() const { return _steps; }
+  // How many flowers have been attracted so far.
+  int flowersAttracted() const;
+  // Whether the level was completed in this run.
+  bool completed() const { return _completed; }
+
+  // --- Screens not built yet ---
+
+  // Makes the screens this state leads to. Each defaults to the development screen until its
+  // own screen exists; tests replace them to see where a handler goes.
+  struct Destinations {
+    std::function<std::shared_ptr<QBState>()> selectLevel;
+    std::function<std::shared_ptr<QBState>()> selectWorld;
+    std::function<std::shared_ptr<QBState>()> ending;
+    // A level that fails its checks.
+    std::function<std::shared_ptr<QBState>()> brokenLevel;
+  };
+  static Destinations& destinations();
+  static void resetDestinations();
+
+ protected:
+  // Builds the elements of a checked level, in the loader's order.
+  void buildLevel(const LevelData& level);
+  void applyFraming();
+  void completeLevel();
+  void lose();
+  void listenForTaps(bool on);
+  // Whether the stage's last pointer position lies on the pause button.
+  bool pointerOnPauseButton() const;
+
+  std::shared_ptr<Dust> _dust;
+  std::string _loadError;
+  bool _completed = false;
+  bool _tapsOn = false;
+  long _steps = 0;
+
+ private:
+  struct Listeners;
+  std::unique_ptr<Listeners> _listeners;
+};
