@@ -4,9 +4,11 @@
 #include "engine/QBGroup.h"
 #include "engine/QBObject.h"
 #include "engine/QBState.h"
+#include "engine/armature/QBFactoryCache.h"
 #include "platform/Random.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
+#include "platform/skeleton/WorldClock.h"
 
 #include <stdexcept>
 
@@ -16,9 +18,13 @@ double QBGlobals::elapsed = 0;
 double QBGlobals::timeScale = 1;
 double QBGlobals::globalSeed = 0;
 bool QBGlobals::DEBUGGER_ENABLED = false;
-std::function<void(double)> QBGlobals::animationClock;
-std::function<void(double)> QBGlobals::animationTimeScale;
-std::function<void()> QBGlobals::resetFactoryCacheHook;
+std::function<void(double)> QBGlobals::animationClock = [](double s) {
+  platform::WorldClock::shared().advanceTime(s);
+};
+std::function<void(double)> QBGlobals::animationTimeScale = [](double s) {
+  platform::WorldClock::shared().setTimeScale(s);
+};
+std::function<void()> QBGlobals::resetFactoryCacheHook = &QBFactoryCache::clear;
 QBGame* QBGlobals::_game = nullptr;
 
 double QBGlobals::framerate() { return _game && _game->_step > 0 ? 1000.0 / _game->_step : 0; }

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/QBUtils.h"
 
 namespace platform {
+class ArmatureFactory;
 class DisplayObject;
 class Shape;
 class Stage;
@@ -107,17 +109,36 @@ class QBGlobals {
   // was; reactions run at once and affect the remaining tests of the same call.
   static void overlap(const std::shared_ptr<QBBasic>& a, const std::shared_ptr<QBBasic>& b);
 
-  // The skeletal-animation runtime's shared clock, wired up by whoever owns that runtime.
-  // `animationClock(seconds)` advances every registered armature (called once per step with
-  // `elapsed`); `animationTimeScale(scale)` sets the clock's own time scale (0.01 while the
-  // application has no focus, 1 otherwise). Empty functions do nothing.
+  // The skeletal-animation runtime's shared clock (platform::WorldClock::shared() unless
+  // replaced). `animationClock(seconds)` advances every registered armature (called once per
+  // step with `elapsed`); `animationTimeScale(scale)` sets the clock's own time scale (0.01
+  // while the application has no focus, 1 otherwise). Empty functions do nothing.
   static std::function<void(double seconds)> animationClock;
   static std::function<void(double scale)> animationTimeScale;
 
-  // Empties the armature factory cache; the root calls it first thing when it is built. The
-  // cache's owner installs `resetFactoryCacheHook`; without one nothing happens.
+  // Disposes every cached armature factory and empties the cache; the root calls it first
+  // thing when it is built. `resetFactoryCacheHook` is the cache's own clear unless replaced;
+  // without one nothing happens.
   static std::function<void()> resetFactoryCacheHook;
   static void resetFactoryCache();
+
+  // The armature factory cache (engine/armature/QBFactoryCache). Assets are file paths; a
+  // factory is built on the first request for its assets and kept until removed or reset,
+  // whatever scale later requests give. Loading errors (platform::FigureError for bad figure
+  // data, std::runtime_error for a picture that cannot be read) propagate and cache nothing.
+  static constexpr const char* SINGLE_TEXTURE_ARMATURE_NAME = "texture";
+  // A figure's factory; `textureScale` as in platform::TextureAtlas.
+  static std::shared_ptr<platform::ArmatureFactory> getArmatureFactory(const std::string& atlasImage,
+                                                                       const std::string& textureData,
+                                                                       const std::string& skeletonData,
+                                                                       double textureScale = 1);
+  // A factory whose one armature, SINGLE_TEXTURE_ARMATURE_NAME, shows the whole picture at
+  // `textureScale` times its size, its top-left corner at the armature's origin.
+  static std::shared_ptr<platform::ArmatureFactory> getArmatureTextureFactory(const std::string& picture,
+                                                                              double textureScale = 1);
+  static void removeAnItemFromCache(const std::string& atlasImage, const std::string& textureData,
+                                    const std::string& skeletonData);
+  static void removeAnItemFromTextureCache(const std::string& picture);
 
  private:
   static void overlapObjectGroup(const std::shared_ptr<QBObject>& o, const QBGroup& g);

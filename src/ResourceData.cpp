@@ -1,0 +1,345 @@
+#include "ResourceData.h"
+
+#include "Defines.h"
+#include "Main.h"
+#include "engine/QBGlobals.h"
+#include "engine/ui/TextField.h"
+#include "platform/backend/Paths.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Graphics.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+using Kind = ResourceData::Kind;
+
+struct EntryInfo {
+  Kind kind;
+  std::string file;  // relative to the data folder; empty for sounds and fonts (found elsewhere)
+};
+
+// Every figure triple: its accessor, its three entries and the folder of data/figures/ that
+// holds its files (data/figures/README.md).
+struct FigureFiles {
+  ResourceData::Triple triple;
+  const char* folder;
+};
+
+const std::vector<FigureFiles>& figureFiles() {
+  static const std::vector<FigureFiles> files{
+      {{"commonGameResources", "FHDRedAtlas", "FHDRedTextureData", "FHDRedSkeletonData"}, "red"},
+      {{"wickFenTest", "FHDWickfenAtlas", "FHDWickfenTextureData", "FHDWickfenSkeletonData"}, "wickfen"},
+      {{"menuCommonResources", "FHDMenuCommonAtlas", "FHDMenuCommonTextureData", "FHDMenuCommonSkeletonData"},
+       "menuCommon"},
+      {{"world1Resources", "FHDWorld1Atlas", "FHDWorld1TextureData", "FHDWorld1SkeletonData"}, "world1"},
+  };
+  return files;
+}
+
+const char* const kBackgrounds[] = {
+    "menuBackgroundFHD", "menuBackgroundHD", "selectWorldsFHD", "selectWorldsHD", "selectWorld1FHD",
+    "selectWorld1HD",    "world1bg1FHD",     "world2bg1FHD",    "world3bg1FHD",   "world4bg1FHD",
+    "world5bg1FHD",      "world1bg2FHD",     "world2bg2FHD",    "world3bg2FHD",   "world4bg2FHD",
+    "world5bg2FHD",
+};
+
+const char* const kPictures[] = {
+    // Level selection.
+    "FHDLevelSelectBG", "FHDLevelSelectBG2", "FHDLevelSelectBG3", "FHDLevelSelectBG4", "FHDLevelSelectBG5",
+    "FHDLevelSelectBGLocked", "FHDLevelSelectBGLocked2", "FHDLevelSelectBGLocked3", "FHDLevelSelectBGLocked4",
+    "FHDLevelSelectBGLocked5", "FHDLevelSelectBunny", "FHDLevelSelectApple", "FHDLevelSelectFlower",
+    "FHDLevelSelectTitle1", "FHDLevelSelectTitle2", "FHDLevelSelectCloud", "FHDLevelSelectWolfL1",
+    "FHDLevelSelectWolfL2", "FHDLevelSelectWolfR1", "FHDLevelSelectWolfR2",
+    // Level complete, counters, shared buttons.
+    "FHDLevelCompleteWindow", "FHDLevelCompleteApple1", "FHDLevelCompleteApple2", "FHDLevelCompleteFlower",
+    "FHDLevelCompleteRabbit1", "FHDLevelCompleteRabbit2", "FHDLevelCompleteContinue1",
+    "FHDLevelCompleteContinue2", "FHDLevelCompleteReplay1", "FHDLevelCompleteReplay2", "FHDLevelCompleteBack1",
+    "FHDLevelCompleteBack2", "FHDLevelCompleteMore1", "FHDLevelCompleteMore2",
+    // Play screen and pause.
+    "FHDPauseButton1", "FHDPauseButton2", "FHDExitButton1", "FHDExitButton2", "FHDResumeButton1",
+    "FHDResumeButton2", "FHDSoundTitle", "Mute1On", "Mute1Off", "FHDTuto1", "FHDTuto2", "FHDTuto3",
+    // Sound toggle of the menus.
+    "Mute2On", "Mute2Off",
+    // Planets.
+    "FHDLand1", "FHDLand2", "FHDLand3", "FHDLand4", "FHDLand5", "FHDLandBG1", "FHDLandBG2", "FHDLandBG3",
+    "FHDLandBG4", "FHDLandBG5", "FHDLeafsBG1", "FHDLeafsBG2", "FHDLeafsBG3", "FHDLeafsBG4", "FHDLeafsBG5",
+    "IMGSpike0", "IMGSpike1", "IMGSpike2", "IMGSpike3",
+    // Screen clouds.
+    "IMGCloud01", "IMGCloud02", "IMGCloud03",
+    // Covers.
+    "FHDBlackSquare", "FHDWhiteSquare",
+    // Menu and splash.
+    "menuLogo", "LogoOrvane",
+    // Credits.
+    "FHDCreditsBG", "FHDCreditsMoon", "FHDCreditsMoon2",
+    // Cutscene 1.
+    "FHDIntro1_1bg", "FHDIntro1_1character", "FHDIntro1_1trees", "FHDIntro1_2bg", "FHDIntro1_2world1",
+    "FHDIntro1_2world2", "FHDIntro1_2flowers", "FHDIntro1_2character", "FHDIntro1_3bg", "FHDIntro1_3character1",
+    "FHDIntro1_3character2", "FHDIntro1_3character3", "FHDIntro1_3thorn",
+    // Cutscene 2.
+    "FHDIntro2_1bg", "FHDIntro2_1character", "FHDIntro2_1world", "FHDIntro2_2bg", "FHDIntro2_2character",
+    "FHDIntro2_2spider1", "FHDIntro2_2spider2", "FHDIntro2_2stones1", "FHDIntro2_2stones2",
+    // Cutscene 3.
+    "FHDIntro3_1bg", "FHDIntro3_1character", "FHDIntro3_1rocks1", "FHDIntro3_1rocks2", "FHDIntro3_1world",
+    "FHDIntro3_2bg", "FHDIntro3_2character", "FHDIntro3_2trees1", "FHDIntro3_2trees2", "FHDIntro3_2trees3",
+    // Cutscene 4.
+    "FHDIntro4_1bg", "FHDIntro4_1overlay", "FHDIntro4_2bg", "FHDIntro4_2overlay", "FHDIntro4_3bg",
+    "FHDIntro4_3overlay", "FHDIntro4_3rocas", "FHDIntro4_3lobo1", "FHDIntro4_3lobo2",
+    // Cutscene 5.
+    "FHDIntro5_1bg", "FHDIntro5_1overlay", "FHDIntro5_2bg", "FHDIntro5_2roca1", "FHDIntro5_2roca2",
+    // Ending.
+    "FHDIntro6_1bg", "FHDIntro6_1character", "FHDIntro6_1lobo", "FHDIntro6_1piedras", "FHDIntro6_1rocas",
+    "FHDIntro6_2bg", "FHDIntro6_2character", "FHDIntro6_2rocas",
+};
+
+const char* const kFonts[] = {"MoolBoran", "HoboStd"};
+
+struct Catalogue {
+  std::vector<std::string> order;
+  std::map<std::string, EntryInfo> entries;
+
+  void add(const std::string& name, Kind kind, std::string file) {
+    order.push_back(name);
+    entries.emplace(name, EntryInfo{kind, std::move(file)});
+  }
+};
+
+const Catalogue& catalogue() {
+  static const Catalogue c = [] {
+    Catalogue cat;
+    for (const Defines::SoundEntry& s : Defines::SOUNDS) {
+      const std::string asset = s.asset;
+      cat.add(asset, asset.rfind("Music", 0) == 0 ? Kind::Music : Kind::Sound, "");
+    }
+    for (const FigureFiles& f : figureFiles()) {
+      const std::string folder = std::string("figures/") + f.folder + "/";
+      cat.add(f.triple.atlas, Kind::FigureAtlas, folder + "atlas.svg");
+      cat.add(f.triple.textureData, Kind::FigureTextureData, folder + "atlas.json");
+      cat.add(f.triple.skeletonData, Kind::FigureSkeletonData, folder + "skeleton.json");
+    }
+    for (const char* b : kBackgrounds) cat.add(b, Kind::Background, std::string("art/") + b + ".svg");
+    for (const char* p : kPictures) cat.add(p, Kind::Picture, std::string("art/") + p + ".svg");
+    cat.add("CreditsText", Kind::Text, "text/credits.txt");
+    for (const char* f : kFonts) cat.add(f, Kind::Font, "");
+    return cat;
+  }();
+  return c;
+}
+
+const EntryInfo& info(const std::string& name) {
+  auto it = catalogue().entries.find(name);
+  if (it == catalogue().entries.end()) throw std::invalid_argument("ResourceData: no entry named " + name);
+  return it->second;
+}
+
+bool isFile(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+std::string dataPath(const std::string& relative) {
+  const std::string dir = Defines::DATA_DIR.empty() ? platform::findDataDir("") : Defines::DATA_DIR;
+  return dir + "/" + relative;
+}
+
+// The sound key of a music or sound entry, or the key itself; empty for neither.
+std::string soundKey(const std::string& entryOrKey) {
+  for (const Defines::SoundEntry& s : Defines::SOUNDS)
+    if (entryOrKey == s.asset || entryOrKey == s.name) return s.name;
+  return {};
+}
+
+bool isPictureKind(Kind k) { return k == Kind::Picture || k == Kind::Background; }
+
+struct PictureCache {
+  const platform::Graphics* graphics = nullptr;
+  std::map<std::pair<std::string, double>, std::shared_ptr<platform::BitmapData>> pictures;
+};
+
+PictureCache& pictureCache() {
+  static PictureCache cache;
+  return cache;
+}
+
+}  // namespace
+
+bool ResourceData::isEntry(const std::string& name) { return catalogue().entries.count(name) != 0; }
+
+bool ResourceData::hasEntry(const std::string& name) { return isEntry(name) && isFile(entryFile(name)); }
+
+ResourceData::Kind ResourceData::kindOf(const std::string& name) { return info(name).kind; }
+
+std::string ResourceData::entryFile(const std::string& name) {
+  const EntryInfo& e = info(name);
+  switch (e.kind) {
+    case Kind::Music:
+    case Kind::Sound: {
+      std::string found = soundFile(name);
+      if (!found.empty()) return found;
+      const auto folders = Main::audioFolders();
+      return folders.empty() ? std::string() : folders.back() + "/" + soundKey(name) + ".wav";
+    }
+    case Kind::Font:
+      return fontFile(name);
+    default:
+      return dataPath(e.file);
+  }
+}
+
+std::vector<std::string> ResourceData::entryNames(Kind kind) {
+  std::vector<std::string> names;
+  for (const std::string& n : catalogue().order)
+    if (catalogue().entries.at(n).kind == kind) names.push_back(n);
+  return names;
+}
+
+std::shared_ptr<platform::BitmapData> ResourceData::getBitmapData(const std::string& name) {
+  if (!isPictureKind(info(name).kind)) throw std::invalid_argument("ResourceData: " + name + " is not a picture");
+  platform::Graphics* g = platform::Graphics::current();
+  if (!g) throw std::runtime_error("ResourceData: no renderer to load the picture " + name);
+  PictureCache& cache = pictureCache();
+  if (cache.graphics != g) {
+    cache.pictures.clear();
+    cache.graphics = g;
+  }
+  const double scale = g->pixelScale();
+  auto key = std::make_pair(name, scale);
+  auto it = cache.pictures.find(key);
+  if (it != cache.pictures.end()) return it->second;
+  const std::string file = entryFile(name);
+  if (!isFile(file)) throw std::runtime_error(file + ": the picture of the entry " + name + " is missing");
+  auto data = g->loadPicture(file, scale);
+  cache.pictures.emplace(std::move(key), data);
+  return data;
+}
+
+std::shared_ptr<platform::Bitmap> ResourceData::getBitmap(const std::string& name) {
+  return std::make_shared<platform::Bitmap>(getBitmapData(name), true);
+}
+
+void ResourceData::clearPictureCache() {
+  pictureCache().pictures.clear();
+  pictureCache().graphics = nullptr;
+}
+
+ResourceData::TextureChoice ResourceData::resolveTexture(const std::string& baseName, unsigned resolution) {
+  const bool fhd = resolution != HD_RESOLUTION;
+  const TextureChoice rungs[] = {
+      fhd ? TextureChoice{baseName + FHD_PREFIX, FHD_SCALE} : TextureChoice{baseName + HD_PREFIX, HD_SCALE},
+      fhd ? TextureChoice{baseName + HD_PREFIX, HD_SCALE} : TextureChoice{baseName + FHD_PREFIX, HD_SCALE},
+      TextureChoice{baseName, 1},
+  };
+  for (const TextureChoice& rung : rungs)
+    if (hasEntry(rung.entry) && isPictureKind(kindOf(rung.entry))) return rung;
+  throw std::logic_error(TEXTURE_NOT_FOUND);
+}
+
+std::shared_ptr<platform::ArmatureFactory> ResourceData::getTextureFactory(const std::string& baseName) {
+  const TextureChoice choice = resolveTexture(baseName);
+  return QBGlobals::getArmatureTextureFactory(entryFile(choice.entry), choice.scale);
+}
+
+std::shared_ptr<platform::ArmatureFactory> ResourceData::menuBackground() { return getTextureFactory("menuBackground"); }
+std::shared_ptr<platform::ArmatureFactory> ResourceData::selectWorlds() { return getTextureFactory("selectWorlds"); }
+std::shared_ptr<platform::ArmatureFactory> ResourceData::selectWorld1() { return getTextureFactory("selectWorld1"); }
+
+std::shared_ptr<platform::ArmatureFactory> ResourceData::worldBackground(int world, int layer) {
+  if (world < 1 || world > Defines::WORLD_COUNT || layer < 1 || layer > 2)
+    throw std::invalid_argument("ResourceData::worldBackground: no layer " + std::to_string(layer) + " of world " +
+                                std::to_string(world));
+  return getTextureFactory("world" + std::to_string(world) + "bg" + std::to_string(layer));
+}
+
+const std::vector<ResourceData::Triple>& ResourceData::triples() {
+  static const std::vector<Triple> all = [] {
+    std::vector<Triple> t;
+    for (const FigureFiles& f : figureFiles()) t.push_back(f.triple);
+    return t;
+  }();
+  return all;
+}
+
+const std::vector<ResourceData::FigureUse>& ResourceData::figureUses() {
+  static const std::vector<FigureUse> uses{
+      {"commonGameResources", "Velisse", {"jump-velisse", "down-velisse", "run-velisse"}},
+      {"commonGameResources", "arrow", {}},
+      {"commonGameResources", "apple", {}},
+      {"commonGameResources", "flor", {"idle-flor", "crash-flor"}},
+      {"commonGameResources", "conejo", {"conejo-idle", "conejo-happy", "conejo-explosion"}},
+      {"commonGameResources", "wolf", {"wolf-idle"}},
+      {"commonGameResources", "crow", {"crowidle"}},
+      {"commonGameResources", "widow", {"widowhold", "widowrun", "widowup"}},
+      {"commonGameResources", "velisse.sombra", {"run-velisse.sombra"}},
+      {"commonGameResources", "wasp", {"waspidle"}},
+      {"commonGameResources", "bat", {"bat-idle"}},
+      {"commonGameResources", "tarantula", {"tarantulaidle"}},
+      {"commonGameResources", "nube", {"idle"}},
+      {"commonGameResources", "polvo", {"polvo"}},
+      {"wickFenTest", "Red_bee", {}},
+      {"menuCommonResources", "mainplaybutton", {}},
+      {"menuCommonResources", "mainplanet1", {}},
+      {"menuCommonResources", "mainplanet2", {}},
+      {"menuCommonResources", "mainplanet3", {}},
+      {"menuCommonResources", "mainplanet4", {}},
+      {"menuCommonResources", "mainplanet5", {}},
+      {"menuCommonResources", "mainrightarrow", {}},
+  };
+  return uses;
+}
+
+std::shared_ptr<platform::ArmatureFactory> ResourceData::figureFactory(const std::string& accessor) {
+  for (const Triple& t : triples()) {
+    if (accessor != t.accessor) continue;
+    if (GAME_RESOLUTION != FHD_RESOLUTION) return nullptr;
+    return QBGlobals::getArmatureFactory(entryFile(t.atlas), entryFile(t.textureData), entryFile(t.skeletonData),
+                                         FHD_SCALE);
+  }
+  throw std::invalid_argument("ResourceData: no figure factory named " + accessor);
+}
+
+std::shared_ptr<platform::ArmatureFactory> ResourceData::commonGameResources() {
+  return figureFactory("commonGameResources");
+}
+std::shared_ptr<platform::ArmatureFactory> ResourceData::wickFenTest() { return figureFactory("wickFenTest"); }
+std::shared_ptr<platform::ArmatureFactory> ResourceData::menuCommonResources() {
+  return figureFactory("menuCommonResources");
+}
+std::shared_ptr<platform::ArmatureFactory> ResourceData::world1Resources() { return figureFactory("world1Resources"); }
+
+std::string ResourceData::soundFile(const std::string& entryOrKey) {
+  const std::string key = soundKey(entryOrKey);
+  if (key.empty()) return {};
+  for (const std::string& folder : Main::audioFolders())
+    for (const char* ext : {".wav", ".ogg"})
+      if (isFile(folder + "/" + key + ext)) return folder + "/" + key + ext;
+  return {};
+}
+
+std::string ResourceData::CreditsText() {
+  const std::string file = entryFile("CreditsText");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error(file + ": the credits text cannot be read");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string ResourceData::fontFile(const std::string& family) {
+  auto it = catalogue().entries.find(family);
+  if (it == catalogue().entries.end() || it->second.kind != Kind::Font) return {};
+  return platform::findFontFile(Defines::DATA_DIR);
+}
+
+void ResourceData::registerFonts() {
+  for (const char* f : kFonts) {
+    const std::string file = fontFile(f);
+    if (!file.empty()) TextField::registerFont(f, file);
+  }
+}

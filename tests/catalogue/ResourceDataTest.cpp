@@ -1,0 +1,292 @@
+// The catalogue: its entries against the shipped data, the background rungs and their error,
+// shared pictures, the figures of the game's table, the eighteen sounds, text and fonts.
+#include "CatalogueSupport.h"
+#include "Defines.h"
+#include "ResourceData.h"
+#include "engine/QBGlobals.h"
+#include "engine/armature/QBArmature.h"
+#include "engine/ui/TextField.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Texture.h"
+#include "platform/skeleton/Armature.h"
+#include "platform/skeleton/ArmatureFactory.h"
+#include "platform/skeleton/FigureError.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace cataloguetest;
+using Kind = ResourceData::Kind;
+
+namespace {
+
+class ResourceDataTest : public CatalogueTest {
+ protected:
+  // Makes a data folder holding a test picture for each of `entries`.
+  void useDataDir(std::initializer_list<const char*> entries) {
+    for (const char* e : entries) data.write(std::string("art/") + e + ".svg", quarterSvg(100, 60));
+    Defines::DATA_DIR = data.str();
+  }
+  TempDir data;
+};
+
+TEST_F(ResourceDataTest, BackgroundRungsPickTheFirstPresentVariant) {
+  useDataDir({"menuBackgroundFHD", "menuBackgroundHD", "selectWorldsHD", "selectWorld1FHD", "FHDLand1"});
+  struct Case {
+    const char* base;
+    unsigned resolution;
+    const char* entry;
+    double scale;
+  };
+  const Case cases[] = {
+      {"menuBackground", ResourceData::FHD_RESOLUTION, "menuBackgroundFHD", 1},
+      {"selectWorlds", ResourceData::FHD_RESOLUTION, "selectWorldsHD", 0.4},
+      {"FHDLand1", ResourceData::FHD_RESOLUTION, "FHDLand1", 1},
+      {"menuBackground", ResourceData::HD_RESOLUTION, "menuBackgroundHD", 0.4},
+      {"selectWorld1", ResourceData::HD_RESOLUTION, "selectWorld1FHD", 0.4},
+      {"FHDLand1", ResourceData::HD_RESOLUTION, "FHDLand1", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.base << " at resolution " << c.resolution);
+    ResourceData::TextureChoice choice = ResourceData::resolveTexture(c.base, c.resolution);
+    EXPECT_EQ(choice.entry, c.entry);
+    EXPECT_DOUBLE_EQ(choice.scale, c.scale);
+  }
+}
+
+TEST_F(ResourceDataTest, ABackgroundWithoutAnyVariantRaisesTheNamingConventionError) {
+  useDataDir({"selectWorldsHD"});
+  // "world1bg1" has only an FHD entry, missing from this data folder; the others are no
+  // entries at all (a sound is not a picture).
+  for (const char* base : {"world1bg1", "nothing", "", "MusicMain", "menuBackground"}) {
+    SCOPED_TRACE(base);
+    try {
+      ResourceData::getTextureFactory(base);
+      ADD_FAILURE() << "found";
+    } catch (const std::logic_error& e) {
+      EXPECT_STREQ(e.what(),
+                   "TEXTURE NOT FOUND: USE THE RIGHT NAME CONVENTION FOR VARIABLES (texturenameHD OR texturenameFHD");
+    }
+  }
+}
+
+TEST_F(ResourceDataTest, BackgroundFactoriesAreCachedAndSizedByTheirRung) {
+  useDataDir({"menuBackgroundFHD", "selectWorldsHD"});
+  auto menu = ResourceData::menuBackground();
+  EXPECT_EQ(ResourceData::menuBackground(), menu);
+  auto worlds = ResourceData::selectWorlds();
+  EXPECT_NE(worlds, menu);
+  struct Case {
+    std::shared_ptr<platform::ArmatureFactory> factory;
+    double scale;
+  };
+  for (const Case& c : {Case{menu, 1}, Case{worlds, 0.4}}) {
+    auto a = c.factory->buildArmature(QBGlobals::SINGLE_TEXTURE_ARMATURE_NAME);
+    ASSERT_NE(a, nullptr);
+    platform::Rect b = a->display()->getBounds(a->display().get());
+    EXPECT_NEAR(b.width, 100 * c.scale, 1e-9);
+    EXPECT_NEAR(b.height, 60 * c.scale, 1e-9);
+  }
+}
+
+TEST_F(ResourceDataTest, TheShippedWorldBackgroundsResolveAtTheFirstRung) {
+  for (int world = 1; world <= Defines::WORLD_COUNT; ++world) {
+    for (int layer = 1; layer <= 2; ++layer) {
+      const std::string base = "world" + std::to_string(world) + "bg" + std::to_string(layer);
+      SCOPED_TRACE(base);
+      EXPECT_EQ(ResourceData::resolveTexture(base).entry, base + "FHD");
+      auto f = ResourceData::worldBackground(world, layer);
+      ASSERT_NE(f, nullptr);
+      EXPECT_TRUE(f->hasArmature("texture"));
+    }
+  }
+  EXPECT_EQ(ResourceData::world3bg2(), ResourceData::worldBackground(3, 2));
+  EXPECT_THROW(ResourceData::worldBackground(6, 1), std::invalid_argument);
+}
+
+// Every picture shipped in data/art is a catalogue entry (a misnamed file would be shown
+// nowhere), and every present picture entry loads at the window's pixel scale, once.
+TEST_F(ResourceDataTest, ShippedPicturesAreEntriesAndShareOneRasterization) {
+  std::set<std::string> pictures;
+  for (Kind k : {Kind::Picture, Kind::Background})
+    for (const std::string& n : ResourceData::entryNames(k)) pictures.insert(n);
+  EXPECT_EQ(pictures.size(), 131u + 16u);
+  int present = 0;
+  for (const auto& f : std::filesystem::directory_iterator(std::string(WICKFEN_SOURCE_DATA_DIR) + "/art")) {
+    if (f.path().extension() != ".svg") continue;
+    const std::string name = f.path().stem().string();
+    EXPECT_TRUE(pictures.count(name)) << f.path() << " is no catalogue entry";
+    EXPECT_TRUE(ResourceData::hasEntry(name)) << name;
+    ++present;
+  }
+  EXPECT_GT(present, 0);
+  for (const std::string& name : pictures) {
+    if (!ResourceData::hasEntry(name)) continue;
+    SCOPED_TRACE(name);
+    auto first = ResourceData::getBitmap(name);
+    auto second = ResourceData::getBitmap(name);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->bitmapData(), second->bitmapData());
+    EXPECT_GT(first->width(), 0);
+    // Rasterized at 1.6 pixels per unit on the 1280 x 768 surface.
+    EXPECT_NEAR(first->bitmapData()->region.width, std::round(first->bitmapData()->width * 1.6), 1);
+  }
+  EXPECT_THROW(ResourceData::getBitmap("MusicMain"), std::invalid_argument);
+  EXPECT_THROW(ResourceData::getBitmap("noSuchEntry"), std::invalid_argument);
+}
+
+TEST_F(ResourceDataTest, AMissingPictureEntryIsAnErrorNamingItsFile) {
+  useDataDir({});
+  try {
+    ResourceData::getBitmap("FHDLand1");
+    ADD_FAILURE() << "loaded";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(data.str() + "/art/FHDLand1.svg"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(ResourceData::hasEntry("FHDLand1"));
+  EXPECT_TRUE(ResourceData::isEntry("FHDLand1"));
+}
+
+TEST_F(ResourceDataTest, AMalformedFigureOfTheCatalogueIsRejectedNamingItsFile) {
+  const ResourceData::Triple& red = ResourceData::triples().front();
+  ASSERT_STREQ(red.accessor, "commonGameResources");
+  Defines::DATA_DIR = data.str();
+  // Good sheet and atlas, skeleton data cut short.
+  const std::string atlas = ResourceData::entryFile(red.atlas);
+  const std::string textureData = ResourceData::entryFile(red.textureData);
+  const std::string skeleton = ResourceData::entryFile(red.skeletonData);
+  data.write(std::filesystem::relative(atlas, data.path()).string(), FIGURE_SHEET);
+  data.write(std::filesystem::relative(textureData, data.path()).string(), FIGURE_ATLAS);
+  data.write(std::filesystem::relative(skeleton, data.path()).string(), "{\"format\": \"wickfen-skeleton\"");
+  try {
+    ResourceData::commonGameResources();
+    ADD_FAILURE() << "accepted";
+  } catch (const platform::FigureError& e) {
+    EXPECT_EQ(e.file(), skeleton);
+    EXPECT_NE(std::string(e.what()).find(skeleton), std::string::npos);
+  }
+}
+
+bool figuresShipped() {
+  for (const ResourceData::Triple& t : ResourceData::triples())
+    for (const char* e : {t.atlas, t.textureData, t.skeletonData})
+      if (!ResourceData::hasEntry(e)) return false;
+  return true;
+}
+
+// Every armature and animation the game asks for builds from the shipped figures and plays.
+TEST_F(ResourceDataTest, EveryArmatureAndAnimationOfTheGameBuildsAndPlays) {
+  if (!figuresShipped()) GTEST_SKIP() << "the figures of data/figures/ are not all there yet";
+  for (const ResourceData::Triple& t : ResourceData::triples()) {
+    auto f = ResourceData::figureFactory(t.accessor);
+    ASSERT_NE(f, nullptr) << t.accessor;
+    EXPECT_EQ(ResourceData::figureFactory(t.accessor), f) << t.accessor;
+  }
+  for (const ResourceData::FigureUse& use : ResourceData::figureUses()) {
+    SCOPED_TRACE(::testing::Message() << use.accessor << " / " << use.armature);
+    auto a = ResourceData::figureFactory(use.accessor)->buildArmature(use.armature);
+    ASSERT_NE(a, nullptr) << "no armature";
+    QBArmature object(a);
+    platform::Rect b = object.getBounds(&object);
+    EXPECT_GT(b.width * b.height, 0) << "shows nothing";
+    for (const char* anim : use.animations) {
+      SCOPED_TRACE(anim);
+      object.playAnimation(anim);
+      EXPECT_TRUE(object.isPlaying(anim));
+      const auto before = a->animation().bonePose();
+      const auto slotsBefore = a->animation().slotPose();
+      bool moved = false;
+      for (int i = 0; i < 60 && !moved; ++i) {
+        a->advanceTime(0.016);
+        moved = a->animation().bonePose() != before || a->animation().slotPose() != slotsBefore;
+      }
+      EXPECT_TRUE(moved) << "stands still for a second";
+    }
+    object.destroy();
+  }
+}
+
+// A RIFF/WAVE file's 16-bit samples; empty when it is not one.
+std::vector<int16_t> wavSamples(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto u32 = [&](size_t at) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) |
+           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8 |
+           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 2])) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3])) << 24;
+  };
+  std::vector<int16_t> samples;
+  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return samples;
+  size_t at = 12;
+  while (at + 8 <= bytes.size()) {
+    const uint32_t size = u32(at + 4);
+    if (bytes.compare(at, 4, "data") == 0) {
+      for (size_t i = at + 8; i + 1 < bytes.size() && i + 1 < at + 8 + size; i += 2)
+        samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8));
+      break;
+    }
+    at += 8 + size + (size & 1);
+  }
+  return samples;
+}
+
+TEST_F(ResourceDataTest, EveryOneOfTheEighteenSoundsLoadsAndIsNotSilent) {
+  const auto music = ResourceData::entryNames(Kind::Music);
+  const auto effects = ResourceData::entryNames(Kind::Sound);
+  EXPECT_EQ(music.size(), 8u);
+  EXPECT_EQ(effects.size(), 10u);
+  int found = 0;
+  for (const Defines::SoundEntry& s : Defines::SOUNDS) found += ResourceData::soundFile(s.asset).empty() ? 0 : 1;
+  if (found == 0) GTEST_SKIP() << "no rendered sounds: build the wickfen-audio target";
+  for (const Defines::SoundEntry& s : Defines::SOUNDS) {
+    SCOPED_TRACE(s.asset);
+    const std::string file = ResourceData::soundFile(s.asset);
+    ASSERT_FALSE(file.empty()) << "no file for " << s.name;
+    EXPECT_EQ(ResourceData::soundFile(s.name), file);
+    EXPECT_EQ(ResourceData::entryFile(s.asset), file);
+    auto samples = wavSamples(file);
+    ASSERT_FALSE(samples.empty()) << file << " holds no 16-bit samples";
+    int peak = 0;
+    for (int16_t v : samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    EXPECT_GT(peak, 1000) << file << " is silent";
+  }
+  EXPECT_EQ(ResourceData::soundFile("NoSuchSound"), "");
+}
+
+TEST_F(ResourceDataTest, CreditsTextIsReadWholeAndItsAbsenceNamesTheFile) {
+  Defines::DATA_DIR = data.str();
+  EXPECT_THROW(
+      {
+        try {
+          ResourceData::CreditsText();
+        } catch (const std::runtime_error& e) {
+          EXPECT_NE(std::string(e.what()).find(data.str() + "/text/credits.txt"), std::string::npos);
+          throw;
+        }
+      },
+      std::runtime_error);
+  data.write("text/credits.txt", "WICKFEN\n\nArt\nMusic\n");
+  EXPECT_EQ(ResourceData::CreditsText(), "WICKFEN\n\nArt\nMusic\n");
+}
+
+TEST_F(ResourceDataTest, FontEntriesAreTheGameFontAndReachTheTextWidget) {
+  for (const char* family : {"MoolBoran", "HoboStd"}) {
+    const std::string file = ResourceData::fontFile(family);
+    EXPECT_EQ(std::filesystem::path(file).filename(), "Quicksand-Bold.ttf") << family;
+    EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+  }
+  EXPECT_EQ(ResourceData::fontFile("Arial"), "");
+  ResourceData::registerFonts();
+  EXPECT_EQ(TextField::fontFile("MoolBoran"), ResourceData::fontFile("MoolBoran"));
+}
+
+}  // namespace
