@@ -1,5 +1,6 @@
 #include "platform/backend/Options.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace platform {
@@ -15,7 +16,16 @@ std::optional<int> parseInt(const std::string& s, int lo, int hi) {
 
 }  // namespace
 
-std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+bool Options::has(const std::string& flag) const { return values(flag) != nullptr; }
+
+const std::vector<std::string>* Options::values(const std::string& flag) const {
+  for (const auto& [name, vals] : extra)
+    if (name == flag) return &vals;
+  return nullptr;
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error,
+                                    const std::vector<ExtraFlag>& extras) {
   Options o;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string flag = args[i];
@@ -84,6 +94,30 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       if (!nonEmpty(value(), o.saveDir)) return std::nullopt;
     } else if (flag == "--data-dir") {
       if (!nonEmpty(value(), o.dataDir)) return std::nullopt;
+    } else if (flag == "--demo") {
+      if (!noValue()) return std::nullopt;
+      o.demo = true;
+    } else if (flag == "--debug") {
+      if (!noValue()) return std::nullopt;
+      o.debug = true;
+    } else if (auto ex = std::find_if(extras.begin(), extras.end(), [&](const ExtraFlag& f) { return f.name == flag; });
+               ex != extras.end()) {
+      if (o.has(flag)) {
+        error = flag + " given twice";
+        return std::nullopt;
+      }
+      std::vector<std::string> vals;
+      if (ex->arity == ExtraFlag::Arity::None) {
+        if (!noValue()) return std::nullopt;
+      } else if (ex->arity == ExtraFlag::Arity::One) {
+        std::string v;
+        if (!nonEmpty(value(), v)) return std::nullopt;
+        vals.push_back(v);
+      } else {
+        if (inlineValue) vals.push_back(*inlineValue);
+        while (i + 1 < args.size()) vals.push_back(args[++i]);
+      }
+      o.extra.emplace_back(flag, std::move(vals));
     } else {
       error = flag.starts_with("-") ? "unknown flag " + flag : "unexpected argument '" + flag + "'";
       return std::nullopt;
@@ -92,8 +126,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
   return o;
 }
 
-std::string usage(const std::string& program) {
-  return "Usage: " + program +
+std::string usage(const std::string& program, const std::vector<ExtraFlag>& extras) {
+  std::string text = "Usage: " + program +
          " [flags]\n"
          "\n"
          "  --help              show this text and exit\n"
@@ -102,7 +136,11 @@ std::string usage(const std::string& program) {
          "  --screenshot FILE   write the last frame as a PNG\n"
          "  --size WxH          window size in points, or headless size in pixels (default 1280x768)\n"
          "  --save-dir DIR      folder for saved progress (default: the user's data folder)\n"
-         "  --data-dir DIR      folder of the game's data (default: found beside the build or install)\n";
+         "  --data-dir DIR      folder of the game's data (default: found beside the build or install)\n"
+         "  --debug             draw collision bounds, click areas and the death line\n"
+         "  --demo              show the display demo scene instead of the game\n";
+  for (const auto& f : extras) text += "  " + f.help + "\n";
+  return text;
 }
 
 }  // namespace platform
