@@ -37,7 +37,7 @@ const std::vector<FigureFiles>& figureFiles() {
       {{"commonGameResources", "FHDRedAtlas", "FHDRedTextureData", "FHDRedSkeletonData"}, "red"},
       {{"wickFenTest", "FHDWickfenAtlas", "FHDWickfenTextureData", "FHDWickfenSkeletonData"}, "wickfen"},
       {{"menuCommonResources", "FHDMenuCommonAtlas", "FHDMenuCommonTextureData", "FHDMenuCommonSkeletonData"},
-       "menuCommon"},
+       "menucommon"},
       {{"world1Resources", "FHDWorld1Atlas", "FHDWorld1TextureData", "FHDWorld1SkeletonData"}, "world1"},
   };
   return files;
@@ -120,7 +120,7 @@ const Catalogue& catalogue() {
     }
     for (const FigureFiles& f : figureFiles()) {
       const std::string folder = std::string("figures/") + f.folder + "/";
-      cat.add(f.triple.atlas, Kind::FigureAtlas, folder + "atlas.svg");
+      cat.add(f.triple.atlas, Kind::FigureAtlas, folder + "sheet.svg");
       cat.add(f.triple.textureData, Kind::FigureTextureData, folder + "atlas.json");
       cat.add(f.triple.skeletonData, Kind::FigureSkeletonData, folder + "skeleton.json");
     }

@@ -1,0 +1,90 @@
+// CommonFactoryBuild: building the commonGameResources figure factory from its files (skeleton
+// parsed, atlas sheet rasterized at the pixel scale of a 1920 x 1080 window), the cost the
+// first level run of the program pays; budget 150 ms.
+// ArmatureFrame: 200 animated armatures of that factory advanced one engine step by the shared
+// clock and drawn offscreen at 1280 x 768; budget 4 ms per frame.
+// Both skip (with a message) until data/figures/ holds the figures.
+#include "Defines.h"
+#include "ResourceData.h"
+#include "engine/QBGlobals.h"
+#include "engine/armature/QBArmature.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/display/Stage.h"
+#include "platform/skeleton/Armature.h"
+#include "platform/skeleton/ArmatureFactory.h"
+#include "platform/skeleton/WorldClock.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool commonFiguresShipped() {
+  const ResourceData::Triple& t = ResourceData::triples().front();
+  return ResourceData::hasEntry(t.atlas) && ResourceData::hasEntry(t.textureData) &&
+         ResourceData::hasEntry(t.skeletonData);
+}
+
+void CommonFactoryBuild(benchmark::State& state) {
+  if (Defines::DATA_DIR.empty()) Defines::DATA_DIR = WICKFEN_SOURCE_DATA_DIR;
+  if (!commonFiguresShipped()) {
+    state.SkipWithError("data/figures/red is not there yet");
+    return;
+  }
+  platform::HeadlessBackend backend(1920, 1080);
+  state.counters["pixelScale"] = backend.stage().pixelScale();
+  for (auto _ : state) {
+    QBGlobals::resetFactoryCache();
+    auto factory = ResourceData::commonGameResources();
+    benchmark::DoNotOptimize(factory.get());
+  }
+  QBGlobals::resetFactoryCache();
+}
+BENCHMARK(CommonFactoryBuild)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void ArmatureFrame(benchmark::State& state) {
+  if (Defines::DATA_DIR.empty()) Defines::DATA_DIR = WICKFEN_SOURCE_DATA_DIR;
+  if (!commonFiguresShipped()) {
+    state.SkipWithError("data/figures/red is not there yet");
+    return;
+  }
+  platform::HeadlessBackend backend(1280, 768);
+  QBGlobals::resetFactoryCache();
+  auto factory = ResourceData::commonGameResources();
+  // Every armature of the set in turn, each playing its first looping animation (or its
+  // first one), spread over the screen.
+  std::vector<std::shared_ptr<QBArmature>> figures;
+  const std::vector<std::string> names = factory->armatureNames();
+  for (int i = 0; i < 200; ++i) {
+    auto a = std::make_shared<QBArmature>(factory->buildArmature(names[i % names.size()]), 40 + (i % 20) * 38,
+                                          40 + (i / 20) * 42);
+    a->setScaleX(0.6);
+    a->setScaleY(0.6);
+    const auto anims = a->armature->animation().animationNames();
+    std::string pick = anims.empty() ? "" : anims.front();
+    for (const auto& n : anims)
+      if (a->armature->data().animation(n)->playTimes == 0) {
+        pick = n;
+        break;
+      }
+    if (!pick.empty()) a->playAnimation(pick);
+    backend.stage().addChild(a);
+    figures.push_back(a);
+  }
+  for (auto _ : state) {
+    platform::WorldClock::shared().advanceTime(0.016);
+    backend.draw();
+  }
+  state.counters["armatures"] = static_cast<double>(figures.size());
+  for (auto& f : figures) {
+    f->destroy();
+    f->removeFromParent();
+  }
+  QBGlobals::resetFactoryCache();
+}
+BENCHMARK(ArmatureFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
