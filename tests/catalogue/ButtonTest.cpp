@@ -177,6 +177,14 @@ TEST_F(ButtonTest, RotationTurnsTheBodyAndLeavesTheClickAreaUnrotated) {
   // Unrotated, the area still spans x 370..470 at y 240; rotated by 90 degrees it would not.
   tapAndRecord(465, 240, 2);
   EXPECT_EQ(actions, 1);
+  // Spinning at 5 degrees per second (the world planets) turns the body step by step.
+  button->setAngularVelocity(5);
+  for (int i = 0; i < 60; ++i) frame();
+  EXPECT_NEAR(button->rotation(), 90 + 5 * 0.016 * 60, 1e-6);
+  EXPECT_DOUBLE_EQ(static_cast<platform::DisplayObject&>(*button).rotation(), 0);
+  actions = 0;
+  tapAndRecord(465, 240, 2);
+  EXPECT_EQ(actions, 1);
   button->setFacing(QBObject::FACING_LEFT);
   EXPECT_EQ(button->facing(), QBObject::FACING_LEFT);
   EXPECT_LT(button->body->armatureDisplay->scaleX(), 0);

@@ -187,6 +187,17 @@ void QBArmatureButton::setRotation(double degrees) {
   body->setRotation(degrees);
 }
 
+void QBArmatureButton::updateMotion() {
+  if (!body) {
+    QBArmature::updateMotion();
+    return;
+  }
+  // The base step reads the node's own rotation; give it the body's for the step.
+  platform::DisplayObject::setRotation(body->rotation());
+  QBArmature::updateMotion();
+  if (platform::DisplayObject::rotation() != 0) platform::DisplayObject::setRotation(0);
+}
+
 unsigned QBArmatureButton::facing() const { return body ? body->facing() : QBArmature::facing(); }
 
 void QBArmatureButton::setFacing(unsigned f) {

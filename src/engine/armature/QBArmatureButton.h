@@ -74,6 +74,9 @@ class QBArmatureButton : public QBArmature {
   // keeps the button itself (and so its click area) unrotated.
   double rotation() const;
   void setRotation(double degrees) override;
+  // Angular motion turns the body too: the step integrates from the body's rotation, and the
+  // button itself stays unrotated whether or not it turned.
+  void updateMotion() override;
   // The body's facing.
   unsigned facing() const;
   void setFacing(unsigned f) override;
