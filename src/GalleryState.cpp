@@ -28,6 +28,37 @@ constexpr double kLabelH = 30;
 // A completed animation holds its last pose this long before the next one starts, seconds.
 constexpr double kHoldSeconds = 0.6;
 
+// Breaks `text` into lines of at most `width` characters, after spaces and slashes where it
+// can, so a long message or path stays inside its cell.
+std::string wrap(const std::string& text, size_t width) {
+  std::string out, line;
+  auto flush = [&] {
+    if (!out.empty()) out += '\n';
+    out += line;
+    line.clear();
+  };
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of(" /\n", start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    std::string word = text.substr(start, end - start);
+    start = end;
+    const bool breakAfter = !word.empty() && word.back() == '\n';
+    if (breakAfter) word.pop_back();
+    while (word.size() > width) {
+      if (!line.empty()) flush();
+      line = word.substr(0, width);
+      word.erase(0, width);
+      flush();
+    }
+    if (line.size() + word.size() > width) flush();
+    line += word;
+    if (breakAfter) flush();
+  }
+  if (!line.empty()) flush();
+  return out;
+}
+
 struct CellBox {
   double x, y;  // top-left corner of the picture box
 };
@@ -62,9 +93,9 @@ std::vector<GalleryState::Item> GalleryState::items() {
   for (const ResourceData::Triple& t : ResourceData::triples()) {
     std::string missing;
     for (const char* e : {t.atlas, t.textureData, t.skeletonData})
-      if (missing.empty() && !ResourceData::hasEntry(e)) missing = ResourceData::entryFile(e);
+      if (missing.empty() && !ResourceData::hasEntry(e)) missing = e;
     if (!missing.empty()) {
-      all.push_back({Item::Kind::Problem, t.accessor, "", "missing " + missing});
+      all.push_back({Item::Kind::Problem, t.accessor, "", "missing " + missing + ": " + ResourceData::entryFile(missing)});
       continue;
     }
     try {
@@ -176,7 +207,7 @@ void GalleryState::buildCell(const Item& item, int slot) {
     }
   }
   const std::string subject = item.accessor.empty() ? item.name : item.accessor;
-  auto label = makeLabel(subject + "\n" + problem, box.x + kBoxW / 2, box.y + kBoxH / 2, 10, true);
+  auto label = makeLabel(subject + "\n" + wrap(problem, 34), box.x + kBoxW / 2, box.y + 20, 10, true);
   addChild(label);
   _labels.push_back(label);
 }
