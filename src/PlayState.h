@@ -187,6 +187,24 @@ class PlayState : public QBState {
   int flowersAttracted() const;
   // Whether the level was completed in this run.
   bool completed() const { return _completed; }
+  // Whether this run's level failed its checks (or its art could not be read).
+  bool broken() const { return _broken; }
+  // Whether a switch to another state has been asked for.
+  bool leaving() const { return _leaving; }
+
+  // What the latest run of a level came to, kept up to date as it plays (the session's result
+  // line reads it). `level` is the global index, -1 before any run; apples and rabbits as
+  // gathered (not the heroine's apples − 1); `steps` are playing steps.
+  struct RunSummary {
+    int level = -1;
+    bool complete = false;
+    int apples = 0;
+    int rabbits = 0;
+    int flowers = 0;
+    int flowersTotal = 0;
+    long steps = 0;
+  };
+  static RunSummary LAST_RUN;
 
   // --- Screens not built yet ---
 
@@ -205,16 +223,27 @@ class PlayState : public QBState {
  protected:
   // Builds the elements of a checked level, in the loader's order.
   void buildLevel(const LevelData& level);
-  void applyFraming();
   void completeLevel();
+  // Death or fall: the same level again at the next step, nothing recorded.
   void lose();
+  // Tells the player (on screen and on stderr) that the level cannot be played; the state
+  // then goes to destinations().brokenLevel after a few seconds.
+  void showBrokenLevel();
+  void updateSummary();
   void listenForTaps(bool on);
+  // Space and Enter tap; Escape pauses and resumes.
+  void listenForKeys();
+  void onKey(int keyCode);
   // Whether the stage's last pointer position lies on the pause button.
   bool pointerOnPauseButton() const;
 
   std::shared_ptr<Dust> _dust;
   std::string _loadError;
   bool _completed = false;
+  // A switch to another state has been asked for: every leaving handler is done.
+  bool _leaving = false;
+  bool _broken = false;
+  long _brokenSteps = 0;
   bool _tapsOn = false;
   long _steps = 0;
 

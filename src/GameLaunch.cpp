@@ -1,0 +1,590 @@
+#include "GameLaunch.h"
+
+#include "Defines.h"
+#include "Main.h"
+#include "PlayState.h"
+#include "WorldData.h"
+#include "engine/QBGlobals.h"
+#include "platform/Random.h"
+#include "platform/audio/SoundManager.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/backend/Paths.h"
+#include "platform/backend/WindowBackend.h"
+#include "platform/display/Stage.h"
+#include "platform/store/Store.h"
+#include "platform/tween/Tweens.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+using platform::FrameInput;
+using platform::InputEvent;
+
+constexpr int kLevelCount = Defines::WORLD_COUNT * Defines::LEVELS_PER_WORLD;
+
+// --- Writing ---
+
+std::string number(double v) {
+  std::array<char, 64> buf{};
+  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+  return ec == std::errc() ? std::string(buf.data(), end) : std::string("0");
+}
+
+// --- Reading ---
+
+std::vector<std::string_view> splitFields(std::string_view line) {
+  std::vector<std::string_view> out;
+  size_t start = 0;
+  while (true) {
+    size_t sp = line.find(' ', start);
+    out.push_back(line.substr(start, sp == std::string_view::npos ? std::string_view::npos : sp - start));
+    if (sp == std::string_view::npos) break;
+    start = sp + 1;
+  }
+  return out;
+}
+
+template <class T>
+std::optional<T> parseWhole(std::string_view s, T lo, T hi) {
+  T v{};
+  if (s.empty() || s.front() == '+') return std::nullopt;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || v < lo || v > hi) return std::nullopt;
+  return v;
+}
+
+std::optional<double> parseCoordinate(std::string_view s) {
+  double v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v) ||
+      std::fabs(v) > SessionLog::MAX_COORDINATE)
+    return std::nullopt;
+  return v;
+}
+
+class LogReader {
+ public:
+  LogReader(const std::string& name, std::string& error) : _name(name), _error(error) {}
+
+  bool fail(int line, const std::string& message) {
+    _error = _name + ":" + std::to_string(line) + ": " + message;
+    return false;
+  }
+
+  std::optional<SessionLog> read(const std::string& text) {
+    if (text.size() > SessionLog::MAX_BYTES) {
+      _error = _name + ": larger than " + std::to_string(SessionLog::MAX_BYTES >> 20) + " MiB";
+      return std::nullopt;
+    }
+    SessionLog log;
+    bool haveSeed = false, haveLevel = false, haveViewport = false, ended = false;
+    std::string_view rest(text);
+    int lineNo = 0;
+    while (!rest.empty()) {
+      size_t nl = rest.find('\n');
+      if (nl == std::string_view::npos) {
+        fail(lineNo + 1, "the last line has no line break");
+        return std::nullopt;
+      }
+      std::string_view line = rest.substr(0, nl);
+      rest.remove_prefix(nl + 1);
+      ++lineNo;
+      if (line.size() > SessionLog::MAX_LINE_BYTES) {
+        fail(lineNo, "line longer than " + std::to_string(SessionLog::MAX_LINE_BYTES) + " bytes");
+        return std::nullopt;
+      }
+      if (ended) {
+        fail(lineNo, "text after 'end'");
+        return std::nullopt;
+      }
+      std::vector<std::string_view> f = splitFields(line);
+      for (std::string_view field : f)
+        if (field.empty()) {
+          fail(lineNo, "empty field (fields are separated by one space)");
+          return std::nullopt;
+        }
+      if (lineNo == 1) {
+        if (f.size() != 2 || f[0] != SessionLog::MAGIC) {
+          fail(1, std::string("not a session log: the first line must be '") + SessionLog::MAGIC + " " +
+                      std::to_string(SessionLog::VERSION) + "'");
+          return std::nullopt;
+        }
+        if (f[1] != std::to_string(SessionLog::VERSION)) {
+          fail(1, "log version " + std::string(f[1]) + " is not supported (this game reads version " +
+                      std::to_string(SessionLog::VERSION) + ")");
+          return std::nullopt;
+        }
+        continue;
+      }
+      const std::string_view item = f[0];
+      if (item == "f") {
+        if (!haveSeed || !haveLevel || !haveViewport) {
+          fail(lineNo, std::string("frame before the header's ") +
+                           (!haveSeed ? "seed" : !haveLevel ? "level" : "viewport") + " line");
+          return std::nullopt;
+        }
+        FrameInput frame;
+        if (!readFrame(f, lineNo, frame)) return std::nullopt;
+        log.frames.push_back(std::move(frame));
+      } else if (item == "end") {
+        if (f.size() != 1) {
+          fail(lineNo, "'end' takes no value");
+          return std::nullopt;
+        }
+        if (!haveSeed || !haveLevel || !haveViewport) {
+          fail(lineNo, "'end' before the header is complete");
+          return std::nullopt;
+        }
+        ended = true;
+      } else if (item == "seed" || item == "level" || item == "viewport") {
+        if (!log.frames.empty()) {
+          fail(lineNo, "'" + std::string(item) + "' after the first frame");
+          return std::nullopt;
+        }
+        bool& have = item == "seed" ? haveSeed : item == "level" ? haveLevel : haveViewport;
+        if (have) {
+          fail(lineNo, "'" + std::string(item) + "' given twice");
+          return std::nullopt;
+        }
+        have = true;
+        if (!readHeaderItem(f, lineNo, log)) return std::nullopt;
+      } else {
+        fail(lineNo, "unknown item '" + std::string(item) + "'");
+        return std::nullopt;
+      }
+    }
+    if (lineNo == 0) {
+      _error = _name + ": empty file";
+      return std::nullopt;
+    }
+    if (!ended) {
+      fail(lineNo, "the log ends without its 'end' line (cut short?)");
+      return std::nullopt;
+    }
+    return log;
+  }
+
+ private:
+  bool readHeaderItem(const std::vector<std::string_view>& f, int lineNo, SessionLog& log) {
+    if (f[0] == "seed") {
+      if (f.size() != 2) return fail(lineNo, "'seed' wants one value");
+      auto v = parseWhole<uint64_t>(f[1], 0, UINT64_MAX);
+      if (!v) return fail(lineNo, "seed '" + std::string(f[1]) + "' is not a whole number of 0 or more");
+      log.seed = *v;
+    } else if (f[0] == "level") {
+      if (f.size() != 2) return fail(lineNo, "'level' wants one value");
+      if (f[1] == "none") return true;
+      auto v = parseWhole<int>(f[1], 0, kLevelCount - 1);
+      if (!v)
+        return fail(lineNo, "level '" + std::string(f[1]) + "' is not 'none' or 0 to " +
+                                std::to_string(kLevelCount - 1));
+      log.level = *v;
+    } else {
+      if (f.size() != 3) return fail(lineNo, "'viewport' wants a width and a height");
+      auto w = parseWhole<int>(f[1], 1, platform::MAX_WINDOW_SIDE);
+      auto h = parseWhole<int>(f[2], 1, platform::MAX_WINDOW_SIDE);
+      if (!w || !h)
+        return fail(lineNo, "viewport wants two whole numbers of pixels, 1 to " +
+                                std::to_string(platform::MAX_WINDOW_SIDE));
+      log.viewportWidth = *w;
+      log.viewportHeight = *h;
+    }
+    return true;
+  }
+
+  bool readFrame(const std::vector<std::string_view>& f, int lineNo, FrameInput& frame) {
+    if (f.size() < 2) return fail(lineNo, "a frame wants its time step in ms");
+    auto delta = parseWhole<uint32_t>(f[1], 0, SessionLog::MAX_DELTA_MS);
+    if (!delta)
+      return fail(lineNo, "frame time step '" + std::string(f[1]) + "' is not a whole number of ms, 0 to " +
+                              std::to_string(SessionLog::MAX_DELTA_MS));
+    frame.deltaMs = *delta;
+    size_t i = 2;
+    while (i < f.size()) {
+      if (frame.events.size() >= SessionLog::MAX_EVENTS_PER_FRAME)
+        return fail(lineNo, "more than " + std::to_string(SessionLog::MAX_EVENTS_PER_FRAME) + " events in a frame");
+      const std::string_view kind = f[i];
+      auto want = [&](size_t n) {
+        if (i + n < f.size()) return true;
+        fail(lineNo, "event '" + std::string(kind) + "' wants " + std::to_string(n) + " value" +
+                         (n == 1 ? "" : "s"));
+        return false;
+      };
+      if (kind == "down" || kind == "move" || kind == "up") {
+        if (!want(2)) return false;
+        auto x = parseCoordinate(f[i + 1]);
+        auto y = parseCoordinate(f[i + 2]);
+        if (!x || !y)
+          return fail(lineNo, "event '" + std::string(kind) + "' wants two numbers within ±" +
+                                  number(SessionLog::MAX_COORDINATE) + ", not '" + std::string(f[i + 1]) + " " +
+                                  std::string(f[i + 2]) + "'");
+        frame.events.push_back(kind == "down"   ? InputEvent::pointerDown(*x, *y)
+                               : kind == "move" ? InputEvent::pointerMove(*x, *y)
+                                                : InputEvent::pointerUp(*x, *y));
+        i += 3;
+      } else if (kind == "key") {
+        if (!want(1)) return false;
+        auto code = parseWhole<int>(f[i + 1], 1, INT32_MAX);
+        if (!code) return fail(lineNo, "key code '" + std::string(f[i + 1]) + "' is not a whole number above 0");
+        frame.events.push_back(InputEvent::key(*code));
+        i += 2;
+      } else if (kind == "activate" || kind == "deactivate") {
+        frame.events.push_back(kind == "activate" ? InputEvent::activate() : InputEvent::deactivate());
+        i += 1;
+      } else if (kind == "resize") {
+        if (!want(2)) return false;
+        auto w = parseWhole<int>(f[i + 1], 1, platform::MAX_WINDOW_SIDE);
+        auto h = parseWhole<int>(f[i + 2], 1, platform::MAX_WINDOW_SIDE);
+        if (!w || !h) return fail(lineNo, "resize wants two whole numbers of pixels");
+        frame.events.push_back(InputEvent::resize(*w, *h));
+        i += 3;
+      } else {
+        return fail(lineNo, "unknown event '" + std::string(kind) + "'");
+      }
+    }
+    return true;
+  }
+
+  const std::string& _name;
+  std::string& _error;
+};
+
+// --- Running ---
+
+std::optional<int> parseLevelFlag(const std::string& v) {
+  return parseWhole<int>(v, 0, kLevelCount - 1);
+}
+
+uint64_t freshSeed() {
+  std::random_device rd;
+  return (static_cast<uint64_t>(rd()) << 32) ^ rd();
+}
+
+// A save folder of its own for a replay, so that playing a log back never touches the
+// player's progress; removed when the replay ends.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::error_code ec;
+    auto base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = ".";
+    std::mt19937_64 gen(freshSeed());
+    for (int i = 0; i < 100 && _path.empty(); ++i) {
+      auto p = base / ("wickfen-replay-" + std::to_string(gen() % 1000000000));
+      if (std::filesystem::create_directory(p, ec)) _path = p;
+    }
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!_path.empty()) std::filesystem::remove_all(_path, ec);
+  }
+  std::string str() const { return _path.string(); }
+
+ private:
+  std::filesystem::path _path;
+};
+
+// Once the root has made its first screen, starts `level` as the level selection would: the
+// global position, the game music, a new play state. The same frame of a session each time,
+// so a replay starts it exactly where the recording did.
+class LevelStarter {
+ public:
+  explicit LevelStarter(int level) : _node(std::make_shared<platform::DisplayObject>()) {
+    _node->addEventListener(platform::EventType::EnterFrame, [this, level](platform::Event&) {
+      if (_done || !QBGlobals::state()) return;
+      _done = true;
+      Defines::CURRENTWORLD = level / Defines::LEVELS_PER_WORLD;
+      Defines::CURRENTLEVEL = level;
+      auto& sounds = platform::SoundManager::instance();
+      sounds.stopAll();
+      sounds.play("music-game", 1, true);
+      QBGlobals::switchState(std::make_shared<PlayState>());
+    });
+  }
+
+ private:
+  std::shared_ptr<platform::DisplayObject> _node;
+  bool _done = false;
+};
+
+// Puts the game on the stage, runs `frames`, and takes it down before the backend goes, so no
+// tween or listener outlives the renderer.
+template <class Backend>
+void playOn(Backend& backend, const LaunchOptions& o, const std::optional<int>& level,
+            const std::function<void()>& run) {
+  auto game = std::make_shared<Main>();
+  backend.stage().addChild(game);
+  std::unique_ptr<LevelStarter> starter;
+  if (level) starter = std::make_unique<LevelStarter>(*level);
+  run();
+  if (!o.platform.screenshot.empty()) backend.screenshot(o.platform.screenshot);
+  platform::Tweens::killAll();
+  game->removeFromParent();
+  game.reset();
+}
+
+}  // namespace
+
+// --- SessionLog ---
+
+std::string SessionLog::header() const {
+  std::string h = std::string(MAGIC) + " " + std::to_string(VERSION) + "\n";
+  h += "seed " + std::to_string(seed) + "\n";
+  h += "level " + (level ? std::to_string(*level) : std::string("none")) + "\n";
+  h += "viewport " + std::to_string(viewportWidth) + " " + std::to_string(viewportHeight) + "\n";
+  return h;
+}
+
+std::string SessionLog::frameLine(const FrameInput& frame) {
+  std::string line = "f " + std::to_string(frame.deltaMs);
+  for (const InputEvent& e : frame.events) {
+    switch (e.kind) {
+      case InputEvent::Kind::PointerDown:
+        line += " down " + number(e.x) + " " + number(e.y);
+        break;
+      case InputEvent::Kind::PointerMove:
+        line += " move " + number(e.x) + " " + number(e.y);
+        break;
+      case InputEvent::Kind::PointerUp:
+        line += " up " + number(e.x) + " " + number(e.y);
+        break;
+      case InputEvent::Kind::Key:
+        line += " key " + std::to_string(e.keyCode);
+        break;
+      case InputEvent::Kind::Activate:
+        line += " activate";
+        break;
+      case InputEvent::Kind::Deactivate:
+        line += " deactivate";
+        break;
+      case InputEvent::Kind::Resize:
+        line += " resize " + std::to_string(static_cast<int>(e.x)) + " " + std::to_string(static_cast<int>(e.y));
+        break;
+    }
+  }
+  return line;
+}
+
+std::string SessionLog::toText() const {
+  std::string text = header();
+  for (const FrameInput& f : frames) text += frameLine(f) + "\n";
+  text += "end\n";
+  return text;
+}
+
+std::optional<SessionLog> parseSessionLog(const std::string& text, const std::string& name, std::string& error) {
+  LogReader reader(name, error);
+  return reader.read(text);
+}
+
+std::optional<SessionLog> readSessionLog(const std::string& path, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    error = path + ": no such file";
+    return std::nullopt;
+  }
+  auto size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    error = path + ": cannot read: " + ec.message();
+    return std::nullopt;
+  }
+  if (size > SessionLog::MAX_BYTES) {
+    error = path + ": larger than " + std::to_string(SessionLog::MAX_BYTES >> 20) + " MiB";
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot open";
+    return std::nullopt;
+  }
+  std::string text;
+  text.resize(static_cast<size_t>(size));
+  in.read(text.data(), static_cast<std::streamsize>(size));
+  if (static_cast<uint64_t>(in.gcount()) != size) {
+    error = path + ": cannot read the whole file";
+    return std::nullopt;
+  }
+  return parseSessionLog(text, path, error);
+}
+
+// --- SessionRecorder ---
+
+SessionRecorder::~SessionRecorder() {
+  if (_out.is_open()) _out.close();
+}
+
+bool SessionRecorder::open(const std::string& path, const SessionLog& header, std::string& error) {
+  _path = path;
+  _out.open(path, std::ios::binary | std::ios::trunc);
+  if (!_out) {
+    error = path + ": cannot write the session log";
+    return false;
+  }
+  _out << header.header();
+  return true;
+}
+
+void SessionRecorder::frame(const FrameInput& frame) {
+  if (_out.is_open()) _out << SessionLog::frameLine(frame) << '\n';
+}
+
+bool SessionRecorder::finish(std::string& error) {
+  if (!_out.is_open()) return false;
+  _out << "end\n";
+  _out.flush();
+  const bool ok = static_cast<bool>(_out);
+  _out.close();
+  if (!ok) error = _path + ": writing the session log failed";
+  return ok;
+}
+
+// --- Flags ---
+
+const std::vector<platform::ExtraFlag>& gameFlags() {
+  static const std::vector<platform::ExtraFlag> flags{
+      {"--level", platform::ExtraFlag::Arity::One, "--level N           start global level N (0 to 59) at once"},
+      {"--record", platform::ExtraFlag::Arity::One, "--record FILE       write the session's input log to FILE"},
+      {"--replay", platform::ExtraFlag::Arity::One,
+       "--replay FILE       play an input log back headless, print its result line and exit"},
+  };
+  return flags;
+}
+
+std::optional<LaunchOptions> launchOptions(const platform::Options& options, std::string& error) {
+  LaunchOptions o;
+  o.platform = options;
+  if (const auto* v = options.values("--level")) {
+    auto level = v->empty() ? std::nullopt : parseLevelFlag(v->front());
+    if (!level) {
+      error = "--level wants a global level index, 0 to " + std::to_string(kLevelCount - 1) + ", not '" +
+              (v->empty() ? std::string() : v->front()) + "'";
+      return std::nullopt;
+    }
+    o.level = level;
+  }
+  if (const auto* v = options.values("--record"); v && !v->empty()) o.recordFile = v->front();
+  if (const auto* v = options.values("--replay"); v && !v->empty()) o.replayFile = v->front();
+  if (!o.recordFile.empty() && !o.replayFile.empty()) {
+    error = "--record and --replay cannot be used together";
+    return std::nullopt;
+  }
+  if (o.level && !o.replayFile.empty()) {
+    error = "--level cannot be used with --replay: the log names its level";
+    return std::nullopt;
+  }
+  return o;
+}
+
+// --- runGame ---
+
+std::string resultLine() {
+  const PlayState::RunSummary& r = PlayState::LAST_RUN;
+  std::ostringstream s;
+  s << "result: level=" << (r.level < 0 ? std::string("none") : std::to_string(r.level))
+    << " complete=" << (r.complete ? "yes" : "no") << " apples=" << r.apples << " rabbits=" << r.rabbits
+    << " flowers=" << r.flowers << "/" << r.flowersTotal << " steps=" << r.steps;
+  return s.str();
+}
+
+int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
+  const platform::Options& p = o.platform;
+  std::optional<SessionLog> replay;
+  if (!o.replayFile.empty()) {
+    std::string error;
+    replay = readSessionLog(o.replayFile, error);
+    if (!replay) {
+      err << "wickfen: " << error << "\n";
+      return LAUNCH_BAD_LOG;
+    }
+  }
+
+  std::string dataDir = platform::findDataDir(p.dataDir);
+  if (dataDir.empty()) {
+    err << "wickfen: no data folder found" << (p.dataDir.empty() ? "" : " at " + p.dataDir) << "\n";
+    return LAUNCH_FAILED;
+  }
+  if (platform::findFontFile(dataDir).empty()) {
+    err << "wickfen: the game font Quicksand-Bold.ttf was not found\n";
+    return LAUNCH_FAILED;
+  }
+  Defines::DATA_DIR = dataDir;
+  WorldData::reload();
+
+  std::unique_ptr<ScratchFolder> scratch;
+  if (replay && p.saveDir.empty()) {
+    scratch = std::make_unique<ScratchFolder>();
+    platform::Store::setFolder(scratch->str());
+  } else {
+    platform::Store::setFolder(platform::findSaveDir(p.saveDir));
+  }
+  QBGlobals::DEBUGGER_ENABLED = p.debug;
+  PlayState::LAST_RUN = {};
+
+  SessionLog header;
+  header.seed = replay ? replay->seed : freshSeed();
+  header.level = replay ? replay->level : o.level;
+  platform::seedRandom(header.seed);
+
+  SessionRecorder recorder;
+  auto startRecording = [&](int viewportW, int viewportH) {
+    if (o.recordFile.empty()) return true;
+    header.viewportWidth = viewportW;
+    header.viewportHeight = viewportH;
+    std::string error;
+    if (recorder.open(o.recordFile, header, error)) return true;
+    err << "wickfen: " << error << "\n";
+    return false;
+  };
+  auto finishRecording = [&] {
+    if (!recorder.isOpen()) return true;
+    std::string error;
+    if (recorder.finish(error)) return true;
+    err << "wickfen: " << error << "\n";
+    return false;
+  };
+
+  if (replay) {
+    if (!p.headless)
+      err << "wickfen: the replay runs headless (a window cannot yet be driven from a log frame by frame)\n";
+    platform::HeadlessBackend backend(replay->viewportWidth, replay->viewportHeight);
+    backend.setDrawEveryFrame(false);
+    const size_t limit = p.frames > 0 ? static_cast<size_t>(p.frames) : replay->frames.size();
+    playOn(backend, o, header.level, [&] {
+      for (size_t i = 0; i < replay->frames.size() && i < limit; ++i) {
+        if (backend.host().exitRequested()) break;
+        backend.runFrame(replay->frames[i]);
+      }
+    });
+    out << resultLine() << "\n";
+    return LAUNCH_OK;
+  }
+
+  if (p.headless) {
+    platform::HeadlessBackend backend(p.width, p.height);
+    backend.setDrawEveryFrame(false);
+    if (!startRecording(backend.stage().viewportWidth(), backend.stage().viewportHeight())) return LAUNCH_FAILED;
+    playOn(backend, o, header.level, [&] {
+      for (int n = 0; n < p.framesToRun() && !backend.host().exitRequested(); ++n) recorder.frame(backend.runFrame());
+    });
+  } else {
+    platform::WindowBackend backend(p.width, p.height);
+    if (!startRecording(backend.stage().viewportWidth(), backend.stage().viewportHeight())) return LAUNCH_FAILED;
+    if (recorder.isOpen()) backend.setInputRecorder([&recorder](const FrameInput& f) { recorder.frame(f); });
+    playOn(backend, o, header.level, [&] { backend.run(p.framesToRun()); });
+    backend.setInputRecorder(nullptr);
+  }
+  if (!finishRecording()) return LAUNCH_FAILED;
+  if (!o.recordFile.empty()) out << resultLine() << "\n";
+  return LAUNCH_OK;
+}

@@ -1,0 +1,110 @@
+#pragma once
+// Running the game from the command line: the game's own flags on top of the backend's
+// (--level N, --record FILE, --replay FILE), the session log that --record writes and
+// --replay reads, and runGame, which builds the backend and the game and runs them.
+//
+// A session log is a text file, one line per item:
+//   wickfen-session 1
+//   seed 1234                 the random seed the session ran with
+//   level 3                   the global level --level started, or "level none"
+//   viewport 1280 768         the stage's pixel size when the session began
+//   f 16 down 412.5 240 up 412.5 240   one line per display frame: the timer's advance in
+//   f 17 key 32                        ms, then the frame's events in arrival order
+//   end
+// Events: down X Y, move X Y, up X Y (stage units), key CODE (platform::Key), activate,
+// deactivate, resize W H (pixels). Replaying the frames through a headless backend with the
+// same seed, level and viewport repeats the session step for step.
+#include <cstdint>
+#include <fstream>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend/FrameInput.h"
+#include "platform/backend/Options.h"
+
+struct SessionLog {
+  static constexpr const char* MAGIC = "wickfen-session";
+  static constexpr int VERSION = 1;
+  // Limits of a log that is read; far beyond any real session (an hour is about 10 MB).
+  static constexpr std::size_t MAX_BYTES = std::size_t{64} << 20;
+  static constexpr std::size_t MAX_LINE_BYTES = std::size_t{1} << 20;
+  static constexpr std::size_t MAX_EVENTS_PER_FRAME = 4096;
+  static constexpr uint32_t MAX_DELTA_MS = 3'600'000;
+  static constexpr double MAX_COORDINATE = 1e6;
+
+  uint64_t seed = 0;
+  std::optional<int> level;
+  int viewportWidth = 0;
+  int viewportHeight = 0;
+  std::vector<platform::FrameInput> frames;
+
+  // The header lines (everything before the first frame).
+  std::string header() const;
+  // One frame's line, without the line break.
+  static std::string frameLine(const platform::FrameInput& frame);
+  // The whole log as text.
+  std::string toText() const;
+};
+
+// Reads and checks a whole log. On any fault returns empty with `error` naming the file and,
+// for faults of a line, the line ("log.txt:12: ..."): a missing or oversized file, a wrong
+// first line, a missing or repeated header item, an unknown event, a value that is no number
+// or out of range, text after "end", a log without "end".
+std::optional<SessionLog> readSessionLog(const std::string& path, std::string& error);
+// The same on text already in memory; `name` stands for the file in errors.
+std::optional<SessionLog> parseSessionLog(const std::string& text, const std::string& name, std::string& error);
+
+// Writes a log as the session runs: the header at open, a line per frame, "end" at finish.
+class SessionRecorder {
+ public:
+  SessionRecorder() = default;
+  SessionRecorder(const SessionRecorder&) = delete;
+  SessionRecorder& operator=(const SessionRecorder&) = delete;
+  ~SessionRecorder();
+
+  // False (with `error`) when the file cannot be written.
+  bool open(const std::string& path, const SessionLog& header, std::string& error);
+  void frame(const platform::FrameInput& frame);
+  // Writes "end" and closes; false when any write failed.
+  bool finish(std::string& error);
+  bool isOpen() const { return _out.is_open(); }
+
+ private:
+  std::ofstream _out;
+  std::string _path;
+};
+
+// The game's flags and what they say.
+struct LaunchOptions {
+  platform::Options platform;
+  // --level N: start global level N (0 to 59) at once instead of the first screen.
+  std::optional<int> level;
+  // --record FILE: write the session's input log.
+  std::string recordFile;
+  // --replay FILE: play a log back headless, as fast as the machine allows, print one result
+  // line and exit.
+  std::string replayFile;
+};
+
+// The flags to hand to platform::parseOptions (and platform::usage) beside the backend's.
+const std::vector<platform::ExtraFlag>& gameFlags();
+// Gives the game flags in `options` their meaning; empty with `error` for a bad value or a
+// combination that makes no sense (--record with --replay, --level with --replay).
+std::optional<LaunchOptions> launchOptions(const platform::Options& options, std::string& error);
+
+// Exit codes of runGame.
+inline constexpr int LAUNCH_OK = 0;
+inline constexpr int LAUNCH_FAILED = 1;   // no data, no font, a log that cannot be written
+inline constexpr int LAUNCH_BAD_LOG = 2;  // --replay of a log that cannot be read
+
+// Finds the data, font and save folder, builds the backend (window, or headless with
+// --headless or --replay) and the game, starts --level's level, records or replays, writes
+// --screenshot, and takes the game down before the backend. A replay prints
+//   result: level=N complete=yes|no apples=A rabbits=R flowers=C/T steps=S
+// on `out` (the last level run of the session; level=none when no level ran).
+int runGame(const LaunchOptions& options, std::ostream& out, std::ostream& err);
+
+// The result line of the session so far (see runGame).
+std::string resultLine();

@@ -1,0 +1,675 @@
+#include "PlayState.h"
+
+#include "Defines.h"
+#include "DevState.h"
+#include "LevelCheck.h"
+#include "LevelData.h"
+#include "ResourceData.h"
+#include "WorldData.h"
+#include "elements/Apple.h"
+#include "elements/Coin.h"
+#include "elements/Hero.h"
+#include "elements/Planet.h"
+#include "elements/Rabbit.h"
+#include "engine/QBGame.h"
+#include "engine/QBGlobals.h"
+#include "engine/QBGroup.h"
+#include "engine/QBObject.h"
+#include "engine/QBSpriteBitmap.h"
+#include "engine/armature/QBArmature.h"
+#include "engine/ui/HoverButton.h"
+#include "engine/ui/TextField.h"
+#include "platform/audio/SoundManager.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/Tweens.h"
+#include "plugins/SharedObjectSaver.h"
+#include "ui/LevelCompleteWindow.h"
+#include "ui/PauseMenu.h"
+#include "ui/WorldBackground.h"
+
+#include <algorithm>
+#include <iostream>
+#include <stdexcept>
+
+namespace {
+
+using platform::Prop;
+using platform::Tween;
+
+// Levels whose hint picture shows, with the picture and its world position (scale 0.5).
+struct Hint {
+  int level;
+  const char* picture;
+  double x, y;
+};
+constexpr Hint kHints[] = {{0, "FHDTuto1", 180, -100}, {2, "FHDTuto2", 380, 150}, {4, "FHDTuto3", 170, 20}};
+constexpr double kHintScale = 0.5;
+
+constexpr double kFramingSeconds = 1;
+constexpr double kCompletionGlideSeconds = 2;
+constexpr double kParallaxSeconds = 0.5;
+constexpr double kFollowSeconds = 2;
+// The camera's left margin on the stage when framing two planets.
+constexpr double kFramingLeft = 40;
+// A flower between the two planets raises the framing's top to 20 units above it.
+constexpr double kFlowerHeadroom = 20;
+constexpr double kHudAppleDim = 0.25;
+constexpr double kWindowFade = 1;
+constexpr double kEndingCoverDelay = 4.5;
+constexpr double kEndingCoverFade = 1;
+constexpr double kLeaveDelay = 0.2;
+constexpr double kPulseScale = 1.2;
+constexpr double kPulseSeconds = 0.1;
+// How long a level that cannot be played is announced before the game goes back: steps.
+constexpr long kBrokenLevelSteps = 180;
+
+std::shared_ptr<QBState> devScreen() { return std::make_shared<DevState>(); }
+
+std::shared_ptr<HoverButton> pictureButton(const char* up, const char* over) {
+  return std::make_shared<HoverButton>(ResourceData::getBitmap(up), "", ResourceData::getBitmap(up),
+                                       ResourceData::getBitmap(over));
+}
+
+}  // namespace
+
+struct PlayState::Listeners {
+  std::weak_ptr<platform::DisplayObject> keyStage;
+  platform::DisplayObject::ListenerId keyListener = 0;
+  platform::DisplayObject::ListenerId tapListener = 0;
+  platform::DisplayObject::ListenerId continueListener = 0;
+};
+
+std::weak_ptr<PlayState> PlayState::REFERENCE;
+PlayState::RunSummary PlayState::LAST_RUN;
+
+PlayState::Destinations& PlayState::destinations() {
+  static Destinations d{devScreen, devScreen, devScreen, devScreen};
+  return d;
+}
+
+void PlayState::resetDestinations() { destinations() = Destinations{devScreen, devScreen, devScreen, devScreen}; }
+
+std::shared_ptr<PlayState> PlayState::current() {
+  return std::dynamic_pointer_cast<PlayState>(QBGlobals::state());
+}
+
+PlayState::PlayState() : _listeners(std::make_unique<Listeners>()) {}
+
+PlayState::~PlayState() {
+  if (auto s = _listeners->keyStage.lock()) s->removeEventListener(_listeners->keyListener);
+}
+
+// --- Set-up ---
+
+void PlayState::create() {
+  REFERENCE = std::static_pointer_cast<PlayState>(shared_from_this());
+  LAST_RUN = {};
+  LAST_RUN.level = Defines::CURRENTLEVEL;
+  try {
+    // Built now so that no element pays for them in the middle of the set-up.
+    ResourceData::commonGameResources();
+    ResourceData::wickFenTest();
+    initializeGame();
+  } catch (const std::runtime_error& e) {
+    // Art or figure data that cannot be read: the level cannot be shown.
+    _loadError = e.what();
+    showBrokenLevel();
+  }
+}
+
+void PlayState::initializeGame() {
+  // 1. The level text, checked before anything is built.
+  const int level = Defines::CURRENTLEVEL;
+  const int world = Defines::CURRENTWORLD;
+  std::optional<LevelData> data;
+  if (level < 0 || level >= LEVEL_COUNT || world != level / Defines::LEVELS_PER_WORLD) {
+    _loadError = "no level " + std::to_string(level) + " in world " + std::to_string(world);
+  } else {
+    levelName = WorldData::currentLevelPath();
+    levelString = WorldData::currentLevelText();
+    LevelResult parsed = LevelParser::parse(levelString, levelName);
+    if (parsed.ok())
+      data = std::move(parsed.level);
+    else
+      _loadError = parsed.describe();
+  }
+  if (!data) {
+    showBrokenLevel();
+    return;
+  }
+
+  // 2. Collision sets and containers.
+  enemyGroup = std::make_shared<QBGroup>();
+  itemGroup = std::make_shared<QBGroup>();
+  planetGroup = std::make_shared<QBGroup>();
+  content = std::make_shared<QBObject>();
+  gameLayer = std::make_shared<QBObject>();
+  uiLayer = std::make_shared<QBObject>();
+
+  // 3. Backgrounds of the world.
+  bg = makeWorldBackground(world + 1, 1);
+  bg->setWidth(960);
+  bg->setHeight(480);
+  bgTop = makeWorldBackground(world + 1, 2);
+  bgTop->setScaleX(Defines::GAME_SCALE_RATIO_X);
+  bgTop->setScaleY(Defines::GAME_SCALE_RATIO_Y);
+  bgTop->setY(bg->height() - bgTop->height());
+
+  // 4. The display tree.
+  addChild(bg);
+  addChild(bgTop);
+  addChild(content);
+  content->addChild(gameLayer);
+  addChild(uiLayer);
+
+  // 5. Head-up apples.
+  for (int i = 0; i < 3; ++i) {
+    auto apple = std::make_shared<QBArmature>(BaseElement::buildCommonArmature("apple"));
+    const double w = apple->width(), h = apple->height();
+    apple->setPosition(5 + w / 2 + i * (w + 2), 5 + h / 2);
+    apple->setAlpha(kHudAppleDim);
+    apple->setMouseEnabled(false);
+    apple->setMouseChildren(false);
+    uiLayer->addChild(apple);
+    applesHud.push_back(apple);
+  }
+
+  // 6, 7. Camera and taps.
+  cameraRect = QBRect(100, 100, 100, 100);
+  mouseClicked = false;
+  planets.clear();
+  coins.clear();
+  listenForTaps(true);
+  listenForKeys();
+
+  // 8. The camera's start.
+  content->setScale(1);
+  content->setY(150);
+
+  // 9, 10. Pause menu and pause button.
+  pauseMenu = std::make_shared<PauseMenu>();
+  pauseMenu->setPosition(170, 10);
+  pauseMenu->setVisible(false);
+  uiLayer->addChild(pauseMenu);
+  pauseButton = pictureButton("FHDPauseButton1", "FHDPauseButton2");
+  pauseButton->setScale(0.7);
+  pauseButton->setPosition(Defines::DEFAULT_GAME_RESOLUTION_X - pauseButton->width() - 10, 10);
+  uiLayer->addChild(pauseButton);
+
+  // 11. The level-complete window, built now so that its title names this level.
+  levelComplete = std::make_shared<LevelCompleteWindow>();
+  levelComplete->setPosition(185, 10);
+  levelComplete->setVisible(false);
+
+  // 12. The screen clouds join uiLayer here once ScreenClouds exists.
+
+  // 13. Buttons. The listeners sit on the state's own nodes and reach it weakly.
+  std::weak_ptr<platform::DisplayObject> self = weak_from_this();
+  auto handler = [self](void (PlayState::*fn)(platform::Event*)) {
+    return [self, fn](platform::Event& e) {
+      if (auto s = self.lock()) (static_cast<PlayState&>(*s).*fn)(&e);
+    };
+  };
+  _listeners->continueListener =
+      levelComplete->continueBtn->addEventListener(platform::EventType::Click, handler(&PlayState::continueHandler));
+  levelComplete->replayBtn->addEventListener(platform::EventType::Click, handler(&PlayState::replayHandler));
+  levelComplete->menuBtn->addEventListener(platform::EventType::Click, handler(&PlayState::menuHandler));
+  pauseMenu->menuBtn->addEventListener(platform::EventType::Click, handler(&PlayState::menuHandler));
+  pauseMenu->resumeBtn->addEventListener(platform::EventType::Click, handler(&PlayState::endPauseHandler));
+  pauseButton->addEventListener(platform::EventType::MouseDown, handler(&PlayState::pauseHandler));
+
+  // 14. The level.
+  buildLevel(*data);
+
+  // 15. Hint picture of the first levels, in world coordinates.
+  for (const Hint& hint : kHints) {
+    if (hint.level != level) continue;
+    tutoImage = std::make_shared<QBSpriteBitmap>(ResourceData::getBitmap(hint.picture));
+    tutoImage->setScale(kHintScale);
+    tutoImage->setPosition(hint.x, hint.y);
+    tutoImage->setMouseEnabled(false);
+    tutoImage->setMouseChildren(false);
+    gameLayer->addChild(tutoImage);
+  }
+
+  // 16. The heroine, on the first planet.
+  hero = std::make_shared<Hero>(planets.front(), 300, 100);
+  addElement(hero);
+
+  // 17. Parallax start.
+  bg->setX(-0.07 * hero->x());
+  bgTop->setX(-0.15 * hero->x());
+
+  // 18. Only the window moves on a narrow screen.
+  levelComplete->setX(levelComplete->x() - Defines::DEFAULT_GAME_RESOLUTION_X * (1 - Defines::GAME_SCALE_RATIO_X));
+
+  if (QBGlobals::DEBUGGER_ENABLED && QBGlobals::game()) {
+    const double deathY = lowestPlanetY + deathOffsetY;
+    QBGlobals::drawLine(QBGlobals::game()->debugSprite, -1024, deathY, planets.back()->x() + 1024, deathY,
+                        0x55555555, 1, 0xFF0000);
+  }
+
+  // 19.
+  isPlaying = true;
+  updateSummary();
+}
+
+bool PlayState::importLevel(const std::string& text) {
+  LevelResult parsed = LevelParser::parse(text, levelName.empty() ? std::string("level") : levelName);
+  if (!parsed.ok()) {
+    _loadError = parsed.describe();
+    return false;
+  }
+  levelString = text;
+  buildLevel(*parsed.level);
+  return true;
+}
+
+void PlayState::buildLevel(const LevelData& level) {
+  for (size_t i = 0; i < level.planets.size(); ++i) {
+    const PlanetData& p = level.planets[i];
+    auto planet = std::make_shared<Planet>(p.diameter, p.rotateSpeed, 0, 0, p.isSpiked, p.spikesAmount,
+                                           p.spikesDelay, p.isShadow);
+    planet->setX(p.x);
+    planet->setY(p.y);
+    planet->index = static_cast<int>(i);
+    planets.push_back(planet);
+    lowestPlanetY = std::max(lowestPlanetY, p.y);
+    addElement(planet, planetGroup);
+    if (p.rabbit) addElement(std::make_shared<Rabbit>(planet, *p.rabbit, planet->angularVelocity()), itemGroup);
+  }
+  for (const PointData& c : level.coins) {
+    auto coin = std::make_shared<Coin>();
+    coin->setX(c.x);
+    coin->setY(c.y);
+    coins.push_back(coin);
+    addElement(coin);
+  }
+  // Bats, wasps and spiders (enemies) are built here, in that order, once their classes exist.
+  for (const PointData& a : level.apples) {
+    auto apple = std::make_shared<Apple>(BaseElement::buildCommonArmature("apple"));
+    apple->setX(a.x);
+    apple->setY(a.y);
+    addElement(apple, itemGroup);
+  }
+  // Wolves, crows, bees (in no set), black widows and smoke triggers follow here, in that
+  // order, once their classes exist.
+
+  currentPlanet = planets.front();
+  nextPlanet = planets.size() > 1 ? planets[1] : nullptr;
+  planetChanged();
+}
+
+void PlayState::addElement(const std::shared_ptr<QBBasic>& element, const std::shared_ptr<QBGroup>& set) {
+  if (!element) return;
+  if (gameLayer) gameLayer->addChild(element);
+  add(element);
+  if (set) set->add(element);
+}
+
+void PlayState::showBrokenLevel() {
+  _broken = true;
+  isPlaying = false;
+  std::cerr << "wickfen: this level cannot be played"
+            << (levelName.empty() ? std::string() : " (" + levelName + ")") << ":\n"
+            << _loadError << (_loadError.empty() || _loadError.back() == '\n' ? "" : "\n");
+
+  removeChildren();
+  auto cover = std::make_shared<platform::Shape>();
+  cover->beginFill(0x1d2b3a);
+  cover->drawRect(0, 0, Defines::DEFAULT_GAME_RESOLUTION_X, Defines::DEFAULT_GAME_RESOLUTION_Y);
+  cover->endFill();
+  addChild(cover);
+  auto title = std::make_shared<TextField>(760, 60, "This level cannot be played", "", 34);
+  title->setPosition(400, 200);
+  addChild(title);
+  std::string first = _loadError.substr(0, _loadError.find('\n'));
+  if (first.size() > 90) first = first.substr(0, 87) + "...";
+  auto detail = std::make_shared<TextField>(760, 40, first, "", 16);
+  detail->setPosition(400, 260);
+  addChild(detail);
+  _brokenSteps = 0;
+}
+
+// --- Step ---
+
+void PlayState::update() {
+  if (_broken) {
+    // The announcement of a level that cannot be played, then back.
+    if (++_brokenSteps >= kBrokenLevelSteps && !_leaving) changeState(destinations().brokenLevel());
+    return;
+  }
+  // 1.
+  if (!isPlaying) return;
+  ++_steps;
+  // 2. A tap on the pause button pauses; it never makes her jump.
+  if (pointerOnPauseButton()) mouseClicked = false;
+  // 3. Members: pre-update, update, post-update each; she reads the tap here.
+  QBState::update();
+  // 4. Collisions: her reaction first, the element's second.
+  QBGlobals::overlap(hero, enemyGroup);
+  QBGlobals::overlap(hero, itemGroup);
+  QBGlobals::overlap(hero, planetGroup);
+
+  const double hx = hero->x();
+  // 5. Parallax, a new glide every step taking over from the last.
+  Tween::to(bg, kParallaxSeconds, {{Prop::X, std::clamp(-BG_PARALLAX * hx, BG_MIN_X, 0.0)}});
+  Tween::to(bgTop, kParallaxSeconds, {{Prop::X, -BG_TOP_PARALLAX * hx}});
+
+  // 6. Head-up apples.
+  const int apples = hero->applesCollected;
+  if (apples >= 0 && apples < static_cast<int>(applesHud.size()) && applesHud[apples]->alpha() < 1)
+    applesHud[apples]->setAlpha(1);
+
+  // 7. Follow her flight horizontally.
+  if (hero->jumping)
+    Tween::to(content, kFollowSeconds, {{Prop::X, (FOLLOW_ANCHOR_X - hx) * content->scaleX()}},
+              {.ease = platform::Ease::SineOut});
+
+  updateSummary();
+
+  // 8. Loss. Once the level is complete (she may land on spikes out on the last planet) the
+  // result stands and nothing restarts.
+  if (!_completed && !_leaving && (!hero->alive || hero->y() > lowestPlanetY + deathOffsetY)) lose();
+
+  // 9.
+  mouseClicked = false;
+
+  // 10.
+  if (QBGlobals::DEBUGGER_ENABLED && QBGlobals::game()) {
+    auto& debug = QBGlobals::game()->debugSprite;
+    debug->setPosition(content->x(), content->y());
+    debug->setScaleX(content->scaleX());
+    debug->setScaleY(content->scaleY());
+  }
+}
+
+void PlayState::lose() {
+  endLevel();
+  auto& sounds = platform::SoundManager::instance();
+  sounds.play("fall");
+  sounds.play("wolf");
+  changeState(std::make_shared<PlayState>());
+}
+
+void PlayState::updateSummary() {
+  LAST_RUN.complete = _completed;
+  LAST_RUN.steps = _steps;
+  LAST_RUN.flowers = flowersAttracted();
+  LAST_RUN.flowersTotal = static_cast<int>(coins.size());
+  if (hero) {
+    LAST_RUN.apples = hero->applesCollected + 1;
+    LAST_RUN.rabbits = hero->rabbitsCollected;
+  }
+}
+
+bool PlayState::pointerOnPauseButton() const {
+  const platform::Stage* stage = QBGlobals::stage() ? QBGlobals::stage() : platform::Stage::current();
+  if (!stage || !pauseButton) return false;
+  const platform::Rect r = pauseButton->getBounds(nullptr);
+  const double px = stage->pointerX(), py = stage->pointerY();
+  return px >= r.x && px <= r.x + r.width && py >= r.y && py <= r.y + r.height;
+}
+
+int PlayState::flowersAttracted() const {
+  return static_cast<int>(std::count_if(coins.begin(), coins.end(), [](const auto& c) { return c->attracted; }));
+}
+
+bool PlayState::paused() const { return pauseMenu && pauseMenu->visible() && !_completed; }
+
+// --- Camera and completion ---
+
+void PlayState::planetChanged() {
+  if (!currentPlanet || planets.empty()) return;
+  const int index = currentPlanet->index;
+  if (index + 1 >= static_cast<int>(planets.size())) {
+    completeLevel();
+    return;
+  }
+  const Planet& c = *currentPlanet;
+  nextPlanet = planets[static_cast<size_t>(index) + 1];
+  const Planet& n = *nextPlanet;
+
+  const double left = c.x() - c.diameter();
+  const double right = n.x() + n.diameter() / 2;
+  double top = std::min(c.y() - c.diameter() / 2, n.y() - n.diameter() / 2);
+  const double bottom = std::max(c.y() + c.diameter() / 2, n.y() + n.diameter() / 2);
+  for (const auto& coin : coins) {
+    const double fx = coin->x(), fy = coin->y();
+    if (c.x() < fx && fx < n.x() && fy - kFlowerHeadroom < top) top = fy - kFlowerHeadroom;
+  }
+  cameraRect = QBRect(left + cameraOffset.x, top + cameraOffset.y, right - left + cameraOffset.width,
+                      bottom - top + cameraOffset.height);
+  const double s = std::min(QBGlobals::gameWidth / cameraRect.width, QBGlobals::gameHeight / cameraRect.height);
+  Tween::to(content, kFramingSeconds,
+            {{Prop::X, kFramingLeft - cameraRect.x * s}, {Prop::Y, -cameraRect.y}, {Prop::ScaleX, s},
+             {Prop::ScaleY, s}},
+            {.ease = platform::Ease::SineOut});
+}
+
+void PlayState::completeLevel() {
+  if (_completed) return;
+  _completed = true;
+  // 1.
+  listenForTaps(false);
+  endLevel();
+  // 2. The last planet to the middle, at full size.
+  Tween::to(content, kCompletionGlideSeconds,
+            {{Prop::X, Defines::DEFAULT_GAME_RESOLUTION_X / 2 - currentPlanet->x()}, {Prop::ScaleX, 1},
+             {Prop::ScaleY, 1}});
+  // 3 to 5. The record, saved before anything shows; the next level opens.
+  const int level = Defines::CURRENTLEVEL;
+  const int apples = hero ? hero->applesCollected + 1 : 0;
+  const int rabbits = hero ? hero->rabbitsCollected : 0;
+  const int attracted = flowersAttracted();
+  const bool allFlowers = attracted == static_cast<int>(coins.size());
+  if (SharedObjectSaver::REFERENCE)
+    SharedObjectSaver::REFERENCE->levelCompleted(level, apples, rabbits, allFlowers);
+  else
+    SharedObjectSaver::DATA.recordCompletion(level, apples, rabbits, allFlowers);
+  Defines::CURRENTLEVEL += 1;
+  updateSummary();
+
+  // 6.
+  uiLayer->addChild(levelComplete);
+  levelComplete->setVisible(true);
+  pauseButton->setVisible(false);
+  isPlaying = false;
+  pauseMenu->setVisible(false);
+
+  // 7. After the last level of the game: a black cover, then the ending.
+  std::weak_ptr<platform::DisplayObject> self = weak_from_this();
+  if (Defines::CURRENTLEVEL == LEVEL_COUNT) {
+    blackSquare = std::make_shared<QBSpriteBitmap>(ResourceData::getBitmap("FHDBlackSquare"));
+    blackSquare->setWidth(Defines::DEFAULT_GAME_RESOLUTION_X);
+    blackSquare->setHeight(Defines::DEFAULT_GAME_RESOLUTION_Y);
+    blackSquare->setAlpha(0);
+    addChild(blackSquare);
+    Tween::to(blackSquare, kEndingCoverFade, {{Prop::Alpha, 1}},
+              {.delay = kEndingCoverDelay, .onComplete = [self] {
+                 if (auto s = self.lock()) static_cast<PlayState&>(*s).showEnding();
+               },
+               .owner = self});
+  }
+
+  // 8. The window fades in, then counts up the result.
+  const int total = static_cast<int>(coins.size());
+  const int heroApples = hero ? hero->applesCollected : -1;
+  std::weak_ptr<platform::DisplayObject> window = levelComplete;
+  Tween::fromTo(levelComplete, kWindowFade, {{Prop::Alpha, 0}}, {{Prop::Alpha, 1}},
+                {.onComplete = [window, total, attracted, rabbits, heroApples] {
+                   if (auto w = window.lock()) static_cast<LevelCompleteWindow&>(*w).show(total, attracted, rabbits, heroApples);
+                 },
+                 .owner = self});
+
+  // 9.
+  auto& sounds = platform::SoundManager::instance();
+  sounds.stopAll();
+  sounds.play("music-game-end");
+}
+
+void PlayState::endLevel() {
+  listenForTaps(false);
+  isPlaying = false;
+  platform::Tweens::killAll();
+}
+
+// --- Element hooks ---
+
+void PlayState::addDust() {
+  if (!hero) return;
+  // The dust puff (Dust, built on the first landing into gameLayer and the members, kept in
+  // _dust, then told heroLanded with her and her planet) joins here once Dust exists.
+  platform::SoundManager::instance().play("dust");
+}
+
+void PlayState::addGhostAt(const std::shared_ptr<Planet>& planet) {
+  if (!planet || !hero) return;
+  // The ghost (Ghost(planet, 1, its angular velocity, 500) into gameLayer, the members and
+  // enemyGroup, at her position and rotation, crawling) joins here once Ghost exists.
+}
+
+void PlayState::cloudScreen() {
+  // screenClouds->cloudScreen() once ScreenClouds exists.
+}
+
+// --- Input ---
+
+void PlayState::listenForTaps(bool on) {
+  if (on == _tapsOn) return;
+  _tapsOn = on;
+  if (on) {
+    std::weak_ptr<platform::DisplayObject> self = weak_from_this();
+    _listeners->tapListener = addEventListener(platform::EventType::MouseDown, [self](platform::Event& e) {
+      if (auto s = self.lock()) static_cast<PlayState&>(*s).mouseClick(&e);
+    });
+  } else {
+    removeEventListener(_listeners->tapListener);
+  }
+}
+
+void PlayState::listenForKeys() {
+  platform::Stage* stage = QBGlobals::stage() ? QBGlobals::stage() : platform::Stage::current();
+  if (!stage) return;
+  std::weak_ptr<platform::DisplayObject> self = weak_from_this();
+  _listeners->keyListener = stage->addEventListener(platform::EventType::KeyDown, [self](platform::Event& e) {
+    if (auto s = self.lock()) static_cast<PlayState&>(*s).onKey(e.keyCode);
+  });
+  _listeners->keyStage = stage->weak_from_this();
+}
+
+void PlayState::onKey(int keyCode) {
+  if (keyCode == platform::Key::Space || keyCode == platform::Key::Enter) {
+    mouseClick();
+  } else if (keyCode == platform::Key::Escape) {
+    if (paused())
+      endPauseHandler();
+    else
+      pauseHandler();
+  }
+}
+
+void PlayState::mouseClick(platform::Event*) {
+  if (_tapsOn) mouseClicked = true;
+}
+
+void PlayState::pauseHandler(platform::Event*) {
+  if (!pauseButton || !pauseButton->visible() || _completed || _leaving || _broken) return;
+  mouseClicked = false;
+  pauseMenu->setVisible(true);
+  pauseButton->setVisible(false);
+  isPlaying = false;
+}
+
+void PlayState::endPauseHandler(platform::Event*) {
+  if (!paused() || _leaving) return;
+  mouseClicked = false;
+  pauseMenu->setVisible(false);
+  pauseButton->setVisible(true);
+  isPlaying = true;
+}
+
+void PlayState::onFocus() {}
+
+void PlayState::onFocusLost() { pauseHandler(); }
+
+// --- Leaving ---
+
+void PlayState::continueHandler(platform::Event*) {
+  if (_leaving || !_completed || !levelComplete) return;
+  auto& btn = levelComplete->continueBtn;
+  btn->removeEventListener(_listeners->continueListener);
+  Tween::to(btn, kPulseSeconds, {{Prop::Scale, kPulseScale}}, {.repeat = 1, .yoyo = true, .aboutCentre = true});
+  finishContinue();
+}
+
+void PlayState::finishContinue() {
+  _leaving = true;
+  auto& sounds = platform::SoundManager::instance();
+  sounds.stopAll();
+  if (Defines::CURRENTLEVEL % Defines::LEVELS_PER_WORLD != 0) {
+    continueToEnd();
+    return;
+  }
+  // The world's last level was done.
+  sounds.play("music-main", 1, true);
+  std::weak_ptr<platform::DisplayObject> self = weak_from_this();
+  platform::Tweens::delayedCall(kLeaveDelay, [self] {
+    if (auto s = self.lock()) static_cast<PlayState&>(*s).changeState(destinations().selectWorld());
+  }, {.owner = self});
+}
+
+void PlayState::continueToEnd() {
+  _leaving = true;
+  platform::SoundManager::instance().play("music-game", 1, true);
+  std::weak_ptr<platform::DisplayObject> self = weak_from_this();
+  platform::Tweens::delayedCall(kLeaveDelay, [self] {
+    if (auto s = self.lock()) static_cast<PlayState&>(*s).changeState(std::make_shared<PlayState>());
+  }, {.owner = self});
+}
+
+void PlayState::replayHandler(platform::Event*) {
+  if (_leaving || !_completed) return;
+  auto& sounds = platform::SoundManager::instance();
+  sounds.stopAll();
+  Defines::CURRENTLEVEL -= 1;
+  sounds.play("music-game", 1, true);
+  changeState(std::make_shared<PlayState>());
+}
+
+void PlayState::menuHandler(platform::Event*) {
+  if (_leaving) return;
+  auto& sounds = platform::SoundManager::instance();
+  sounds.stopAll();
+  sounds.play("music-main", 1, true);
+  changeState(destinations().selectLevel());
+}
+
+void PlayState::changeState(std::shared_ptr<QBState> next) {
+  isPlaying = false;
+  _leaving = true;
+  QBGlobals::switchState(std::move(next));
+}
+
+void PlayState::showEnding() { changeState(destinations().ending()); }
+
+// --- Teardown ---
+
+void PlayState::destroy() {
+  if (auto s = _listeners->keyStage.lock()) s->removeEventListener(_listeners->keyListener);
+  _listeners->keyStage.reset();
+  listenForTaps(false);
+  QBState::destroy();
+  for (const auto& set : {enemyGroup, itemGroup, planetGroup})
+    if (set) set->clear();
+  hero.reset();
+  currentPlanet.reset();
+  nextPlanet.reset();
+  planets.clear();
+  coins.clear();
+  applesHud.clear();
+  _dust.reset();
+}

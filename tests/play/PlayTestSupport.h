@@ -1,0 +1,73 @@
+#pragma once
+// Whole-game fixture of the play tests: a data folder of its own (the game's pictures, silent
+// sounds, the game's figures or small stand-ins until they exist, and the fixture levels), a
+// headless backend stepping exactly one engine step per frame, the game root (Main) on its
+// stage, and helpers to start a level, run frames and tap.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "PlayState.h"
+#include "platform/backend/HeadlessBackend.h"
+
+class Main;
+
+namespace playtest {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return _path; }
+  std::string str() const { return _path.string(); }
+
+ private:
+  std::filesystem::path _path;
+};
+
+// The text of tests/play/fixtures/<name>.
+std::string fixture(const std::string& name);
+void writeText(const std::filesystem::path& path, const std::string& text);
+
+// A data folder: art from the source tree, a silent WAV for every sound, the figures (the
+// source tree's where they exist, else stand-ins with every armature and animation the game
+// asks for), and an empty levels/ folder.
+void makeDataFolder(const std::filesystem::path& dir);
+
+class PlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes `text` as the level file of global level `level` (and reloads the catalogue).
+  void writeLevel(int level, const std::string& text);
+  // Builds the root if needed, lets it make its first screen, then starts global level
+  // `level` as the level selection would. Returns the play state (current from then on).
+  std::shared_ptr<PlayState> startLevel(int level, const std::string& text);
+
+  // One frame = one engine step (16 ms) and 16 ms of the tween clock.
+  void frames(int n);
+  // Frames until `done` holds (checked before each frame); false when it never did.
+  bool runUntil(const std::function<bool()>& done, int maxFrames);
+  // Frames until the heroine may jump and her angle on her planet lies within [lo, hi]
+  // degrees; false when that never happens.
+  bool waitForAngle(double lo, double hi, int maxFrames = 600);
+  // A tap at a stage point, delivered with the next frame.
+  void tap(double x, double y) { backend->tap(x, y); }
+  // The current state when it is a play state.
+  std::shared_ptr<PlayState> play() const { return PlayState::current(); }
+  // The stage point at the middle of a node's bounds.
+  static std::pair<double, double> centreOf(const platform::DisplayObject& node);
+
+  TempDir saves;
+  TempDir data;
+  std::unique_ptr<platform::HeadlessBackend> backend;
+  std::shared_ptr<Main> game;
+};
+
+}  // namespace playtest
