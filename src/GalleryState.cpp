@@ -68,7 +68,8 @@ CellBox boxOf(int slot) {
   return {col * kCellW + 5, kHeader + row * kCellH + 4};
 }
 
-std::shared_ptr<TextField> makeLabel(const std::string& text, double cx, double cy, int size, bool multiline) {
+std::shared_ptr<TextField> makeLabel(const std::string& text, double cx, double cy, int size,
+                                     bool multiline) {
   auto label = std::make_shared<TextField>(kCellW - 4, kLabelH, "", "", size);
   label->setMultiline(multiline);
   label->setText(text);
@@ -95,7 +96,8 @@ std::vector<GalleryState::Item> GalleryState::items() {
     for (const char* e : {t.atlas, t.textureData, t.skeletonData})
       if (missing.empty() && !ResourceData::hasEntry(e)) missing = e;
     if (!missing.empty()) {
-      all.push_back({Item::Kind::Problem, t.accessor, "", "missing " + missing + ": " + ResourceData::entryFile(missing)});
+      all.push_back({Item::Kind::Problem, t.accessor, "",
+                     "missing " + missing + ": " + ResourceData::entryFile(missing)});
       continue;
     }
     try {
@@ -141,12 +143,12 @@ void GalleryState::create() {
                      400, kHeader / 2, 16, false));
 
   const size_t first = static_cast<size_t>(_page) * PER_PAGE;
-  for (size_t i = first; i < all.size() && i < first + PER_PAGE; ++i) buildCell(all[i], static_cast<int>(i - first));
+  for (size_t i = first; i < all.size() && i < first + PER_PAGE; ++i)
+    buildCell(all[i], static_cast<int>(i - first));
 
   // Any click on the screen turns the page; nothing here needs to stop it.
-  addEventListener(platform::EventType::Click, [this](platform::Event& e) {
-    showPage(e.stageX >= 400 ? _page + 1 : _page - 1);
-  });
+  addEventListener(platform::EventType::Click,
+                   [this](platform::Event& e) { showPage(e.stageX >= 400 ? _page + 1 : _page - 1); });
   if (platform::Stage* stage = QBGlobals::stage()) {
     _keyListener = stage->addEventListener(platform::EventType::KeyDown, [this](platform::Event& e) {
       if (e.keyCode == platform::Key::Right) showPage(_page + 1);
@@ -178,7 +180,8 @@ void GalleryState::buildCell(const Item& item, int slot) {
       FigureCell cell;
       cell.armature = item.name;
       cell.animations = armature->animation().animationNames();
-      for (const std::string& a : cell.animations) cell.loops.push_back(armature->data().animation(a)->playTimes == 0);
+      for (const std::string& a : cell.animations)
+        cell.loops.push_back(armature->data().animation(a)->playTimes == 0);
       cell.figure = std::make_shared<QBArmature>(armature);
       fitInto(*cell.figure, box, 4);
       add(cell.figure);
@@ -262,5 +265,6 @@ std::shared_ptr<QBState> makeGalleryState(int page) { return std::make_shared<Ga
 
 std::shared_ptr<QBGame> makeGalleryGame(int page) {
   ResourceData::registerFonts();
-  return std::make_shared<QBGame>(800, 480, [page] { return makeGalleryState(page); }, 60, 60);
+  return std::make_shared<QBGame>(
+      800, 480, [page] { return makeGalleryState(page); }, 60, 60);
 }

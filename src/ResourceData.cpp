@@ -44,59 +44,159 @@ const std::vector<FigureFiles>& figureFiles() {
 }
 
 const char* const kBackgrounds[] = {
-    "menuBackgroundFHD", "menuBackgroundHD", "selectWorldsFHD", "selectWorldsHD", "selectWorld1FHD",
-    "selectWorld1HD",    "world1bg1FHD",     "world2bg1FHD",    "world3bg1FHD",   "world4bg1FHD",
-    "world5bg1FHD",      "world1bg2FHD",     "world2bg2FHD",    "world3bg2FHD",   "world4bg2FHD",
-    "world5bg2FHD",
+    "menuBackgroundFHD", "menuBackgroundHD", "selectWorldsFHD", "selectWorldsHD",
+    "selectWorld1FHD",   "selectWorld1HD",   "world1bg1FHD",    "world2bg1FHD",
+    "world3bg1FHD",      "world4bg1FHD",     "world5bg1FHD",    "world1bg2FHD",
+    "world2bg2FHD",      "world3bg2FHD",     "world4bg2FHD",    "world5bg2FHD",
 };
 
 const char* const kPictures[] = {
     // Level selection.
-    "FHDLevelSelectBG", "FHDLevelSelectBG2", "FHDLevelSelectBG3", "FHDLevelSelectBG4", "FHDLevelSelectBG5",
-    "FHDLevelSelectBGLocked", "FHDLevelSelectBGLocked2", "FHDLevelSelectBGLocked3", "FHDLevelSelectBGLocked4",
-    "FHDLevelSelectBGLocked5", "FHDLevelSelectBunny", "FHDLevelSelectApple", "FHDLevelSelectFlower",
-    "FHDLevelSelectTitle1", "FHDLevelSelectTitle2", "FHDLevelSelectCloud", "FHDLevelSelectWolfL1",
-    "FHDLevelSelectWolfL2", "FHDLevelSelectWolfR1", "FHDLevelSelectWolfR2",
+    "FHDLevelSelectBG",
+    "FHDLevelSelectBG2",
+    "FHDLevelSelectBG3",
+    "FHDLevelSelectBG4",
+    "FHDLevelSelectBG5",
+    "FHDLevelSelectBGLocked",
+    "FHDLevelSelectBGLocked2",
+    "FHDLevelSelectBGLocked3",
+    "FHDLevelSelectBGLocked4",
+    "FHDLevelSelectBGLocked5",
+    "FHDLevelSelectBunny",
+    "FHDLevelSelectApple",
+    "FHDLevelSelectFlower",
+    "FHDLevelSelectTitle1",
+    "FHDLevelSelectTitle2",
+    "FHDLevelSelectCloud",
+    "FHDLevelSelectWolfL1",
+    "FHDLevelSelectWolfL2",
+    "FHDLevelSelectWolfR1",
+    "FHDLevelSelectWolfR2",
     // Level complete, counters, shared buttons.
-    "FHDLevelCompleteWindow", "FHDLevelCompleteApple1", "FHDLevelCompleteApple2", "FHDLevelCompleteFlower",
-    "FHDLevelCompleteRabbit1", "FHDLevelCompleteRabbit2", "FHDLevelCompleteContinue1",
-    "FHDLevelCompleteContinue2", "FHDLevelCompleteReplay1", "FHDLevelCompleteReplay2", "FHDLevelCompleteBack1",
-    "FHDLevelCompleteBack2", "FHDLevelCompleteMore1", "FHDLevelCompleteMore2",
+    "FHDLevelCompleteWindow",
+    "FHDLevelCompleteApple1",
+    "FHDLevelCompleteApple2",
+    "FHDLevelCompleteFlower",
+    "FHDLevelCompleteRabbit1",
+    "FHDLevelCompleteRabbit2",
+    "FHDLevelCompleteContinue1",
+    "FHDLevelCompleteContinue2",
+    "FHDLevelCompleteReplay1",
+    "FHDLevelCompleteReplay2",
+    "FHDLevelCompleteBack1",
+    "FHDLevelCompleteBack2",
+    "FHDLevelCompleteMore1",
+    "FHDLevelCompleteMore2",
     // Play screen and pause.
-    "FHDPauseButton1", "FHDPauseButton2", "FHDExitButton1", "FHDExitButton2", "FHDResumeButton1",
-    "FHDResumeButton2", "FHDSoundTitle", "Mute1On", "Mute1Off", "FHDTuto1", "FHDTuto2", "FHDTuto3",
+    "FHDPauseButton1",
+    "FHDPauseButton2",
+    "FHDExitButton1",
+    "FHDExitButton2",
+    "FHDResumeButton1",
+    "FHDResumeButton2",
+    "FHDSoundTitle",
+    "Mute1On",
+    "Mute1Off",
+    "FHDTuto1",
+    "FHDTuto2",
+    "FHDTuto3",
     // Sound toggle of the menus.
-    "Mute2On", "Mute2Off",
+    "Mute2On",
+    "Mute2Off",
     // Planets.
-    "FHDLand1", "FHDLand2", "FHDLand3", "FHDLand4", "FHDLand5", "FHDLandBG1", "FHDLandBG2", "FHDLandBG3",
-    "FHDLandBG4", "FHDLandBG5", "FHDLeafsBG1", "FHDLeafsBG2", "FHDLeafsBG3", "FHDLeafsBG4", "FHDLeafsBG5",
-    "IMGSpike0", "IMGSpike1", "IMGSpike2", "IMGSpike3",
+    "FHDLand1",
+    "FHDLand2",
+    "FHDLand3",
+    "FHDLand4",
+    "FHDLand5",
+    "FHDLandBG1",
+    "FHDLandBG2",
+    "FHDLandBG3",
+    "FHDLandBG4",
+    "FHDLandBG5",
+    "FHDLeafsBG1",
+    "FHDLeafsBG2",
+    "FHDLeafsBG3",
+    "FHDLeafsBG4",
+    "FHDLeafsBG5",
+    "IMGSpike0",
+    "IMGSpike1",
+    "IMGSpike2",
+    "IMGSpike3",
     // Screen clouds.
-    "IMGCloud01", "IMGCloud02", "IMGCloud03",
+    "IMGCloud01",
+    "IMGCloud02",
+    "IMGCloud03",
     // Covers.
-    "FHDBlackSquare", "FHDWhiteSquare",
+    "FHDBlackSquare",
+    "FHDWhiteSquare",
     // Menu and splash.
-    "menuLogo", "LogoOrvane",
+    "menuLogo",
+    "LogoOrvane",
     // Credits.
-    "FHDCreditsBG", "FHDCreditsMoon", "FHDCreditsMoon2",
+    "FHDCreditsBG",
+    "FHDCreditsMoon",
+    "FHDCreditsMoon2",
     // Cutscene 1.
-    "FHDIntro1_1bg", "FHDIntro1_1character", "FHDIntro1_1trees", "FHDIntro1_2bg", "FHDIntro1_2world1",
-    "FHDIntro1_2world2", "FHDIntro1_2flowers", "FHDIntro1_2character", "FHDIntro1_3bg", "FHDIntro1_3character1",
-    "FHDIntro1_3character2", "FHDIntro1_3character3", "FHDIntro1_3thorn",
+    "FHDIntro1_1bg",
+    "FHDIntro1_1character",
+    "FHDIntro1_1trees",
+    "FHDIntro1_2bg",
+    "FHDIntro1_2world1",
+    "FHDIntro1_2world2",
+    "FHDIntro1_2flowers",
+    "FHDIntro1_2character",
+    "FHDIntro1_3bg",
+    "FHDIntro1_3character1",
+    "FHDIntro1_3character2",
+    "FHDIntro1_3character3",
+    "FHDIntro1_3thorn",
     // Cutscene 2.
-    "FHDIntro2_1bg", "FHDIntro2_1character", "FHDIntro2_1world", "FHDIntro2_2bg", "FHDIntro2_2character",
-    "FHDIntro2_2spider1", "FHDIntro2_2spider2", "FHDIntro2_2stones1", "FHDIntro2_2stones2",
+    "FHDIntro2_1bg",
+    "FHDIntro2_1character",
+    "FHDIntro2_1world",
+    "FHDIntro2_2bg",
+    "FHDIntro2_2character",
+    "FHDIntro2_2spider1",
+    "FHDIntro2_2spider2",
+    "FHDIntro2_2stones1",
+    "FHDIntro2_2stones2",
     // Cutscene 3.
-    "FHDIntro3_1bg", "FHDIntro3_1character", "FHDIntro3_1rocks1", "FHDIntro3_1rocks2", "FHDIntro3_1world",
-    "FHDIntro3_2bg", "FHDIntro3_2character", "FHDIntro3_2trees1", "FHDIntro3_2trees2", "FHDIntro3_2trees3",
+    "FHDIntro3_1bg",
+    "FHDIntro3_1character",
+    "FHDIntro3_1rocks1",
+    "FHDIntro3_1rocks2",
+    "FHDIntro3_1world",
+    "FHDIntro3_2bg",
+    "FHDIntro3_2character",
+    "FHDIntro3_2trees1",
+    "FHDIntro3_2trees2",
+    "FHDIntro3_2trees3",
     // Cutscene 4.
-    "FHDIntro4_1bg", "FHDIntro4_1overlay", "FHDIntro4_2bg", "FHDIntro4_2overlay", "FHDIntro4_3bg",
-    "FHDIntro4_3overlay", "FHDIntro4_3rocas", "FHDIntro4_3lobo1", "FHDIntro4_3lobo2",
+    "FHDIntro4_1bg",
+    "FHDIntro4_1overlay",
+    "FHDIntro4_2bg",
+    "FHDIntro4_2overlay",
+    "FHDIntro4_3bg",
+    "FHDIntro4_3overlay",
+    "FHDIntro4_3rocas",
+    "FHDIntro4_3lobo1",
+    "FHDIntro4_3lobo2",
     // Cutscene 5.
-    "FHDIntro5_1bg", "FHDIntro5_1overlay", "FHDIntro5_2bg", "FHDIntro5_2roca1", "FHDIntro5_2roca2",
+    "FHDIntro5_1bg",
+    "FHDIntro5_1overlay",
+    "FHDIntro5_2bg",
+    "FHDIntro5_2roca1",
+    "FHDIntro5_2roca2",
     // Ending.
-    "FHDIntro6_1bg", "FHDIntro6_1character", "FHDIntro6_1lobo", "FHDIntro6_1piedras", "FHDIntro6_1rocas",
-    "FHDIntro6_2bg", "FHDIntro6_2character", "FHDIntro6_2rocas",
+    "FHDIntro6_1bg",
+    "FHDIntro6_1character",
+    "FHDIntro6_1lobo",
+    "FHDIntro6_1piedras",
+    "FHDIntro6_1rocas",
+    "FHDIntro6_2bg",
+    "FHDIntro6_2character",
+    "FHDIntro6_2rocas",
 };
 
 const char* const kFonts[] = {"MoolBoran", "HoboStd"};
@@ -201,7 +301,8 @@ std::vector<std::string> ResourceData::entryNames(Kind kind) {
 }
 
 std::shared_ptr<platform::BitmapData> ResourceData::getBitmapData(const std::string& name) {
-  if (!isPictureKind(info(name).kind)) throw std::invalid_argument("ResourceData: " + name + " is not a picture");
+  if (!isPictureKind(info(name).kind))
+    throw std::invalid_argument("ResourceData: " + name + " is not a picture");
   platform::Graphics* g = platform::Graphics::current();
   if (!g) throw std::runtime_error("ResourceData: no renderer to load the picture " + name);
   PictureCache& cache = pictureCache();
@@ -246,14 +347,20 @@ std::shared_ptr<platform::ArmatureFactory> ResourceData::getTextureFactory(const
   return QBGlobals::getArmatureTextureFactory(entryFile(choice.entry), choice.scale);
 }
 
-std::shared_ptr<platform::ArmatureFactory> ResourceData::menuBackground() { return getTextureFactory("menuBackground"); }
-std::shared_ptr<platform::ArmatureFactory> ResourceData::selectWorlds() { return getTextureFactory("selectWorlds"); }
-std::shared_ptr<platform::ArmatureFactory> ResourceData::selectWorld1() { return getTextureFactory("selectWorld1"); }
+std::shared_ptr<platform::ArmatureFactory> ResourceData::menuBackground() {
+  return getTextureFactory("menuBackground");
+}
+std::shared_ptr<platform::ArmatureFactory> ResourceData::selectWorlds() {
+  return getTextureFactory("selectWorlds");
+}
+std::shared_ptr<platform::ArmatureFactory> ResourceData::selectWorld1() {
+  return getTextureFactory("selectWorld1");
+}
 
 std::shared_ptr<platform::ArmatureFactory> ResourceData::worldBackground(int world, int layer) {
   if (world < 1 || world > Defines::WORLD_COUNT || layer < 1 || layer > 2)
-    throw std::invalid_argument("ResourceData::worldBackground: no layer " + std::to_string(layer) + " of world " +
-                                std::to_string(world));
+    throw std::invalid_argument("ResourceData::worldBackground: no layer " + std::to_string(layer) +
+                                " of world " + std::to_string(world));
   return getTextureFactory("world" + std::to_string(world) + "bg" + std::to_string(layer));
 }
 
@@ -298,8 +405,8 @@ std::shared_ptr<platform::ArmatureFactory> ResourceData::figureFactory(const std
   for (const Triple& t : triples()) {
     if (accessor != t.accessor) continue;
     if (GAME_RESOLUTION != FHD_RESOLUTION) return nullptr;
-    return QBGlobals::getArmatureFactory(entryFile(t.atlas), entryFile(t.textureData), entryFile(t.skeletonData),
-                                         FHD_SCALE);
+    return QBGlobals::getArmatureFactory(entryFile(t.atlas), entryFile(t.textureData),
+                                         entryFile(t.skeletonData), FHD_SCALE);
   }
   throw std::invalid_argument("ResourceData: no figure factory named " + accessor);
 }
@@ -307,11 +414,15 @@ std::shared_ptr<platform::ArmatureFactory> ResourceData::figureFactory(const std
 std::shared_ptr<platform::ArmatureFactory> ResourceData::commonGameResources() {
   return figureFactory("commonGameResources");
 }
-std::shared_ptr<platform::ArmatureFactory> ResourceData::wickFenTest() { return figureFactory("wickFenTest"); }
+std::shared_ptr<platform::ArmatureFactory> ResourceData::wickFenTest() {
+  return figureFactory("wickFenTest");
+}
 std::shared_ptr<platform::ArmatureFactory> ResourceData::menuCommonResources() {
   return figureFactory("menuCommonResources");
 }
-std::shared_ptr<platform::ArmatureFactory> ResourceData::world1Resources() { return figureFactory("world1Resources"); }
+std::shared_ptr<platform::ArmatureFactory> ResourceData::world1Resources() {
+  return figureFactory("world1Resources");
+}
 
 std::string ResourceData::soundFile(const std::string& entryOrKey) {
   const std::string key = soundKey(entryOrKey);

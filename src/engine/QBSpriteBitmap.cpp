@@ -20,4 +20,6 @@ void QBSpriteBitmap::setCustomControlPoint(const QBPoint& p) {
   if (content) content->setPosition(p.x, p.y);
 }
 
-QBPoint QBSpriteBitmap::controlPoint() const { return content ? QBPoint(content->x(), content->y()) : QBPoint(); }
+QBPoint QBSpriteBitmap::controlPoint() const {
+  return content ? QBPoint(content->x(), content->y()) : QBPoint();
+}

@@ -45,7 +45,8 @@ class ArmatureTest : public CatalogueTest {
 
   // A root on the stage whose first state is `state`; frames of 16 ms give one step each.
   void startGame(std::shared_ptr<ProbeState> state) {
-    game = std::make_shared<QBGame>(800, 480, [state] { return state; }, 60, 60);
+    game = std::make_shared<QBGame>(
+        800, 480, [state] { return state; }, 60, 60);
     backend->stage().addChild(game);
   }
 
@@ -273,8 +274,8 @@ TEST_F(ArmatureTest, TheSinglePictureArmatureShowsTheWholePictureFromItsTopLeftC
     EXPECT_EQ(factory->textureAtlas()->name(), "background_test");
     EXPECT_TRUE(factory->textureAtlas()->hasRegion("texture.jpg"));
 
-    auto a = std::make_shared<QBArmature>(factory->buildArmature(QBGlobals::SINGLE_TEXTURE_ARMATURE_NAME), 100,
-                                          60);
+    auto a = std::make_shared<QBArmature>(factory->buildArmature(QBGlobals::SINGLE_TEXTURE_ARMATURE_NAME),
+                                          100, 60);
     backend->stage().addChild(a);
     platform::Rect b = a->armatureDisplay->getBounds(a.get());
     EXPECT_NEAR(b.x, 0, 1e-9);

@@ -57,7 +57,8 @@ class ButtonTest : public CatalogueTest {
     state->afterStep = [this] {
       if (recording) steps.push_back({button->scaleX(), button->scaleY(), actions});
     };
-    game = std::make_shared<QBGame>(800, 480, [s = state] { return s; }, 60, 60);
+    game = std::make_shared<QBGame>(
+        800, 480, [s = state] { return s; }, 60, 60);
     backend->stage().addChild(game);
     while (!button) frame();
   }
@@ -135,7 +136,8 @@ TEST_F(ButtonTest, OnlyTheClickAreaTakesClicks) {
     double x, y;
     int actions;
   };
-  const Case cases[] = {{372, 240, 1}, {468, 268, 1}, {365, 240, 0}, {475, 240, 0}, {420, 205, 0}, {420, 275, 0}};
+  const Case cases[] = {{372, 240, 1}, {468, 268, 1}, {365, 240, 0},
+                        {475, 240, 0}, {420, 205, 0}, {420, 275, 0}};
   for (const Case& c : cases) {
     actions = 0;
     tapAndRecord(c.x, c.y, 2);

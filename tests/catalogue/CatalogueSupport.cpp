@@ -47,8 +47,8 @@ std::string quarterSvg(int w, int h) {
          "<rect x=\"0\" y=\"0\" width=\"" + hw + "\" height=\"" + hh + "\" fill=\"#ff0000\"/>" +
          "<rect x=\"" + hw + "\" y=\"0\" width=\"" + hw + "\" height=\"" + hh + "\" fill=\"#00ff00\"/>" +
          "<rect x=\"0\" y=\"" + hh + "\" width=\"" + hw + "\" height=\"" + hh + "\" fill=\"#0000ff\"/>" +
-         "<rect x=\"" + hw + "\" y=\"" + hh + "\" width=\"" + hw + "\" height=\"" + hh + "\" fill=\"#ffffff\"/>" +
-         "</svg>";
+         "<rect x=\"" + hw + "\" y=\"" + hh + "\" width=\"" + hw + "\" height=\"" + hh +
+         "\" fill=\"#ffffff\"/>" + "</svg>";
 }
 
 const char* const FIGURE_SKELETON = R"({

@@ -49,7 +49,8 @@ TEST_F(GalleryTest, ItsPagesLabelEveryFigureAndPresentPictureOnce) {
     if (item.kind == GalleryState::Item::Kind::Figure) ++expected[item.name + "\n"];
   }
   int pictures = 0;
-  for (const std::string& n : ResourceData::entryNames(ResourceData::Kind::Picture)) pictures += ResourceData::hasEntry(n);
+  for (const std::string& n : ResourceData::entryNames(ResourceData::Kind::Picture))
+    pictures += ResourceData::hasEntry(n);
   for (const std::string& n : ResourceData::entryNames(ResourceData::Kind::Background))
     pictures += ResourceData::hasEntry(n);
   EXPECT_GT(pictures, 0);

@@ -72,8 +72,9 @@ TEST_F(ResourceDataTest, ABackgroundWithoutAnyVariantRaisesTheNamingConventionEr
       ResourceData::getTextureFactory(base);
       ADD_FAILURE() << "found";
     } catch (const std::logic_error& e) {
-      EXPECT_STREQ(e.what(),
-                   "TEXTURE NOT FOUND: USE THE RIGHT NAME CONVENTION FOR VARIABLES (texturenameHD OR texturenameFHD");
+      EXPECT_STREQ(
+          e.what(),
+          "TEXTURE NOT FOUND: USE THE RIGHT NAME CONVENTION FOR VARIABLES (texturenameHD OR texturenameFHD");
     }
   }
 }
@@ -225,13 +226,15 @@ std::vector<int16_t> wavSamples(const std::string& path) {
            static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3])) << 24;
   };
   std::vector<int16_t> samples;
-  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return samples;
+  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+    return samples;
   size_t at = 12;
   while (at + 8 <= bytes.size()) {
     const uint32_t size = u32(at + 4);
     if (bytes.compare(at, 4, "data") == 0) {
       for (size_t i = at + 8; i + 1 < bytes.size() && i + 1 < at + 8 + size; i += 2)
-        samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8));
+        samples.push_back(
+            static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8));
       break;
     }
     at += 8 + size + (size & 1);
@@ -245,7 +248,8 @@ TEST_F(ResourceDataTest, EveryOneOfTheEighteenSoundsLoadsAndIsNotSilent) {
   EXPECT_EQ(music.size(), 8u);
   EXPECT_EQ(effects.size(), 10u);
   int found = 0;
-  for (const Defines::SoundEntry& s : Defines::SOUNDS) found += ResourceData::soundFile(s.asset).empty() ? 0 : 1;
+  for (const Defines::SoundEntry& s : Defines::SOUNDS)
+    found += ResourceData::soundFile(s.asset).empty() ? 0 : 1;
   if (found == 0) GTEST_SKIP() << "no rendered sounds: build the wickfen-audio target";
   for (const Defines::SoundEntry& s : Defines::SOUNDS) {
     SCOPED_TRACE(s.asset);

@@ -17,8 +17,8 @@ using namespace cataloguetest;
 namespace {
 
 std::shared_ptr<platform::Bitmap> picture(double w, double h) {
-  return std::make_shared<platform::Bitmap>(
-      platform::BitmapData::whole(std::make_shared<platform::Texture>(static_cast<int>(w), static_cast<int>(h)), 1));
+  return std::make_shared<platform::Bitmap>(platform::BitmapData::whole(
+      std::make_shared<platform::Texture>(static_cast<int>(w), static_cast<int>(h)), 1));
 }
 
 TEST(QBSpriteBitmap, AnchorsAtTheTopLeftCornerTheCentreOrTheBottomMiddle) {
@@ -101,8 +101,10 @@ TEST_F(WidgetTest, TextFieldBoxIsCentredOnItsOriginAndDrawsWhiteTextInIt) {
       platform::Rgba c = backend->pixel(px, py);
       if (c.r < 200 || c.g < 200 || c.b < 200) continue;
       const double sx = px / 1.6, sy = py / 1.6;
-      if (sx >= 200 && sx <= 600 && sy >= 215 && sy <= 265) ++lit;
-      else ++outside;
+      if (sx >= 200 && sx <= 600 && sy >= 215 && sy <= 265)
+        ++lit;
+      else
+        ++outside;
     }
   }
   EXPECT_GT(lit, 50);

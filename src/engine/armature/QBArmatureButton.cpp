@@ -13,9 +13,10 @@ constexpr uint32_t kDebugFill = 0x00DD00;
 constexpr double kDebugAlpha = 0.75;
 }  // namespace
 
-QBArmatureButton::QBArmatureButton(std::shared_ptr<platform::Armature> armature, std::function<void()> onClick,
-                                   double duration, double clickAreaWidth, double clickAreaHeight,
-                                   double clickAreaOffsetX, double clickAreaOffsetY, double x, double y)
+QBArmatureButton::QBArmatureButton(std::shared_ptr<platform::Armature> armature,
+                                   std::function<void()> onClick, double duration, double clickAreaWidth,
+                                   double clickAreaHeight, double clickAreaOffsetX, double clickAreaOffsetY,
+                                   double x, double y)
     : QBArmature(nullptr, x, y),
       _onClick(std::move(onClick)),
       animationDuration(duration),
@@ -54,14 +55,16 @@ void QBArmatureButton::setBound() {
   // width x height: a rescaled node would count its outline in its size.
   if (!_areaShape || _drawnWidth != _clickAreaWidth || _drawnHeight != _clickAreaHeight) {
     if (!_areaShape) {
-      _areaShape = QBGlobals::drawRectangle(boundSprite, _clickAreaWidth, _clickAreaHeight, kAreaFill, 0, kAreaLine);
+      _areaShape =
+          QBGlobals::drawRectangle(boundSprite, _clickAreaWidth, _clickAreaHeight, kAreaFill, 0, kAreaLine);
     } else {
       QBGlobals::drawRectangle(_areaShape, _clickAreaWidth, _clickAreaHeight, kAreaFill, 0, kAreaLine, false);
     }
     _drawnWidth = _clickAreaWidth;
     _drawnHeight = _clickAreaHeight;
   }
-  boundSprite->setPosition(_clickAreaOffsetX - _clickAreaWidth * 0.5, _clickAreaOffsetY - _clickAreaHeight * 0.5);
+  boundSprite->setPosition(_clickAreaOffsetX - _clickAreaWidth * 0.5,
+                           _clickAreaOffsetY - _clickAreaHeight * 0.5);
 
   if (!QBGlobals::DEBUGGER_ENABLED) return;
   if (!debugSprite) {
@@ -72,8 +75,8 @@ void QBArmatureButton::setBound() {
     _debugWidth = _debugHeight = -1;
   }
   if (_debugWidth != _clickAreaWidth || _debugHeight != _clickAreaHeight) {
-    QBGlobals::drawRectangle(debugSprite, _clickAreaWidth, _clickAreaHeight, kDebugFill, kDebugAlpha, kAreaLine,
-                             false);
+    QBGlobals::drawRectangle(debugSprite, _clickAreaWidth, _clickAreaHeight, kDebugFill, kDebugAlpha,
+                             kAreaLine, false);
     _debugWidth = _clickAreaWidth;
     _debugHeight = _clickAreaHeight;
   }
@@ -201,8 +204,10 @@ void QBArmatureButton::updateMotion() {
 unsigned QBArmatureButton::facing() const { return body ? body->facing() : QBArmature::facing(); }
 
 void QBArmatureButton::setFacing(unsigned f) {
-  if (body) body->setFacing(f);
-  else QBArmature::setFacing(f);
+  if (body)
+    body->setFacing(f);
+  else
+    QBArmature::setFacing(f);
 }
 
 void QBArmatureButton::setX(double v) {

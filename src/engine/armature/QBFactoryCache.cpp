@@ -65,8 +65,11 @@ int QBFactoryCache::size() { return static_cast<int>(cache().size()); }
 std::string QBFactoryCache::singleTextureSkeleton(double width, double height) {
   using nlohmann::json;
   json bone = {{"name", "layer"}, {"x", width * 0.5}, {"y", height * 0.5}};
-  json slot = {{"name", "texture.jpg"},   {"bone", "layer"},          {"region", "texture.jpg"},
-               {"pivotX", width * 0.5}, {"pivotY", height * 0.5}};
+  json slot = {{"name", "texture.jpg"},
+               {"bone", "layer"},
+               {"region", "texture.jpg"},
+               {"pivotX", width * 0.5},
+               {"pivotY", height * 0.5}};
   json armature = {{"name", QBGlobals::SINGLE_TEXTURE_ARMATURE_NAME},
                    {"bones", json::array({bone})},
                    {"slots", json::array({slot})},
@@ -81,9 +84,9 @@ std::string QBFactoryCache::singleTextureSkeleton(double width, double height) {
 std::string QBFactoryCache::singleTextureAtlas(double width, double height) {
   using nlohmann::json;
   json region = {{"name", "texture.jpg"}, {"x", 0}, {"y", 0}, {"width", width}, {"height", height}};
-  json doc = {{"format", "wickfen-atlas"}, {"version", 1},  {"name", "background_test"},
-              {"width", width},            {"height", height}, {"scale", 1},
-              {"regions", json::array({region})}};
+  json doc = {
+      {"format", "wickfen-atlas"}, {"version", 1}, {"name", "background_test"},       {"width", width},
+      {"height", height},          {"scale", 1},   {"regions", json::array({region})}};
   return doc.dump();
 }
 
@@ -111,9 +114,9 @@ std::shared_ptr<platform::ArmatureFactory> QBGlobals::getArmatureTextureFactory(
   const double w = image->width * textureScale;
   const double h = image->height * textureScale;
   // Texture scale 1 here: the size above already carries textureScale.
-  auto factory = platform::ArmatureFactory::fromText(image, QBFactoryCache::singleTextureAtlas(w, h), picture + " (one-picture atlas)",
-                                                     QBFactoryCache::singleTextureSkeleton(w, h),
-                                                     picture + " (one-picture skeleton)", 1);
+  auto factory = platform::ArmatureFactory::fromText(
+      image, QBFactoryCache::singleTextureAtlas(w, h), picture + " (one-picture atlas)",
+      QBFactoryCache::singleTextureSkeleton(w, h), picture + " (one-picture skeleton)", 1);
   QBFactoryCache::store(picture, factory);
   return factory;
 }

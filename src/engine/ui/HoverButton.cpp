@@ -5,7 +5,8 @@
 #include <stdexcept>
 
 HoverButton::HoverButton(std::shared_ptr<platform::Bitmap> upState, const std::string&,
-                         std::shared_ptr<platform::Bitmap> downState, std::shared_ptr<platform::Bitmap> overState)
+                         std::shared_ptr<platform::Bitmap> downState,
+                         std::shared_ptr<platform::Bitmap> overState)
     : mUpState(std::move(upState)), mOverState(std::move(overState)), mDownState(std::move(downState)) {
   if (!mUpState || !mOverState || !mDownState)
     throw std::invalid_argument("HoverButton needs a normal, a pressed and a hover picture");
