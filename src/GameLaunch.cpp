@@ -573,6 +573,7 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
   if (p.headless) {
     platform::HeadlessBackend backend(p.width, p.height);
     backend.setDrawEveryFrame(false);
+    for (const auto& [frame, event] : o.script) backend.schedule(frame, event);
     if (!startRecording(backend.stage().viewportWidth(), backend.stage().viewportHeight())) return LAUNCH_FAILED;
     playOn(backend, o, header.level, [&] {
       for (int n = 0; n < p.framesToRun() && !backend.host().exitRequested(); ++n) recorder.frame(backend.runFrame());

@@ -14,15 +14,16 @@
 // Events: down X Y, move X Y, up X Y (stage units), key CODE (platform::Key), activate,
 // deactivate, resize W H (pixels). Replaying the frames through a headless backend with the
 // same seed, level and viewport repeats the session step for step.
+#include "platform/backend/FrameInput.h"
+#include "platform/backend/Options.h"
+
 #include <cstdint>
 #include <fstream>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include "platform/backend/FrameInput.h"
-#include "platform/backend/Options.h"
 
 struct SessionLog {
   static constexpr const char* MAGIC = "wickfen-session";
@@ -86,6 +87,9 @@ struct LaunchOptions {
   // --replay FILE: play a log back headless, as fast as the machine allows, print one result
   // line and exit.
   std::string replayFile;
+  // Headless runs (not replays): input to deliver with the given frames (counted from 0), as
+  // HeadlessBackend::schedule does. For tools and tests; no flag sets it.
+  std::vector<std::pair<int, platform::InputEvent>> script;
 };
 
 // The flags to hand to platform::parseOptions (and platform::usage) beside the backend's.

@@ -13,13 +13,13 @@
 // Step (update), while isPlaying: pause-button tap filter, members, collisions (enemies,
 // items, planets: the heroine's reaction first), parallax, head-up apples, follow, loss,
 // tap cleared. Landing on the last planet completes the level (planetChanged).
+#include "engine/QBRect.h"
+#include "engine/QBState.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/QBRect.h"
-#include "engine/QBState.h"
 
 namespace platform {
 struct Event;

@@ -9,10 +9,10 @@
 //   C = 0.05 × collected   "rabbit": the hop when the rabbit was caught (up 15 over 0.4 s and back)
 //   C + 1         "apples": apple 1, then apple 2 at + 0.5 s and apple 3 at + 1 s as gathered
 //   C + 1 + 0.7 × max(apples, 0)   "buttons": all four fade in over 0.5 s (none after level 60)
+#include "engine/QBBasic.h"
+
 #include <memory>
 #include <string>
-
-#include "engine/QBBasic.h"
 
 namespace platform {
 class Bitmap;

@@ -2,9 +2,9 @@
 // The game's sound on/off toggle: two pictures, exactly one shown. The sound manager's master
 // volume is the one truth (above 0: audible); a click flips it between 0 and 1. The widget
 // keeps no state of its own, so a toggle built on a later screen shows a mute set earlier.
-#include <memory>
-
 #include "engine/QBBasic.h"
+
+#include <memory>
 
 namespace platform {
 class Bitmap;

@@ -3,9 +3,9 @@
 // sound caption with its toggle, and the exit, more-games and resume buttons. Coordinates are
 // local to the panel (the play state puts its origin at (170, 10)). Exit and resume are wired
 // by the play state; the toggle acts by itself and more-games opens the publisher's page.
-#include <memory>
-
 #include "engine/QBBasic.h"
+
+#include <memory>
 
 namespace platform {
 class Bitmap;

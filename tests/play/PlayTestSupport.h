@@ -3,15 +3,15 @@
 // sounds, the game's figures or small stand-ins until they exist, and the fixture levels), a
 // headless backend stepping exactly one engine step per frame, the game root (Main) on its
 // stage, and helpers to start a level, run frames and tap.
+#include "PlayState.h"
+#include "platform/backend/HeadlessBackend.h"
+
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
-
-#include "PlayState.h"
-#include "platform/backend/HeadlessBackend.h"
 
 class Main;
 

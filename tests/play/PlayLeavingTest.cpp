@@ -1,0 +1,147 @@
+// Leaving a level: the level-complete window's continue, replay and menu buttons, the pause
+// menu's exit, the world's last level and the game's last level.
+#include "PlayTestSupport.h"
+
+#include "Defines.h"
+#include "elements/Hero.h"
+#include "engine/QBGlobals.h"
+#include "engine/QBSpriteBitmap.h"
+#include "engine/ui/HoverButton.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "plugins/SharedObjectSaver.h"
+#include "ui/LevelCompleteWindow.h"
+#include "ui/PauseMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using playtest::PlayTest;
+
+// Stands in for a screen that does not exist yet, so the test sees where a handler went.
+class MarkerState : public QBState {
+ public:
+  explicit MarkerState(std::string n) : name(std::move(n)) {}
+  std::string name;
+};
+
+std::string currentMarker() {
+  auto m = std::dynamic_pointer_cast<MarkerState>(QBGlobals::state());
+  return m ? m->name : std::string();
+}
+
+class LeavingTest : public PlayTest {
+ protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    auto& d = PlayState::destinations();
+    d.selectLevel = [] { return std::make_shared<MarkerState>("select level"); };
+    d.selectWorld = [] { return std::make_shared<MarkerState>("select world"); };
+    d.ending = [] { return std::make_shared<MarkerState>("ending"); };
+  }
+
+  // Completes global level `level` (climb.json) and, unless it is the last one, waits for the
+  // window's buttons.
+  std::shared_ptr<PlayState> complete(int level) {
+    writeLevel(level + 1 < PlayState::LEVEL_COUNT ? level + 1 : level, playtest::fixture("climb.json"));
+    auto state = startLevel(level, playtest::fixture("climb.json"));
+    EXPECT_TRUE(waitForAngle(-3.5, 0));
+    tap(400, 300);
+    EXPECT_TRUE(runUntil([&] { return state->completed(); }, 120));
+    if (level + 1 < PlayState::LEVEL_COUNT) {
+      EXPECT_TRUE(runUntil([&] { return state->levelComplete->buttonsShown(); }, 400));
+    }
+    backend->audio()->clearLog();
+    return state;
+  }
+
+  void click(const platform::DisplayObject& button) {
+    auto [x, y] = centreOf(button);
+    tap(x, y);
+    frames(1);
+  }
+
+  // The last sound started as a loop.
+  std::string lastLoop() {
+    std::string name;
+    for (const auto& p : backend->audio()->plays())
+      if (p.loop) name = p.name;
+    return name;
+  }
+};
+
+TEST_F(LeavingTest, ContinueGoesToTheNextLevelWithTheGameMusic) {
+  auto state = complete(0);
+  EXPECT_EQ(Defines::CURRENTLEVEL, 1);
+  click(*state->levelComplete->continueBtn);
+  EXPECT_EQ(lastLoop(), "music-game");
+  EXPECT_EQ(play(), state) << "the switch waits 0.2 s";
+  frames(15);
+  auto next = play();
+  ASSERT_TRUE(next);
+  EXPECT_NE(next, state);
+  EXPECT_EQ(PlayState::LAST_RUN.level, 1);
+  EXPECT_EQ(Defines::CURRENTWORLD, 0);
+}
+
+TEST_F(LeavingTest, ReplayPlaysTheSameLevelAgain) {
+  auto state = complete(4);
+  EXPECT_EQ(Defines::CURRENTLEVEL, 5);
+  click(*state->levelComplete->replayBtn);
+  click(*state->levelComplete->replayBtn);  // a second click before the switch changes nothing
+  EXPECT_EQ(lastLoop(), "music-game");
+  frames(1);
+  auto again = play();
+  ASSERT_TRUE(again);
+  EXPECT_NE(again, state);
+  EXPECT_EQ(Defines::CURRENTLEVEL, 4);
+  EXPECT_EQ(PlayState::LAST_RUN.level, 4);
+}
+
+TEST_F(LeavingTest, MenuLeadsToTheLevelSelectionOnTheNextLevel) {
+  auto state = complete(2);
+  click(*state->levelComplete->menuBtn);
+  frames(1);
+  EXPECT_EQ(currentMarker(), "select level");
+  EXPECT_EQ(lastLoop(), "music-main");
+  EXPECT_EQ(Defines::CURRENTLEVEL, 3);
+}
+
+TEST_F(LeavingTest, ThePauseMenusExitLeadsToTheLevelSelection) {
+  auto state = startLevel(0, playtest::fixture("camera.json"));
+  click(*state->pauseButton);
+  ASSERT_TRUE(state->paused());
+  click(*state->pauseMenu->menuBtn);
+  frames(1);
+  EXPECT_EQ(currentMarker(), "select level");
+  EXPECT_EQ(Defines::CURRENTLEVEL, 0);
+}
+
+TEST_F(LeavingTest, AfterTheWorldsLastLevelContinueLeadsToTheWorldSelection) {
+  auto state = complete(11);
+  EXPECT_EQ(Defines::CURRENTLEVEL, 12);
+  EXPECT_EQ(SharedObjectSaver::DATA.level_apples[12], 0) << "level 12 opens";
+  click(*state->levelComplete->continueBtn);
+  EXPECT_EQ(lastLoop(), "music-main");
+  frames(15);
+  EXPECT_EQ(currentMarker(), "select world");
+  EXPECT_EQ(Defines::CURRENTWORLD, 0) << "the world select opens on the world just played";
+}
+
+TEST_F(LeavingTest, AfterTheGamesLastLevelNoButtonShowsAndTheEndingFollows) {
+  auto state = complete(59);
+  EXPECT_EQ(Defines::CURRENTLEVEL, 60);
+  ASSERT_TRUE(state->blackSquare);
+  EXPECT_EQ(state->blackSquare->alpha(), 0);
+  // 4.5 s, then a 1 s fade: the ending 5.5 s after completion, never a button.
+  frames(340);
+  EXPECT_EQ(play(), state);
+  EXPECT_FALSE(state->levelComplete->buttonsShown());
+  EXPECT_FALSE(state->levelComplete->continueBtn->visible());
+  frames(10);
+  EXPECT_EQ(currentMarker(), "ending");
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+// Losing: falling below the death line restarts the same level at the next step, recording
+// nothing.
+#include "PlayTestSupport.h"
+
+#include "Defines.h"
+#include "elements/Hero.h"
+#include "engine/QBGlobals.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "plugins/SharedObjectSaver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using playtest::PlayTest;
+
+struct FallCase {
+  const char* fixture;
+  double lowestPlanetY;
+};
+
+TEST_F(PlayTest, AFallBelowTheLowestPlanetPlus350RestartsTheSameLevel) {
+  // fall.json: planets at y 300 and 120; fallHigh.json: both above 0, so the line is at 350.
+  const FallCase cases[] = {{"fall.json", 300}, {"fallHigh.json", 0}};
+  for (const FallCase& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const GameStats before = SharedObjectSaver::DATA;
+    auto state = startLevel(3, playtest::fixture(c.fixture));
+    EXPECT_EQ(state->lowestPlanetY, c.lowestPlanetY);
+    const double deathLine = c.lowestPlanetY + PlayState::DEATH_OFFSET_Y;
+
+    // Off the right side of the planet, into the void.
+    ASSERT_TRUE(waitForAngle(85, 95));
+    tap(400, 300);
+    double lastY = state->hero->y();
+    auto hero = state->hero;
+    ASSERT_TRUE(runUntil(
+        [&] {
+          if (state->leaving()) return true;
+          lastY = hero->y();
+          return false;
+        },
+        300));
+    EXPECT_LE(lastY, deathLine) << "alive and playing down to the line";
+    EXPECT_GT(hero->y(), deathLine);
+    EXPECT_TRUE(hero->alive) << "the fall, not a creature";
+    EXPECT_FALSE(state->isPlaying);
+
+    auto* audio = backend->audio();
+    ASSERT_NE(audio, nullptr);
+    auto plays = audio->plays();
+    auto played = [&](const char* name) {
+      return std::any_of(plays.begin(), plays.end(), [&](const auto& p) { return p.name == name; });
+    };
+    EXPECT_TRUE(played("fall"));
+    EXPECT_TRUE(played("wolf"));
+
+    frames(1);
+    auto again = play();
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, state) << "a new play state";
+    EXPECT_EQ(Defines::CURRENTLEVEL, 3);
+    EXPECT_TRUE(again->isPlaying);
+    EXPECT_EQ(again->planets.size(), 2u);
+    EXPECT_EQ(SharedObjectSaver::DATA, before) << "nothing recorded";
+  }
+}
+
+}  // namespace
