@@ -120,7 +120,9 @@ void Hero::jump() {
   jumping = true;
   setAngularVelocity(0);
 
-  const double a = (rotation() - 90) * QBUtils::degressToRadians;
+  // Exact radians: a jump at 0 goes straight up, without the sideways drift that the engine's
+  // rounded degree constant would give.
+  const double a = (rotation() - 90) * M_PI / 180;
   const double cosA = std::cos(a), sinA = std::sin(a);
   const double r = planet ? planet->radius : 0;
   setX(x() + r * cosA);

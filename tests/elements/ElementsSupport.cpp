@@ -1,7 +1,9 @@
 #include "ElementsSupport.h"
 
 #include "Defines.h"
+#include "PlayState.h"
 #include "ResourceData.h"
+#include "WorldData.h"
 #include "engine/QBBasic.h"
 #include "engine/QBGame.h"
 #include "engine/QBGlobals.h"
@@ -14,6 +16,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <sstream>
 #include <stdexcept>
 
 namespace elementstest {
@@ -124,6 +128,57 @@ std::vector<std::string> ElementsTest::soundsPlayed() {
 
 void ElementsTest::clearSounds() {
   if (platform::NullAudioBackend* a = backend->audio()) a->clearLog();
+}
+
+void PlayTest::SetUp() {
+  ElementsTest::SetUp();
+  std::random_device rd;
+  for (int attempt = 0; attempt < 100 && dataDir.empty(); ++attempt) {
+    auto p = std::filesystem::temp_directory_path() / ("wickfen-elements-" + std::to_string(rd()));
+    if (std::filesystem::create_directory(p)) dataDir = p;
+  }
+  if (dataDir.empty()) throw std::runtime_error("cannot make a temporary folder");
+  const std::filesystem::path source = WICKFEN_SOURCE_DATA_DIR;
+  std::filesystem::create_directory_symlink(source / "art", dataDir / "art");
+  std::filesystem::create_directory_symlink(source / "text", dataDir / "text");
+  std::filesystem::create_directories(dataDir / "levels");
+  Defines::DATA_DIR = dataDir.string();
+  ResourceData::clearPictureCache();
+  PlayState::resetDestinations();
+}
+
+void PlayTest::TearDown() {
+  ElementsTest::TearDown();
+  WorldData::reload();
+  PlayState::resetDestinations();
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+}
+
+std::shared_ptr<PlayState> PlayTest::play(const std::string& levelText) {
+  std::ofstream(dataDir / "levels" / "world1level1.json", std::ios::binary) << levelText;
+  WorldData::reload();
+  Defines::CURRENTWORLD = 0;
+  Defines::CURRENTLEVEL = 0;
+  auto state = std::make_shared<PlayState>();
+  startGame(state);
+  if (!state->loadError().empty()) throw std::runtime_error("the test level does not load: " + state->loadError());
+  return state;
+}
+
+std::string planetJson(double x, double y, double diameter, double rotateSpeed, const std::string& more) {
+  std::ostringstream s;
+  s << "{\"x\": " << x << ", \"y\": " << y << ", \"diameter\": " << diameter << ", \"rotateSpeed\": " << rotateSpeed
+    << ", \"index\": 0" << (more.empty() ? "" : ", " + more) << "}";
+  return s.str();
+}
+
+std::string levelJson(const std::vector<std::string>& planets, const std::string& more) {
+  std::string s = "{\"planets\": [";
+  for (size_t i = 0; i < planets.size(); ++i) s += (i ? ", " : "") + planets[i];
+  s += "]";
+  if (!more.empty()) s += ", " + more;
+  return s + "}";
 }
 
 }  // namespace elementstest

@@ -3,6 +3,7 @@
 // state that builds its scene when it becomes current, and a fixture that runs a game root
 // headlessly (16 ms frames: one engine step and 16 ms of the tween clock each) with the real
 // art, every sound name registered and every game-wide static put back afterwards.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,12 +15,14 @@
 #include "platform/backend/HeadlessBackend.h"
 
 class QBGame;
+class PlayState;
 
 namespace elementstest {
 
-// Puts the figures of tests/elements/fixtures/ into the factory cache under the shared game
-// figures' key, so ResourceData::commonGameResources() hands them out (armature names as in
-// the game, each one coloured part; animation lengths as in fixtures/skeleton.json).
+// Puts the figures of tests/elements/fixtures/ into the factory cache under the keys of the
+// play screen's figures (commonGameResources, wickFenTest), so the catalogue hands them out:
+// armature names as in the game, each one coloured part; animation lengths as in
+// fixtures/skeleton.json.
 void installTestFigures();
 
 // A state whose scene is built by `build` when it becomes current (the engine's current state
@@ -60,5 +63,28 @@ class ElementsTest : public ::testing::Test {
   int _savedLevel = 0;
   std::string _wav;
 };
+
+// A game root running the real play state on a level text of the test's own, played as world 1
+// level 1 from a data folder that holds that text and the game's art.
+class PlayTest : public ElementsTest {
+ public:
+  // Where tests tap: the play field, away from the pause button.
+  static constexpr double TAP_X = 400;
+  static constexpr double TAP_Y = 300;
+
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes the level text and starts a play state on it; returns it once it is current.
+  std::shared_ptr<PlayState> play(const std::string& levelText);
+  std::filesystem::path dataDir;
+};
+
+// A planet of a level text: centre, diameter, angular speed, and any further keys
+// (e.g. "\"isSpiked\": true").
+std::string planetJson(double x, double y, double diameter, double rotateSpeed, const std::string& more = "");
+// A level text of these planets and further top-level arrays (e.g. "\"apples\": [...]").
+std::string levelJson(const std::vector<std::string>& planets, const std::string& more = "");
 
 }  // namespace elementstest
