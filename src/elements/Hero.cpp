@@ -109,7 +109,8 @@ void Hero::update() {
     if (clicked) jump();
     return;
   }
-  if (body && body->animationCompleted() && body->isPlaying("jump-velisse")) body->playAnimation("down-velisse");
+  if (body && body->animationCompleted() && body->isPlaying("jump-velisse"))
+    body->playAnimation("down-velisse");
   if (rotation() > -UPRIGHT_WINDOW && rotation() < UPRIGHT_WINDOW) setAngularVelocity(0);
   if (clicked) airJump();
 }

@@ -53,8 +53,8 @@ class Hero : public PlanetCrawler {
   std::weak_ptr<PlayState> state;
 
   // Build her while the play state is current; she settles on `planet` at `direction` at once.
-  Hero(std::shared_ptr<Planet> planet, double direction, double rotationVelocity = 180, double crawlVelocity = 200,
-       double x = 0, double y = 0);
+  Hero(std::shared_ptr<Planet> planet, double direction, double rotationVelocity = 180,
+       double crawlVelocity = 200, double x = 0, double y = 0);
 
   // Leaves the planet along the outward normal under her feet.
   void jump();

@@ -36,7 +36,9 @@ std::shared_ptr<QBSpriteBitmap> centredPicture(const std::string& entry) {
   return std::make_shared<QBSpriteBitmap>(ResourceData::getBitmap(entry), true);
 }
 
-std::string worldDigit() { return std::to_string(std::clamp(Defines::CURRENTWORLD, 0, Defines::WORLD_COUNT - 1) + 1); }
+std::string worldDigit() {
+  return std::to_string(std::clamp(Defines::CURRENTWORLD, 0, Defines::WORLD_COUNT - 1) + 1);
+}
 
 }  // namespace
 
@@ -123,7 +125,8 @@ void Planet::colorize() {
   if (!leafs || !border) return;
   Tween::fromTo(leafs, 1.5, {{Prop::Scale, 1.2 * leafs->scaleX()}}, {{Prop::Scale, border->scaleX()}},
                 {.ease = Ease::SineOut, .owner = lifetime()});
-  Tween::to(border, 0.7, {{Prop::Scale, border->scaleX() * 0.5}}, {.ease = Ease::BackIn, .owner = lifetime()});
+  Tween::to(border, 0.7, {{Prop::Scale, border->scaleX() * 0.5}},
+            {.ease = Ease::BackIn, .owner = lifetime()});
 }
 
 void Planet::spreadSpikes() {
@@ -140,7 +143,8 @@ void Planet::spreadSpikes() {
       };
     }
     Tween::to(s, SPIKE_SPREAD_DURATION,
-              {{Prop::X, _spikesSpreadPos[i].x}, {Prop::Y, _spikesSpreadPos[i].y},
+              {{Prop::X, _spikesSpreadPos[i].x},
+               {Prop::Y, _spikesSpreadPos[i].y},
                {Prop::ScaleY, _spikeGeneralScale}},
               std::move(o));
   }
@@ -159,8 +163,8 @@ void Planet::compressSpikes() {
         schedule(_spikesCompressTime, [this] { shake(); });
       };
     }
-    Tween::to(s, SPIKE_COMPRESS_DURATION, {{Prop::X, 0}, {Prop::Y, 0}, {Prop::ScaleY, SPIKE_RETRACTED_SCALE_Y}},
-              std::move(o));
+    Tween::to(s, SPIKE_COMPRESS_DURATION,
+              {{Prop::X, 0}, {Prop::Y, 0}, {Prop::ScaleY, SPIKE_RETRACTED_SCALE_Y}}, std::move(o));
   }
 }
 
@@ -171,10 +175,14 @@ void Planet::shake() {
   auto self = weak_from_this();
   // Jolts from the rest position, each repeat starting from it again; the return takes the
   // position over from them at 2 s (they end there, firing nothing) and spreads the spikes.
-  Tween::fromTo(self, SHAKE_JOLT, {{Prop::X, x0}, {Prop::Y, y0}}, {{Prop::X, x0 + 1 + 5 * u}, {Prop::Y, y0 + 1 + 5 * v}},
-                {.delay = SHAKE_START, .ease = Ease::ExpoInOut, .repeat = SHAKE_REPEATS, .owner = lifetime()});
+  Tween::fromTo(
+      self, SHAKE_JOLT, {{Prop::X, x0}, {Prop::Y, y0}},
+      {{Prop::X, x0 + 1 + 5 * u}, {Prop::Y, y0 + 1 + 5 * v}},
+      {.delay = SHAKE_START, .ease = Ease::ExpoInOut, .repeat = SHAKE_REPEATS, .owner = lifetime()});
   Tween::to(self, 0.1, {{Prop::X, x0}, {Prop::Y, y0}},
-            {.delay = SHAKE_RETURN_AT, .ease = Ease::Linear, .onComplete = [this] { spreadSpikes(); },
+            {.delay = SHAKE_RETURN_AT,
+             .ease = Ease::Linear,
+             .onComplete = [this] { spreadSpikes(); },
              .owner = lifetime()});
 }
 

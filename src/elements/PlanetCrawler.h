@@ -29,8 +29,9 @@ class PlanetCrawler : public BaseElement {
   // True once the crawl has ended.
   bool finishedCrawling = false;
 
-  PlanetCrawler(std::shared_ptr<platform::Armature> armature, std::shared_ptr<Planet> planet, double direction,
-                double rotationVelocity = 180, double crawlVelocity = 200, double x = 0, double y = 0);
+  PlanetCrawler(std::shared_ptr<platform::Armature> armature, std::shared_ptr<Planet> planet,
+                double direction, double rotationVelocity = 180, double crawlVelocity = 200, double x = 0,
+                double y = 0);
 
   // Base update; ends a gradual crawl in the first step whose position no longer overlaps the
   // planet.

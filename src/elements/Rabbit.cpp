@@ -37,7 +37,8 @@ void Rabbit::setCrawl() {
 
 void Rabbit::update() {
   PlanetCrawler::update();
-  if (body && body->isPlaying("conejo-explosion") && body->animationCompleted()) body->playAnimation("conejo-happy");
+  if (body && body->isPlaying("conejo-explosion") && body->animationCompleted())
+    body->playAnimation("conejo-happy");
 }
 
 void Rabbit::onFinishedCrawling() {

@@ -28,7 +28,9 @@ void step(QBBasic& o) {
   o.postUpdate();
 }
 
-double heightOf(const QBBound& b, const Planet& p) { return QBUtils::getDistanceXY(p.x(), p.y(), b.x(), b.y()); }
+double heightOf(const QBBound& b, const Planet& p) {
+  return QBUtils::getDistanceXY(p.x(), p.y(), b.x(), b.y());
+}
 
 TEST_F(CrawlerTest, RabbitCrawlsOutInSteps) {
   // Diameter 140, 200 units per second: 3.2 units a step, out of the disc after 22 moves.
@@ -77,7 +79,8 @@ TEST_F(CrawlerTest, InstantCrawlReachesTheFirstWholeStepOutOfTheDisc) {
   struct Case {
     double diameter, direction, height;
   };
-  const Case cases[] = {{145, 0, 73}, {145, 300, 73}, {145, 137, 73}, {9, 45, 5}, {201, -90, 101}, {0.5, 10, 1}};
+  const Case cases[] = {{145, 0, 73}, {145, 300, 73},  {145, 137, 73},
+                        {9, 45, 5},   {201, -90, 101}, {0.5, 10, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.diameter << " at " << c.direction);
     auto planet = std::make_shared<Planet>(c.diameter, 0, -50, 20);
@@ -98,7 +101,8 @@ TEST_F(CrawlerTest, OnlyEnabledLivingBoundsKeepACrawlerOnItsPlanet) {
     double height;
   };
   // An extra circle of radius 10 at the origin must leave the disc too while it counts.
-  const Case cases[] = {{"foot alone", false, true, 73}, {"dead circle", true, false, 73}, {"circle counts", true, true, 83}};
+  const Case cases[] = {
+      {"foot alone", false, true, 73}, {"dead circle", true, false, 73}, {"circle counts", true, true, 83}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PlanetCrawler crawler(nullptr, planet, 0);
@@ -155,7 +159,8 @@ TEST_F(CrawlerTest, RabbitFadesInOverItsFirstSecond) {
     int frame;  // 16 ms frames since the rabbit was built
     const char* animation;
   };
-  const Check checks[] = {{10, "conejo-idle"}, {25, "conejo-happy"}, {45, "conejo-explosion"}, {60, "conejo-idle"}};
+  const Check checks[] = {
+      {10, "conejo-idle"}, {25, "conejo-happy"}, {45, "conejo-explosion"}, {60, "conejo-idle"}};
   int now = 0;
   for (const Check& c : checks) {
     frames(c.frame - now);

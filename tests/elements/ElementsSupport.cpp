@@ -99,7 +99,8 @@ void ElementsTest::TearDown() {
 }
 
 void ElementsTest::startGame(std::shared_ptr<QBState> state) {
-  game = std::make_shared<QBGame>(800, 480, [state] { return state; }, 60, 60);
+  game = std::make_shared<QBGame>(
+      800, 480, [state] { return state; }, 60, 60);
   // The root empties the factory cache when it is built.
   installTestFigures();
   backend->stage().addChild(game);
@@ -162,14 +163,15 @@ std::shared_ptr<PlayState> PlayTest::play(const std::string& levelText) {
   Defines::CURRENTLEVEL = 0;
   auto state = std::make_shared<PlayState>();
   startGame(state);
-  if (!state->loadError().empty()) throw std::runtime_error("the test level does not load: " + state->loadError());
+  if (!state->loadError().empty())
+    throw std::runtime_error("the test level does not load: " + state->loadError());
   return state;
 }
 
 std::string planetJson(double x, double y, double diameter, double rotateSpeed, const std::string& more) {
   std::ostringstream s;
-  s << "{\"x\": " << x << ", \"y\": " << y << ", \"diameter\": " << diameter << ", \"rotateSpeed\": " << rotateSpeed
-    << ", \"index\": 0" << (more.empty() ? "" : ", " + more) << "}";
+  s << "{\"x\": " << x << ", \"y\": " << y << ", \"diameter\": " << diameter
+    << ", \"rotateSpeed\": " << rotateSpeed << ", \"index\": 0" << (more.empty() ? "" : ", " + more) << "}";
   return s.str();
 }
 

@@ -31,7 +31,8 @@ double wrap(double degrees) { return std::remainder(degrees, 360.0); }
 
 // Three planets in a row; the heroine starts on the first at angle 300 (−60) and, on a first
 // planet turning at 25, runs at 125 degrees per second: 2 degrees a step.
-std::string rowLevel(double firstSpeed = 25, const std::string& secondExtra = "", const std::string& more = "") {
+std::string rowLevel(double firstSpeed = 25, const std::string& secondExtra = "",
+                     const std::string& more = "") {
   return levelJson({planetJson(200, 300, 101, firstSpeed), planetJson(400, 300, 101, -10, secondExtra),
                     planetJson(900, 300, 120, 10)},
                    more);
@@ -39,7 +40,8 @@ std::string rowLevel(double firstSpeed = 25, const std::string& secondExtra = ""
 
 class Play {
  public:
-  Play(platform::HeadlessBackend& b, std::shared_ptr<PlayState> s) : backend(b), state(std::move(s)), hero(state->hero) {}
+  Play(platform::HeadlessBackend& b, std::shared_ptr<PlayState> s)
+      : backend(b), state(std::move(s)), hero(state->hero) {}
 
   // Frames until `done` holds, at most `limit`; the number run.
   int until(const std::function<bool()>& done, int limit = 600) {
@@ -120,7 +122,8 @@ TEST_F(HeroTest, JumpLeavesAlongHerAngle) {
     double angle, vx, vy;
   };
   const double a40 = -40 * M_PI / 180;
-  for (const Case& c : {Case{90, 400, 0}, Case{0, 0, -400}, Case{-40, 400 * std::sin(a40), -400 * std::cos(a40)}}) {
+  for (const Case& c :
+       {Case{90, 400, 0}, Case{0, 0, -400}, Case{-40, 400 * std::sin(a40), -400 * std::cos(a40)}}) {
     SCOPED_TRACE(c.angle);
     // Nothing in her way for a while.
     Play p(*backend, play(levelJson({planetJson(200, 300, 101, 25), planetJson(1500, 300, 100, 0),
@@ -213,8 +216,8 @@ TEST_F(HeroTest, LandsOnTheNextPlanetAndSettlesWhereHerFeetTouched) {
 }
 
 TEST_F(HeroTest, BodyTouchingAPlanetAboveSettlesHerUpsideDown) {
-  Play p(*backend, play(levelJson(
-                    {planetJson(300, 400, 101, 25), planetJson(300, 150, 101, 0), planetJson(900, 300, 100, 0)})));
+  Play p(*backend, play(levelJson({planetJson(300, 400, 101, 25), planetJson(300, 150, 101, 0),
+                                   planetJson(900, 300, 100, 0)})));
   const auto above = p.state->planets[1];
   p.arrive();
   p.runTo(0);
@@ -256,7 +259,8 @@ TEST_F(HeroTest, LandingOnSpikesKillsOnlyWhileTheyAreOut) {
   const Case cases[] = {{"out", 0.5, true}, {"spreading", landing - 0.15, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string spikes = "\"isSpiked\": true, \"spikesAmount\": 8, \"spikesDelay\": " + std::to_string(c.delay);
+    const std::string spikes =
+        "\"isSpiked\": true, \"spikesAmount\": 8, \"spikesDelay\": " + std::to_string(c.delay);
     const int start = backend->frameCount();
     Play p(*backend, play(rowLevel(25, spikes)));
     const auto spiked = p.state->planets[1];
@@ -281,7 +285,8 @@ TEST_F(HeroTest, LandingOnSpikesKillsOnlyWhileTheyAreOut) {
 TEST_F(HeroTest, ApplesCountOnceEach) {
   // Two apples at one point of her flight from the first planet (out of reach while she runs
   // there), touched in the same step.
-  Play p(*backend, play(rowLevel(25, "", "\"apples\": [{\"x\": 330, \"y\": 310}, {\"x\": 330, \"y\": 310}]")));
+  Play p(*backend,
+         play(rowLevel(25, "", "\"apples\": [{\"x\": 330, \"y\": 310}, {\"x\": 330, \"y\": 310}]")));
   std::vector<std::shared_ptr<Apple>> apples;
   for (const auto& m : p.state->itemGroup->members)
     if (auto a = std::dynamic_pointer_cast<Apple>(m)) apples.push_back(a);
@@ -308,18 +313,20 @@ TEST_F(HeroTest, ApplesCountOnceEach) {
 TEST_F(HeroTest, RabbitCountsOnceEvenWhenTouchedWhileItCrawlsOut) {
   // On a planet turning at −100 she stands still on screen at −60, where the rabbit crawls out
   // through her feet; it settles there and she reaches it.
-  Play q(*backend, play(levelJson({planetJson(200, 300, 101, -100, "\"rabbit\": 300"), planetJson(400, 300, 101, 0),
-                                planetJson(900, 300, 120, 10)})));
+  Play q(*backend, play(levelJson({planetJson(200, 300, 101, -100, "\"rabbit\": 300"),
+                                   planetJson(400, 300, 101, 0), planetJson(900, 300, 120, 10)})));
   std::shared_ptr<Rabbit> rabbit;
   for (const auto& m : q.state->itemGroup->members)
     if (auto r = std::dynamic_pointer_cast<Rabbit>(m)) rabbit = r;
   ASSERT_NE(rabbit, nullptr);
   EXPECT_DOUBLE_EQ(q.hero->angularVelocity(), 0);
   int touchedWhileCrawling = 0;
-  q.until([&] {
-    if (rabbit->crawling && q.hero->overlaps(*rabbit)) ++touchedWhileCrawling;
-    return rabbit->reached();
-  }, 100);
+  q.until(
+      [&] {
+        if (rabbit->crawling && q.hero->overlaps(*rabbit)) ++touchedWhileCrawling;
+        return rabbit->reached();
+      },
+      100);
   EXPECT_GT(touchedWhileCrawling, 0);
   EXPECT_TRUE(rabbit->reached());
   EXPECT_EQ(q.hero->rabbitsCollected, 1);

@@ -8,6 +8,8 @@
 #include "engine/QBSpriteBitmap.h"
 #include "engine/collisions/QBBCircle.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
 
 #include <gtest/gtest.h>
 
@@ -81,11 +83,11 @@ TEST_F(PlanetTest, SpikeCycleFromAFirstDelayOfHalfASecond) {
   // Harmless until 0.8 s (0.5 wait and 0.3 spreading), lethal to 3.8 s, retracting to 5.3 s,
   // in until 10.3 s, shaking until 12.4 s, lethal again from 12.7 s.
   const Check checks[] = {
-      {0.0, "compress", false},    {0.49, "compress", false},   {0.52, "spreading", false},
-      {0.79, "spreading", false},  {0.81, "spread", true},      {3.79, "spread", true},
-      {3.81, "compresing", false}, {5.29, "compresing", false}, {5.31, "compress", false},
-      {11.0, "compress", false},   {12.39, "compress", false},  {12.45, "spreading", false},
-      {12.69, "spreading", false}, {12.71, "spread", true},     {15.69, "spread", true},
+      {0.0, "compress", false},     {0.49, "compress", false},   {0.52, "spreading", false},
+      {0.79, "spreading", false},   {0.81, "spread", true},      {3.79, "spread", true},
+      {3.81, "compresing", false},  {5.29, "compresing", false}, {5.31, "compress", false},
+      {11.0, "compress", false},    {12.39, "compress", false},  {12.45, "spreading", false},
+      {12.69, "spreading", false},  {12.71, "spread", true},     {15.69, "spread", true},
       {15.72, "compresing", false},
   };
   double now = 0;
@@ -126,6 +128,36 @@ TEST_F(PlanetTest, SpikesWaitRetractedAtTheCentreAndSpreadOntoTheRimPointingOutw
   }
   // Spread positions are in the planet's own space, so the spikes turn with it.
   EXPECT_EQ(p->spikes()[1]->parent(), p.get());
+}
+
+TEST_F(PlanetTest, SpreadSpikesStandOutBeyondTheRingsAndRetractedOnesHideUnderTheGround) {
+  // On white, a planet of diameter 100 at the middle of the stage with spikes pointing right,
+  // down, left and up. Its plain ring reaches 60 units from the centre; a spike 69.6 units
+  // beyond the rim. The backend draws the 800 x 480 stage at half size.
+  auto white = std::make_shared<platform::Shape>();
+  white->beginFill(0xFFFFFF);
+  white->drawRect(0, 0, 800, 480);
+  white->endFill();
+  backend->stage().addChild(white);
+  auto p = std::make_shared<Planet>(100, 0, 400, 240, true, 4, 0.1);
+  backend->stage().addChild(p);
+  auto darkAt = [&](double dx, double dy) {
+    const platform::Rgba c =
+        backend->pixel(static_cast<int>((400 + dx) / 2), static_cast<int>((240 + dy) / 2));
+    return c.r + c.g + c.b < 600;
+  };
+  const double axes[][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+  backend->draw();
+  for (const auto& a : axes) EXPECT_FALSE(darkAt(80 * a[0], 80 * a[1])) << a[0] << ", " << a[1];
+  EXPECT_TRUE(darkAt(0, 0));  // the ground
+  advanceTweens(1);
+  backend->draw();
+  for (const auto& a : axes) {
+    EXPECT_TRUE(darkAt(80 * a[0], 80 * a[1])) << a[0] << ", " << a[1];
+    // Between two spikes there is nothing out there.
+    EXPECT_FALSE(darkAt(80 * (a[0] + a[1]) * M_SQRT1_2, 80 * (a[1] - a[0]) * M_SQRT1_2))
+        << a[0] << ", " << a[1];
+  }
 }
 
 TEST_F(PlanetTest, CycleStepsOutOfTurnChangeNothing) {

@@ -10,13 +10,15 @@ namespace elementstest {
 
 void installTestFigures() {
   const std::string dir = std::string(WICKFEN_TEST_DIR) + "/fixtures/";
-  auto factory = platform::ArmatureFactory::load(dir + "atlas.svg", dir + "atlas.json", dir + "skeleton.json", 1);
+  auto factory =
+      platform::ArmatureFactory::load(dir + "atlas.svg", dir + "atlas.json", dir + "skeleton.json", 1);
   for (const ResourceData::Triple& t : ResourceData::triples()) {
     const std::string accessor = t.accessor;
     if (accessor != "commonGameResources" && accessor != "wickFenTest") continue;
-    QBFactoryCache::store(QBFactoryCache::tripleKey(ResourceData::entryFile(t.atlas), ResourceData::entryFile(t.textureData),
-                                                    ResourceData::entryFile(t.skeletonData)),
-                          factory);
+    QBFactoryCache::store(
+        QBFactoryCache::tripleKey(ResourceData::entryFile(t.atlas), ResourceData::entryFile(t.textureData),
+                                  ResourceData::entryFile(t.skeletonData)),
+        factory);
   }
 }
 
