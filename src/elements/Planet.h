@@ -50,7 +50,7 @@ class Planet : public BaseElement {
   double bgScale = 1;
 
   // Angular speed in degrees per second (clockwise); the picture set is the one of
-  // Defines::CURRENTWORLD. Spikes need a renderer (pictures are rasterized when first used).
+  // Defines::CURRENTWORLD. Needs a renderer: the pictures are rasterized when first used.
   explicit Planet(double diameter, double angularSpeed = 180, double x = 0, double y = 0, bool spiked = false,
                   int spikeCount = 10, double firstSpikeDelay = 3, bool ghost = false);
 
