@@ -1,5 +1,4 @@
-// BaseElement's use of the skeleton runtime, in a file of its own: the skeleton's and the tween
-// library's headers both declare a platform::Animation and cannot share a translation unit.
+// BaseElement's use of the skeleton runtime: building its figures from the common factory.
 #include "elements/BaseElement.h"
 
 #include "ResourceData.h"

@@ -1,8 +1,6 @@
 #pragma once
 // The play screen's parallax layers: the one-picture armature of a world's background
-// (ResourceData::worldBackground), far (layer 1) or near (layer 2). Kept in its own file, apart
-// from code that includes the tweening library, whose Animation class shares its name with
-// the skeleton runtime's.
+// (ResourceData::worldBackground), far (layer 1) or near (layer 2).
 #include <memory>
 
 class QBArmature;

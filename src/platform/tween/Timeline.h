@@ -31,7 +31,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/tween/Animation.h"
+#include "platform/tween/TweenItem.h"
 #include "platform/tween/Tween.h"
 
 namespace platform {
@@ -41,7 +41,7 @@ struct TimelineOptions {
   bool paused = false;
 };
 
-class Timeline final : public Animation {
+class Timeline final : public TweenItem {
  public:
   using Ptr = std::shared_ptr<Timeline>;
 

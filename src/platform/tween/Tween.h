@@ -28,7 +28,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/tween/Animation.h"
+#include "platform/tween/TweenItem.h"
 #include "platform/tween/Ease.h"
 
 namespace platform {
@@ -94,7 +94,7 @@ struct TweenOptions {
   const void* property = nullptr;
 };
 
-class Tween final : public Animation {
+class Tween final : public TweenItem {
  public:
   using Ptr = std::shared_ptr<Tween>;
   using Getter = std::function<double()>;

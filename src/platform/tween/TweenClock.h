@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/tween/Animation.h"
+#include "platform/tween/TweenItem.h"
 
 namespace platform {
 class Tween;
@@ -19,7 +19,7 @@ inline constexpr double kTimeEpsilon = 1e-9;
 struct TweenClock {
   // Declared first so it outlives the items at exit (their destructors unlink from it).
   std::unordered_map<const void*, Tween*> runningByKey;
-  std::vector<std::shared_ptr<Animation>> items;
+  std::vector<std::shared_ptr<TweenItem>> items;
   double timeScale = 1;
   bool advancing = false;
   int callbackDepth = 0;  // user callbacks now running
@@ -27,7 +27,7 @@ struct TweenClock {
 
   static TweenClock& get();
 
-  void attach(std::shared_ptr<Animation> item);
+  void attach(std::shared_ptr<TweenItem> item);
   // Drops what has ended or left and releases it; never called from inside a callback.
   void sweep();
 
@@ -44,9 +44,9 @@ struct TweenClock {
     } depth(get().callbackDepth);
     fn();
   }
-  static Animation::State state(const Animation& a) { return a._state; }
-  static void tick(Animation& a, double dt) { a.tick(dt); }
-  static bool onClock(const Animation& a) { return a._onClock; }
+  static TweenItem::State state(const TweenItem& a) { return a._state; }
+  static void tick(TweenItem& a, double dt) { a.tick(dt); }
+  static bool onClock(const TweenItem& a) { return a._onClock; }
 };
 
 }  // namespace platform::detail

@@ -11,11 +11,11 @@ namespace detail {
 struct TweenClock;
 }
 
-class Animation {
+class TweenItem {
  public:
-  virtual ~Animation() = default;
-  Animation(const Animation&) = delete;
-  Animation& operator=(const Animation&) = delete;
+  virtual ~TweenItem() = default;
+  TweenItem(const TweenItem&) = delete;
+  TweenItem& operator=(const TweenItem&) = delete;
 
   // Stops at once, leaving every value where it is, firing no callback. Safe at any time,
   // also from inside one of its own callbacks; killing twice does nothing.
@@ -23,7 +23,7 @@ class Animation {
   bool isKilled() const { return _state == State::Killed; }
 
  protected:
-  Animation() = default;
+  TweenItem() = default;
 
   enum class State : uint8_t {
     Idle,     // waiting: a tween in its delay or not yet reached by its timeline, a pending call

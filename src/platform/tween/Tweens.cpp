@@ -18,18 +18,18 @@ TweenClock& TweenClock::get() {
   return clock;
 }
 
-void TweenClock::attach(std::shared_ptr<Animation> item) {
+void TweenClock::attach(std::shared_ptr<TweenItem> item) {
   item->_onClock = true;
   items.push_back(std::move(item));
 }
 
 void TweenClock::sweep() {
   needsSweep = false;
-  std::vector<std::shared_ptr<Animation>> gone;
+  std::vector<std::shared_ptr<TweenItem>> gone;
   size_t kept = 0;
   for (size_t i = 0; i < items.size(); ++i) {
-    Animation& a = *items[i];
-    const bool ended = a._state == Animation::State::Done || a._state == Animation::State::Killed;
+    TweenItem& a = *items[i];
+    const bool ended = a._state == TweenItem::State::Done || a._state == TweenItem::State::Killed;
     if (a._onClock && !ended) {
       if (kept != i) items[kept] = std::move(items[i]);
       ++kept;
@@ -41,11 +41,11 @@ void TweenClock::sweep() {
   // Releasing runs destructors of whatever the callbacks held, which may use the clock again:
   // the list is whole by now.
   for (auto& item : gone) {
-    Animation& a = *item;
+    TweenItem& a = *item;
     if (!a._onClock) continue;  // a tween placed on a timeline: the timeline has it now
     a._onClock = false;
     // A finished timeline can be sought and played again: it keeps what it holds.
-    if (!(a._state == Animation::State::Done && dynamic_cast<Timeline*>(&a))) a.release();
+    if (!(a._state == TweenItem::State::Done && dynamic_cast<Timeline*>(&a))) a.release();
   }
 }
 
@@ -102,9 +102,9 @@ void Tweens::advance(double seconds) {
   // Items made during the walk are appended and wait for the next advance.
   const size_t count = clock.items.size();
   for (size_t i = 0; i < count; ++i) {
-    Animation* a = clock.items[i].get();
+    TweenItem* a = clock.items[i].get();
     const auto s = TweenClock::state(*a);
-    if (!TweenClock::onClock(*a) || s == Animation::State::Done || s == Animation::State::Killed) continue;
+    if (!TweenClock::onClock(*a) || s == TweenItem::State::Done || s == TweenItem::State::Killed) continue;
     TweenClock::tick(*a, dt);
   }
   if (clock.needsSweep) clock.sweep();
@@ -129,7 +129,7 @@ void Tweens::killTweensOf(const DisplayObject* node) {
   TweenClock& clock = TweenClock::get();
   const size_t count = clock.items.size();
   for (size_t i = 0; i < count; ++i) {
-    Animation* a = clock.items[i].get();
+    TweenItem* a = clock.items[i].get();
     if (auto* t = dynamic_cast<Tween*>(a)) {
       if (t->_kind == Tween::Kind::Node && t->_key == node) t->kill();
     } else if (auto* tl = dynamic_cast<Timeline*>(a)) {
@@ -148,7 +148,7 @@ DelayedCall::Ptr Tweens::delayedCall(double delay, std::function<void()> fn, Del
   call->_key = std::move(options.key);
   call->_hasOwner = !isEmpty(options.owner);
   call->_owner = std::move(options.owner);
-  if (!call->_fn) call->_state = Animation::State::Killed;
+  if (!call->_fn) call->_state = TweenItem::State::Killed;
   TweenClock::get().attach(call);
   return call;
 }
@@ -185,7 +185,7 @@ size_t Tweens::activeCount() {
   size_t n = 0;
   for (const auto& item : TweenClock::get().items) {
     const auto s = TweenClock::state(*item);
-    if (TweenClock::onClock(*item) && s != Animation::State::Done && s != Animation::State::Killed) ++n;
+    if (TweenClock::onClock(*item) && s != TweenItem::State::Done && s != TweenItem::State::Killed) ++n;
   }
   return n;
 }

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/tween/Animation.h"
+#include "platform/tween/TweenItem.h"
 
 namespace platform {
 
@@ -32,7 +32,7 @@ struct DelayedCallOptions {
   std::weak_ptr<void> owner{};
 };
 
-class DelayedCall final : public Animation {
+class DelayedCall final : public TweenItem {
  public:
   using Ptr = std::shared_ptr<DelayedCall>;
 
