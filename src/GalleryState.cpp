@@ -183,7 +183,7 @@ void GalleryState::buildCell(const Item& item, int slot) {
       for (const std::string& a : cell.animations)
         cell.loops.push_back(armature->data().animation(a)->playTimes == 0);
       cell.figure = std::make_shared<QBArmature>(armature);
-      fitInto(*cell.figure, box, 4);
+      fitInto(*cell.figure, box, 2.5);
       add(cell.figure);
       holder->addChild(cell.figure);
       cell.label = makeLabel("", box.x + kBoxW / 2, labelY, 12, true);
