@@ -148,6 +148,10 @@ void PlayState::initializeGame() {
   content = std::make_shared<QBObject>();
   gameLayer = std::make_shared<QBObject>();
   uiLayer = std::make_shared<QBObject>();
+  // No element takes pointer input: a tap lands on the backgrounds (which cover the stage)
+  // and reaches the state from there, without a hit test through the whole level.
+  content->setMouseEnabled(false);
+  content->setMouseChildren(false);
 
   // 3. Backgrounds of the world.
   bg = makeWorldBackground(world + 1, 1);

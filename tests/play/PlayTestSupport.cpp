@@ -118,6 +118,8 @@ void writeStandInFigure(const std::string& accessor, const fs::path& sheet, cons
   writeText(skeleton, s.dump());
 }
 
+}  // namespace
+
 void resetStatics() {
   services::Settings::setCurrent(services::Settings());
   services::GameAnalytics::instance().reset();
@@ -135,8 +137,6 @@ void resetStatics() {
   PlayState::resetDestinations();
   PlayState::LAST_RUN = {};
 }
-
-}  // namespace
 
 void makeDataFolder(const fs::path& dir) {
   const fs::path source = WICKFEN_SOURCE_DATA_DIR;

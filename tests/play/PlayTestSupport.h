@@ -38,6 +38,8 @@ void writeText(const std::filesystem::path& path, const std::string& text);
 // source tree's where they exist, else stand-ins with every armature and animation the game
 // asks for), and an empty levels/ folder.
 void makeDataFolder(const std::filesystem::path& dir);
+// Every game-wide static the play tests touch back to its start-of-run value.
+void resetStatics();
 
 class PlayTest : public ::testing::Test {
  protected:

@@ -1,0 +1,292 @@
+// The play state's hot paths, headless at 800 x 480 without drawing, on the largest level of
+// data/levels (most planets, then most elements) or, while no level ships, a generated level
+// of the shipped levels' largest size (10 planets, 28 flowers, 3 apples, a rabbit, creatures).
+//   PlayStateBuild  switch to a new play state of that level (its set-up and first step),
+//                   factories and pictures already loaded; limit 3 ms
+//   PlayStep        one engine step of that level and the 16 ms of tween clock it goes with;
+//                   limit 50 µs
+//   LevelReplay     a minute of play replayed frame by frame as --replay does (taps every
+//                   1.2 s: jumps, landings, falls and restarts); counter `speedup` = game
+//                   seconds / wall seconds, at least 1,000
+#include "Defines.h"
+#include "Main.h"
+#include "PlayState.h"
+#include "ResourceData.h"
+#include "WorldData.h"
+#include "engine/QBGame.h"
+#include "engine/QBGlobals.h"
+#include "engine/QBState.h"
+#include "platform/Random.h"
+#include "platform/backend/FrameInput.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/display/Stage.h"
+#include "platform/store/Store.h"
+#include "platform/tween/Tweens.h"
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+void writeFile(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A level of the largest shipped size, laid out as the designers do: planets left to right.
+std::string generatedLevel() {
+  json planets = json::array(), coins = json::array();
+  for (int i = 0; i < 10; ++i) {
+    json p = {{"x", 264 + 330 * i}, {"y", 200 + (i % 3) * 90 - 60}, {"diameter", 160 - (i % 4) * 20},
+              {"rotateSpeed", i % 2 ? -45 : 30}, {"index", i}};
+    if (i == 4) p["rabbit"] = 35;
+    planets.push_back(p);
+  }
+  for (int i = 0; i < 28; ++i) coins.push_back({{"x", 380 + 110.5 * i}, {"y", 20 + (i % 5) * 18.25}});
+  json level = {{"planets", planets},
+                {"coins", coins},
+                {"apples", {{{"x", 900}, {"y", 60}}, {{"x", 1900}, {"y", 40}}, {{"x", 2900}, {"y", 80}}}},
+                {"bats", {{{"x", 1200}, {"y", 100}}, {{"x", 2200}, {"y", 120}}}},
+                {"wolfs", {{{"planet", 3}, {"rotation", 120}}}},
+                {"spiders", {{{"x", 1500}, {"y", -200}, {"distance", 200}, {"delay", 1}, {"duration", 3}}}},
+                {"wasps", {{{"x", 2500}, {"y", 90}, {"activationRange", 120}}}}};
+  return level.dump(4);
+}
+
+// Stand-in figures with every armature and animation the game asks for, for a data folder
+// whose figures are not drawn yet.
+void writeStandInFigures(const fs::path& dir) {
+  const std::string saved = Defines::DATA_DIR;
+  Defines::DATA_DIR = dir.string();
+  for (const auto& t : ResourceData::triples()) {
+    writeFile(ResourceData::entryFile(t.atlas),
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\"><rect width=\"16\" "
+              "height=\"16\" fill=\"#c04040\"/></svg>");
+    json atlas = {{"format", "wickfen-atlas"}, {"version", 1}, {"name", t.accessor}, {"width", 16}, {"height", 16},
+                  {"regions", {{{"name", "part"}, {"x", 0}, {"y", 0}, {"width", 16}, {"height", 16}}}}};
+    writeFile(ResourceData::entryFile(t.textureData), atlas.dump());
+    json armatures = json::array();
+    for (const auto& use : ResourceData::figureUses()) {
+      if (std::string(use.accessor) != t.accessor) continue;
+      json anims = json::array();
+      for (const char* a : use.animations)
+        anims.push_back({{"name", a}, {"duration", 0.5}, {"playTimes", 0},
+                         {"bones", {{{"bone", "root"}, {"keys", {{{"time", 0}, {"rotation", 0}}, {{"time", 0.5}, {"rotation", 5}}}}}}}});
+      armatures.push_back({{"name", use.armature},
+                           {"bones", {{{"name", "root"}}}},
+                           {"slots", {{{"name", "part"}, {"bone", "root"}, {"region", "part"}, {"pivotX", 8}, {"pivotY", 8}}}},
+                           {"animations", anims}});
+    }
+    json skeleton = {{"format", "wickfen-skeleton"}, {"version", 1}, {"name", t.accessor}, {"armatures", armatures}};
+    writeFile(ResourceData::entryFile(t.skeletonData), skeleton.dump());
+  }
+  Defines::DATA_DIR = saved;
+}
+
+size_t levelSize(const json& level, size_t& planets) {
+  planets = level.contains("planets") ? level["planets"].size() : 0;
+  size_t n = 0;
+  for (const auto& [key, value] : level.items())
+    if (value.is_array()) n += value.size();
+  return n;
+}
+
+// The data folder and the level the benchmarks play.
+struct BenchData {
+  fs::path dir;
+  int level = 0;
+  std::string name;
+  fs::path scratch;
+
+  BenchData() {
+    const fs::path source = WICKFEN_SOURCE_DATA_DIR;
+    std::random_device rd;
+    scratch = fs::temp_directory_path() / ("wickfen-playbench-" + std::to_string(rd()));
+    fs::create_directories(scratch / "saves");
+    platform::Store::setFolder((scratch / "saves").string());
+
+    const bool figures = fs::exists(source / "figures" / "red" / "skeleton.json");
+    // The largest shipped level, by planets and then by everything in it.
+    size_t bestPlanets = 0, bestSize = 0;
+    Defines::DATA_DIR = source.string();
+    for (int w = 0; w < Defines::WORLD_COUNT; ++w)
+      for (int l = 0; l < Defines::LEVELS_PER_WORLD; ++l) {
+        const std::string path = WorldData::levelPath(w, l);
+        if (!fs::exists(path)) continue;
+        const json text = json::parse(readFile(path), nullptr, false);
+        if (text.is_discarded()) continue;
+        size_t planets = 0;
+        const size_t size = levelSize(text, planets);
+        if (planets > bestPlanets || (planets == bestPlanets && size > bestSize)) {
+          bestPlanets = planets;
+          bestSize = size;
+          this->level = w * Defines::LEVELS_PER_WORLD + l;
+          name = WorldData::levelName(w, l);
+        }
+      }
+    if (figures && bestPlanets > 0) {
+      dir = source;
+    } else {
+      dir = scratch / "data";
+      fs::create_directories(dir / "levels");
+      fs::create_directory_symlink(source / "art", dir / "art");
+      if (figures)
+        fs::create_directory_symlink(source / "figures", dir / "figures");
+      else
+        writeStandInFigures(dir);
+      if (bestPlanets > 0) {
+        writeFile(dir / "levels" / (name + ".json"), readFile(WorldData::levelPath(level / 12, level % 12)));
+      } else {
+        level = 0;
+        name = "generated";
+        writeFile(dir / "levels" / "world1level1.json", generatedLevel());
+      }
+    }
+    Defines::DATA_DIR = dir.string();
+    WorldData::reload();
+  }
+  ~BenchData() {
+    std::error_code ec;
+    fs::remove_all(scratch, ec);
+  }
+};
+
+BenchData& benchData() {
+  static BenchData data;
+  return data;
+}
+
+// The game root on a headless stage, playing the bench level.
+struct BenchGame {
+  platform::HeadlessBackend backend{800, 480};
+  std::shared_ptr<Main> game;
+
+  BenchGame() {
+    benchData();
+    platform::seedRandom(11);
+    backend.setDrawEveryFrame(false);
+    backend.setFixedDelta(16);
+    game = std::make_shared<Main>();
+    backend.stage().addChild(game);
+    backend.runFrames(2);
+    start();
+  }
+  ~BenchGame() {
+    platform::Tweens::killAll();
+    game->removeFromParent();
+  }
+  // A new play state of the bench level, current after the next step.
+  std::shared_ptr<PlayState> start() {
+    Defines::CURRENTLEVEL = benchData().level;
+    Defines::CURRENTWORLD = Defines::CURRENTLEVEL / Defines::LEVELS_PER_WORLD;
+    auto state = std::make_shared<PlayState>();
+    QBGlobals::switchState(state);
+    game->step();
+    return state;
+  }
+};
+
+void PlayStateBuild(benchmark::State& st) {
+  BenchGame g;
+  auto empty = [&] {
+    QBGlobals::switchState(std::make_shared<QBState>());
+    g.game->step();
+    platform::Tweens::killAll();
+  };
+  for (auto _ : st) {
+    st.PauseTiming();
+    empty();
+    st.ResumeTiming();
+    auto state = g.start();
+    benchmark::DoNotOptimize(state.get());
+    if (state->broken()) st.SkipWithError(("the bench level cannot be played: " + state->loadError()).c_str());
+  }
+  st.SetLabel(benchData().name);
+}
+BENCHMARK(PlayStateBuild)->Unit(benchmark::kMillisecond);
+
+void PlayStep(benchmark::State& st) {
+  BenchGame g;
+  auto state = PlayState::current();
+  for (int i = 0; i < 60; ++i) {  // past her arrival
+    g.game->step();
+    platform::Tweens::advance(0.016);
+  }
+  for (auto _ : st) {
+    g.game->step();
+    platform::Tweens::advance(0.016);
+  }
+  if (!state || !state->isPlaying) st.SkipWithError("the play state stopped playing");
+  st.SetLabel(benchData().name);
+}
+BENCHMARK(PlayStep)->Unit(benchmark::kMicrosecond);
+
+// A minute of frames as the window backend would record them (16, 17, 17 ms), a tap every
+// 1.2 s.
+std::vector<platform::FrameInput> minuteOfPlay() {
+  std::vector<platform::FrameInput> frames;
+  double exact = 0;
+  uint64_t now = 0;
+  for (int i = 0; i < 3600; ++i) {
+    exact += 1000.0 / 60;
+    const auto target = static_cast<uint64_t>(std::floor(exact + 1e-6));
+    platform::FrameInput f;
+    f.deltaMs = static_cast<uint32_t>(target - now);
+    now = target;
+    if (i % 72 == 40) f.events = {platform::InputEvent::pointerDown(400, 300), platform::InputEvent::pointerUp(400, 300)};
+    frames.push_back(f);
+  }
+  return frames;
+}
+
+void LevelReplay(benchmark::State& st) {
+  BenchGame g;
+  const auto frames = minuteOfPlay();
+  double gameSeconds = 0, wallSeconds = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    g.start();
+    st.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    for (const auto& f : frames) g.backend.runFrame(f);
+    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    for (const auto& f : frames) gameSeconds += f.deltaMs / 1000.0;
+  }
+  st.counters["speedup"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+  // How the minute went, from one more replay: level runs started (1 + restarts).
+  g.start();
+  int runs = 1;
+  PlayState* last = PlayState::current().get();
+  for (const auto& f : frames) {
+    g.backend.runFrame(f);
+    if (PlayState::current().get() != last) {
+      last = PlayState::current().get();
+      ++runs;
+    }
+  }
+  st.counters["runs"] = runs;
+  st.SetLabel(benchData().name);
+}
+BENCHMARK(LevelReplay)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,217 @@
+// The game's flags, the session log's format and checks, and a recorded session replayed.
+#include "PlayTestSupport.h"
+
+#include "GameLaunch.h"
+#include "WorldData.h"
+#include "platform/display/Event.h"
+#include "platform/store/Store.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::FrameInput;
+using platform::InputEvent;
+
+TEST(SessionLogTest, ALogReadsBackExactlyAsItWasWritten) {
+  SessionLog log;
+  log.seed = 18446744073709551615ull;
+  log.level = 59;
+  log.viewportWidth = 1280;
+  log.viewportHeight = 768;
+  log.frames.push_back({0, {}});
+  log.frames.push_back({17,
+                        {InputEvent::pointerMove(412.34567890123456, -0.1), InputEvent::pointerDown(1e-7, 479.99999),
+                         InputEvent::pointerUp(800, 480), InputEvent::key(platform::Key::Back)}});
+  log.frames.push_back({SessionLog::MAX_DELTA_MS,
+                        {InputEvent::deactivate(), InputEvent::activate(), InputEvent::resize(1024, 768)}});
+  std::string error;
+  auto back = parseSessionLog(log.toText(), "s.log", error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->seed, log.seed);
+  EXPECT_EQ(back->level, log.level);
+  EXPECT_EQ(back->viewportWidth, 1280);
+  EXPECT_EQ(back->viewportHeight, 768);
+  EXPECT_EQ(back->frames, log.frames);
+
+  log.level.reset();
+  back = parseSessionLog(log.toText(), "s.log", error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_FALSE(back->level);
+}
+
+TEST(SessionLogTest, ABadLogIsRefusedNamingTheFileAndTheLine) {
+  const std::string head = "wickfen-session 1\nseed 7\nlevel 0\nviewport 800 480\n";
+  struct BadCase {
+    std::string text;
+    std::string error;
+  };
+  const BadCase cases[] = {
+      {"", "s.log: empty file"},
+      {"wickfen-sessions 1\n", "s.log:1: not a session log"},
+      {"wickfen-session 2\n", "s.log:1: log version 2 is not supported"},
+      {head, "s.log:4: the log ends without its 'end' line"},
+      {head + "f 16\nend", "s.log:6: the last line has no line break"},
+      {head + "f 16\nend\nf 16\n", "s.log:7: text after 'end'"},
+      {"wickfen-session 1\nseed 7\nf 16\nend\n", "s.log:3: frame before the header's level line"},
+      {head + "seed 8\nend\n", "s.log:5: 'seed' given twice"},
+      {head + "f 16\nlevel 3\nend\n", "s.log:6: 'level' after the first frame"},
+      {"wickfen-session 1\nseed -1\n", "s.log:2: seed '-1' is not a whole number"},
+      {"wickfen-session 1\nlevel 60\n", "s.log:2: level '60' is not 'none' or 0 to 59"},
+      {"wickfen-session 1\nviewport 0 480\n", "s.log:2: viewport wants two whole numbers"},
+      {head + "f\n", "s.log:5: a frame wants its time step"},
+      {head + "f 3600001\n", "s.log:5: frame time step '3600001' is not a whole number of ms"},
+      {head + "f 16.5\n", "s.log:5: frame time step '16.5'"},
+      {head + "f 16  down 1 2\n", "s.log:5: empty field"},
+      {head + "f 16 down 1\n", "s.log:5: event 'down' wants 2 values"},
+      {head + "f 16 down 1 x\n", "s.log:5: event 'down' wants two numbers"},
+      {head + "f 16 up nan 2\n", "s.log:5: event 'up' wants two numbers"},
+      {head + "f 16 move 1 2000000\n", "s.log:5: event 'move' wants two numbers"},
+      {head + "f 16 key 0\n", "s.log:5: key code '0'"},
+      {head + "f 16 resize 800\n", "s.log:5: event 'resize' wants 2 values"},
+      {head + "f 16 tap 1 2\n", "s.log:5: unknown event 'tap'"},
+      {head + "frame 16\n", "s.log:5: unknown item 'frame'"},
+      {head + "end now\n", "s.log:5: 'end' takes no value"},
+      {head + "f 16\r\nend\n", "s.log:5: frame time step '16\r'"},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    EXPECT_FALSE(parseSessionLog(c.text, "s.log", error));
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+  std::string error;
+  std::vector<InputEvent> many(SessionLog::MAX_EVENTS_PER_FRAME + 1, InputEvent::activate());
+  EXPECT_FALSE(parseSessionLog(head + SessionLog::frameLine({16, many}) + "\nend\n", "s.log", error));
+  EXPECT_NE(error.find("more than 4096 events"), std::string::npos) << error;
+}
+
+TEST(SessionLogTest, AMissingFileIsNamed) {
+  std::string error;
+  EXPECT_FALSE(readSessionLog("/no/such/session.log", error));
+  EXPECT_EQ(error, "/no/such/session.log: no such file");
+}
+
+std::optional<LaunchOptions> parse(const std::vector<std::string>& args, std::string& error) {
+  auto o = platform::parseOptions(args, error, gameFlags());
+  if (!o) return std::nullopt;
+  return launchOptions(*o, error);
+}
+
+TEST(LaunchFlagsTest, TheGameFlagsAreReadBesideTheBackendsAndCheckedTogether) {
+  std::string error;
+  auto o = parse({"--headless", "--level", "13", "--record=run.log"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->platform.headless);
+  EXPECT_EQ(o->level, 13);
+  EXPECT_EQ(o->recordFile, "run.log");
+  EXPECT_EQ(o->replayFile, "");
+  o = parse({"--replay", "run.log"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->replayFile, "run.log");
+  EXPECT_FALSE(o->level);
+
+  struct BadCase {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const BadCase cases[] = {
+      {{"--level", "60"}, "--level wants a global level index, 0 to 59, not '60'"},
+      {{"--level", "-1"}, "--level wants a global level index, 0 to 59, not '-1'"},
+      {{"--level=two"}, "--level wants a global level index, 0 to 59, not 'two'"},
+      {{"--record", "a", "--replay", "b"}, "--record and --replay cannot be used together"},
+      {{"--replay", "b", "--level", "3"}, "--level cannot be used with --replay: the log names its level"},
+      {{"--record"}, "--record needs a value"},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.error);
+    error.clear();
+    EXPECT_FALSE(parse(c.args, error));
+    EXPECT_EQ(error, c.error);
+  }
+  EXPECT_NE(platform::usage("wickfen", gameFlags()).find("--replay FILE"), std::string::npos);
+}
+
+class ReplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    playtest::resetStatics();
+    playtest::makeDataFolder(data.path());
+    playtest::writeText(data.path() / "levels" / "world1level1.json", playtest::fixture("climb.json"));
+    playtest::writeText(data.path() / "levels" / "world1level2.json", playtest::fixture("climb.json"));
+  }
+  void TearDown() override {
+    playtest::resetStatics();
+    WorldData::reload();
+    platform::Store::setFolder("");
+  }
+
+  LaunchOptions options(std::vector<std::string> args) {
+    args.insert(args.end(), {"--data-dir", data.str(), "--save-dir", saves.str()});
+    std::string error;
+    auto o = parse(args, error);
+    EXPECT_TRUE(o) << error;
+    return o ? *o : LaunchOptions{};
+  }
+
+  int run(const LaunchOptions& o, std::string& out, std::string& err) {
+    std::ostringstream o1, e1;
+    const int code = runGame(o, o1, e1);
+    out = o1.str();
+    err = e1.str();
+    playtest::resetStatics();
+    return code;
+  }
+
+  playtest::TempDir data;
+  playtest::TempDir saves;
+  playtest::TempDir logs;
+};
+
+TEST_F(ReplayTest, ARecordedSessionReplaysToTheSameResult) {
+  const std::string log = (logs.path() / "climb.log").string();
+  auto rec = options({"--headless", "--level", "0", "--frames", "200", "--record", log});
+  // She jumps straight up from the top of the first planet onto the last one, through the apple,
+  // the flower and the rabbit; the tap lands at the frame when she points up.
+  rec.script = {{36, InputEvent::pointerDown(400, 300)}, {36, InputEvent::pointerUp(400, 300)}};
+  std::string recorded, err;
+  ASSERT_EQ(run(rec, recorded, err), LAUNCH_OK) << err;
+  EXPECT_EQ(recorded, "result: level=0 complete=yes apples=1 rabbits=1 flowers=1/1 steps=" +
+                          recorded.substr(recorded.find("steps=") + 6));
+
+  std::string error;
+  auto read = readSessionLog(log, error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_EQ(read->frames.size(), 200u);
+  EXPECT_EQ(read->level, 0);
+  EXPECT_EQ(read->viewportWidth, 1280);
+
+  std::string replayed;
+  ASSERT_EQ(run(options({"--headless", "--replay", log}), replayed, err), LAUNCH_OK) << err;
+  EXPECT_EQ(replayed, recorded);
+
+  // The same log with the tap a frame later is another session.
+  read->frames[36].events.clear();
+  read->frames[37].events = {InputEvent::pointerDown(400, 300), InputEvent::pointerUp(400, 300)};
+  const std::string other = (logs.path() / "other.log").string();
+  playtest::writeText(other, read->toText());
+  std::string shifted;
+  ASSERT_EQ(run(options({"--headless", "--replay", other}), shifted, err), LAUNCH_OK) << err;
+  EXPECT_NE(shifted, recorded);
+}
+
+TEST_F(ReplayTest, AReplayOfABadLogExitsWithCode2AndSaysWhere) {
+  const std::string log = (logs.path() / "bad.log").string();
+  playtest::writeText(log, "wickfen-session 1\nseed 1\nlevel 0\nviewport 800 480\nf 16 down 1\nend\n");
+  std::string out, err;
+  EXPECT_EQ(run(options({"--replay", log}), out, err), LAUNCH_BAD_LOG);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(err, "wickfen: " + log + ":5: event 'down' wants 2 values\n");
+}
+
+}  // namespace
