@@ -23,12 +23,12 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
+#include "platform/skeleton/ArmatureFactory.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/Tweens.h"
 #include "plugins/SharedObjectSaver.h"
 #include "ui/LevelCompleteWindow.h"
 #include "ui/PauseMenu.h"
-#include "ui/WorldBackground.h"
 
 #include <algorithm>
 #include <iostream>
@@ -65,6 +65,13 @@ constexpr double kPulseScale = 1.2;
 constexpr double kPulseSeconds = 0.1;
 // How long a level that cannot be played is announced before the game goes back: steps.
 constexpr long kBrokenLevelSteps = 180;
+
+// The one-picture armature of a world's background, far (layer 1) or near (layer 2).
+std::shared_ptr<QBArmature> worldBackground(int world, int layer) {
+  auto factory = ResourceData::worldBackground(world, layer);
+  return std::make_shared<QBArmature>(factory ? factory->buildArmature(QBGlobals::SINGLE_TEXTURE_ARMATURE_NAME)
+                                              : nullptr);
+}
 
 std::shared_ptr<QBState> devScreen() { return std::make_shared<DevState>(); }
 
@@ -154,10 +161,10 @@ void PlayState::initializeGame() {
   content->setMouseChildren(false);
 
   // 3. Backgrounds of the world.
-  bg = makeWorldBackground(world + 1, 1);
+  bg = worldBackground(world + 1, 1);
   bg->setWidth(960);
   bg->setHeight(480);
-  bgTop = makeWorldBackground(world + 1, 2);
+  bgTop = worldBackground(world + 1, 2);
   bgTop->setScaleX(Defines::GAME_SCALE_RATIO_X);
   bgTop->setScaleY(Defines::GAME_SCALE_RATIO_Y);
   bgTop->setY(bg->height() - bgTop->height());
