@@ -524,6 +524,10 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
   std::unique_ptr<ScratchFolder> scratch;
   if (replay && p.saveDir.empty()) {
     scratch = std::make_unique<ScratchFolder>();
+    if (scratch->str().empty()) {
+      err << "wickfen: cannot make a save folder for the replay (give one with --save-dir)\n";
+      return LAUNCH_FAILED;
+    }
     platform::Store::setFolder(scratch->str());
   } else {
     platform::Store::setFolder(platform::findSaveDir(p.saveDir));

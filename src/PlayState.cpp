@@ -128,7 +128,7 @@ void PlayState::create() {
 }
 
 void PlayState::initializeGame() {
-  // 1. The level text, checked before anything is built.
+  // The level text, checked before anything is built.
   const int level = Defines::CURRENTLEVEL;
   const int world = Defines::CURRENTWORLD;
   std::optional<LevelData> data;
@@ -148,7 +148,7 @@ void PlayState::initializeGame() {
     return;
   }
 
-  // 2. Collision sets and containers.
+  // Collision sets and containers.
   enemyGroup = std::make_shared<QBGroup>();
   itemGroup = std::make_shared<QBGroup>();
   planetGroup = std::make_shared<QBGroup>();
@@ -160,7 +160,7 @@ void PlayState::initializeGame() {
   content->setMouseEnabled(false);
   content->setMouseChildren(false);
 
-  // 3. Backgrounds of the world.
+  // Backgrounds of the world.
   bg = worldBackground(world + 1, 1);
   bg->setWidth(960);
   bg->setHeight(480);
@@ -169,14 +169,14 @@ void PlayState::initializeGame() {
   bgTop->setScaleY(Defines::GAME_SCALE_RATIO_Y);
   bgTop->setY(bg->height() - bgTop->height());
 
-  // 4. The display tree.
+  // The display tree.
   addChild(bg);
   addChild(bgTop);
   addChild(content);
   content->addChild(gameLayer);
   addChild(uiLayer);
 
-  // 5. Head-up apples.
+  // Head-up apples.
   for (int i = 0; i < 3; ++i) {
     auto apple = std::make_shared<QBArmature>(BaseElement::buildCommonArmature("apple"));
     const double w = apple->width(), h = apple->height();
@@ -188,7 +188,7 @@ void PlayState::initializeGame() {
     applesHud.push_back(apple);
   }
 
-  // 6, 7. Camera and taps.
+  // Camera and taps.
   cameraRect = QBRect(100, 100, 100, 100);
   mouseClicked = false;
   planets.clear();
@@ -196,11 +196,11 @@ void PlayState::initializeGame() {
   listenForTaps(true);
   listenForKeys();
 
-  // 8. The camera's start.
+  // The camera's start.
   content->setScale(1);
   content->setY(150);
 
-  // 9, 10. Pause menu and pause button.
+  // Pause menu and pause button.
   pauseMenu = std::make_shared<PauseMenu>();
   pauseMenu->setPosition(170, 10);
   pauseMenu->setVisible(false);
@@ -210,14 +210,14 @@ void PlayState::initializeGame() {
   pauseButton->setPosition(Defines::DEFAULT_GAME_RESOLUTION_X - pauseButton->width() - 10, 10);
   uiLayer->addChild(pauseButton);
 
-  // 11. The level-complete window, built now so that its title names this level.
+  // The level-complete window, built now so that its title names this level.
   levelComplete = std::make_shared<LevelCompleteWindow>();
   levelComplete->setPosition(185, 10);
   levelComplete->setVisible(false);
 
-  // 12. The screen clouds join uiLayer here once ScreenClouds exists.
+  // The screen clouds join uiLayer here once ScreenClouds exists.
 
-  // 13. Buttons. The listeners sit on the state's own nodes and reach it weakly.
+  // Buttons. The listeners sit on the state's own nodes and reach it weakly.
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
   auto handler = [self](void (PlayState::*fn)(platform::Event*)) {
     return [self, fn](platform::Event& e) {
@@ -232,10 +232,10 @@ void PlayState::initializeGame() {
   pauseMenu->resumeBtn->addEventListener(platform::EventType::Click, handler(&PlayState::endPauseHandler));
   pauseButton->addEventListener(platform::EventType::MouseDown, handler(&PlayState::pauseHandler));
 
-  // 14. The level.
+  // The level.
   buildLevel(*data);
 
-  // 15. Hint picture of the first levels, in world coordinates.
+  // Hint picture of the first levels, in world coordinates.
   for (const Hint& hint : kHints) {
     if (hint.level != level) continue;
     tutoImage = std::make_shared<QBSpriteBitmap>(ResourceData::getBitmap(hint.picture));
@@ -246,15 +246,15 @@ void PlayState::initializeGame() {
     gameLayer->addChild(tutoImage);
   }
 
-  // 16. The heroine, on the first planet.
+  // The heroine, on the first planet.
   hero = std::make_shared<Hero>(planets.front(), 300, 100);
   addElement(hero);
 
-  // 17. Parallax start.
+  // Parallax start.
   bg->setX(-0.07 * hero->x());
   bgTop->setX(-0.15 * hero->x());
 
-  // 18. Only the window moves on a narrow screen.
+  // Only the window moves on a narrow screen.
   levelComplete->setX(levelComplete->x() - Defines::DEFAULT_GAME_RESOLUTION_X * (1 - Defines::GAME_SCALE_RATIO_X));
 
   if (QBGlobals::DEBUGGER_ENABLED && QBGlobals::game()) {
@@ -263,7 +263,6 @@ void PlayState::initializeGame() {
                         0x55555555, 1, 0xFF0000);
   }
 
-  // 19.
   isPlaying = true;
   updateSummary();
 }
@@ -353,43 +352,40 @@ void PlayState::update() {
     if (++_brokenSteps >= kBrokenLevelSteps && !_leaving) changeState(destinations().brokenLevel());
     return;
   }
-  // 1.
   if (!isPlaying) return;
   ++_steps;
-  // 2. A tap on the pause button pauses; it never makes her jump.
+  // A tap on the pause button pauses; it never makes her jump.
   if (pointerOnPauseButton()) mouseClicked = false;
-  // 3. Members: pre-update, update, post-update each; she reads the tap here.
+  // Members: pre-update, update, post-update each; she reads the tap here.
   QBState::update();
-  // 4. Collisions: her reaction first, the element's second.
+  // Collisions: her reaction first, the element's second.
   QBGlobals::overlap(hero, enemyGroup);
   QBGlobals::overlap(hero, itemGroup);
   QBGlobals::overlap(hero, planetGroup);
 
   const double hx = hero->x();
-  // 5. Parallax, a new glide every step taking over from the last.
+  // Parallax, a new glide every step taking over from the last.
   Tween::to(bg, kParallaxSeconds, {{Prop::X, std::clamp(-BG_PARALLAX * hx, BG_MIN_X, 0.0)}});
   Tween::to(bgTop, kParallaxSeconds, {{Prop::X, -BG_TOP_PARALLAX * hx}});
 
-  // 6. Head-up apples.
+  // Head-up apples.
   const int apples = hero->applesCollected;
   if (apples >= 0 && apples < static_cast<int>(applesHud.size()) && applesHud[apples]->alpha() < 1)
     applesHud[apples]->setAlpha(1);
 
-  // 7. Follow her flight horizontally.
+  // Follow her flight horizontally.
   if (hero->jumping)
     Tween::to(content, kFollowSeconds, {{Prop::X, (FOLLOW_ANCHOR_X - hx) * content->scaleX()}},
               {.ease = platform::Ease::SineOut});
 
   updateSummary();
 
-  // 8. Loss. Once the level is complete (she may land on spikes out on the last planet) the
+  // Loss. Once the level is complete (she may land on spikes out on the last planet) the
   // result stands and nothing restarts.
   if (!_completed && !_leaving && (!hero->alive || hero->y() > lowestPlanetY + deathOffsetY)) lose();
 
-  // 9.
   mouseClicked = false;
 
-  // 10.
   if (QBGlobals::DEBUGGER_ENABLED && QBGlobals::game()) {
     auto& debug = QBGlobals::game()->debugSprite;
     debug->setPosition(content->x(), content->y());
@@ -464,14 +460,13 @@ void PlayState::planetChanged() {
 void PlayState::completeLevel() {
   if (_completed) return;
   _completed = true;
-  // 1.
   listenForTaps(false);
   endLevel();
-  // 2. The last planet to the middle, at full size.
+  // The last planet to the middle, at full size.
   Tween::to(content, kCompletionGlideSeconds,
             {{Prop::X, Defines::DEFAULT_GAME_RESOLUTION_X / 2 - currentPlanet->x()}, {Prop::ScaleX, 1},
              {Prop::ScaleY, 1}});
-  // 3 to 5. The record, saved before anything shows; the next level opens.
+  // The record, saved before anything shows; the next level opens.
   const int level = Defines::CURRENTLEVEL;
   const int apples = hero ? hero->applesCollected + 1 : 0;
   const int rabbits = hero ? hero->rabbitsCollected : 0;
@@ -484,14 +479,13 @@ void PlayState::completeLevel() {
   Defines::CURRENTLEVEL += 1;
   updateSummary();
 
-  // 6.
   uiLayer->addChild(levelComplete);
   levelComplete->setVisible(true);
   pauseButton->setVisible(false);
   isPlaying = false;
   pauseMenu->setVisible(false);
 
-  // 7. After the last level of the game: a black cover, then the ending.
+  // After the last level of the game: a black cover, then the ending.
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
   if (Defines::CURRENTLEVEL == LEVEL_COUNT) {
     blackSquare = std::make_shared<QBSpriteBitmap>(ResourceData::getBitmap("FHDBlackSquare"));
@@ -506,7 +500,7 @@ void PlayState::completeLevel() {
                .owner = self});
   }
 
-  // 8. The window fades in, then counts up the result.
+  // The window fades in, then counts up the result.
   const int total = static_cast<int>(coins.size());
   const int heroApples = hero ? hero->applesCollected : -1;
   std::weak_ptr<platform::DisplayObject> window = levelComplete;
@@ -516,7 +510,6 @@ void PlayState::completeLevel() {
                  },
                  .owner = self});
 
-  // 9.
   auto& sounds = platform::SoundManager::instance();
   sounds.stopAll();
   sounds.play("music-game-end");

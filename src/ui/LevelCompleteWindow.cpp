@@ -39,6 +39,7 @@ constexpr double kAppleSettle = 0.8;
 constexpr double kButtonFade = 0.5;
 constexpr double kHopHeight = 15;
 constexpr double kHopSeconds = 0.4;
+constexpr int kTitleSize = 42;
 
 }  // namespace
 
@@ -79,7 +80,9 @@ LevelCompleteWindow::LevelCompleteWindow() {
   flowersText->setMouseChildren(false);
   addChild(flowersText);
 
-  titleText = std::make_shared<TextField>(380, 90, "Level " + std::to_string(Defines::CURRENTLEVEL + 1) + " completed");
+  // Sized so that the longest title ("Level 60 completed") stays on the panel's banner.
+  titleText = std::make_shared<TextField>(380, 90, "Level " + std::to_string(Defines::CURRENTLEVEL + 1) + " completed",
+                                          "", kTitleSize);
   titleText->setPosition(245, 60);
   titleText->setMouseEnabled(false);
   titleText->setMouseChildren(false);

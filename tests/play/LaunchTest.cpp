@@ -205,6 +205,26 @@ TEST_F(ReplayTest, ARecordedSessionReplaysToTheSameResult) {
   EXPECT_NE(shifted, recorded);
 }
 
+TEST_F(ReplayTest, AWindowSessionRecordsEveryFrameAndReplaysHeadlessToTheSameResult) {
+  const std::string log = (logs.path() / "window.log").string();
+  std::string recorded, err;
+  ASSERT_EQ(run(options({"--level", "1", "--frames", "40", "--size", "400x240", "--record", log}), recorded, err),
+            LAUNCH_OK)
+      << err;
+  std::string error;
+  auto read = readSessionLog(log, error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_EQ(read->frames.size(), 40u);
+  EXPECT_EQ(read->level, 1);
+  EXPECT_EQ(read->frames.front().deltaMs, 0u) << "the first frame starts the clock";
+  EXPECT_NE(recorded.find("result: level=1 complete=no"), std::string::npos) << recorded;
+
+  std::string replayed;
+  ASSERT_EQ(run(options({"--replay", log}), replayed, err), LAUNCH_OK) << err;
+  EXPECT_EQ(replayed, recorded);
+  EXPECT_NE(err.find("runs headless"), std::string::npos) << "a replay asked for in a window says so";
+}
+
 TEST_F(ReplayTest, AReplayOfABadLogExitsWithCode2AndSaysWhere) {
   const std::string log = (logs.path() / "bad.log").string();
   playtest::writeText(log, "wickfen-session 1\nseed 1\nlevel 0\nviewport 800 480\nf 16 down 1\nend\n");

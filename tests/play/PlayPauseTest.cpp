@@ -72,6 +72,21 @@ TEST_F(PauseTest, FocusLossPausesAndRegainingFocusDoesNotResume) {
   EXPECT_FALSE(state->isPlaying);
 }
 
+TEST_F(PlayTest, FocusLossAfterCompletionPausesNothing) {
+  auto state = startLevel(0, playtest::fixture("climb.json"));
+  ASSERT_TRUE(waitForAngle(-3.5, 0));
+  tap(400, 300);
+  ASSERT_TRUE(runUntil([&] { return state->completed(); }, 120));
+  backend->deactivate();
+  frames(1);
+  EXPECT_FALSE(state->pauseMenu->visible());
+  EXPECT_FALSE(state->pauseButton->visible());
+  EXPECT_FALSE(state->paused());
+  backend->key(platform::Key::Escape);
+  frames(1);
+  EXPECT_FALSE(state->pauseMenu->visible());
+}
+
 TEST_F(PauseTest, ATapOnThePauseButtonNeverMakesHerJump) {
   ASSERT_TRUE(runUntil([&] { return !state->hero->preparing; }, 60));
   // A tap latched elsewhere, then the pointer on the pause button at the next step: the step
