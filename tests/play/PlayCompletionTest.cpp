@@ -4,6 +4,8 @@
 
 #include "Defines.h"
 #include "elements/Hero.h"
+#include "engine/QBObject.h"
+#include "engine/armature/QBArmature.h"
 #include "engine/ui/HoverButton.h"
 #include "platform/store/Store.h"
 #include "plugins/GameStats.h"
@@ -12,6 +14,8 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <string>
 
 namespace {
 
@@ -75,6 +79,13 @@ TEST_F(CompletionTest, TheRecordKeepsTheBestCountsAndTheFlowerMarkAndIsSavedBefo
     EXPECT_EQ(state->levelComplete->flowersShown(), c.counter);
     EXPECT_TRUE(runUntil([&] { return state->levelComplete->buttonsShown(); }, 200));
     EXPECT_EQ(PlayState::LAST_RUN.complete, true);
+    // The head-up apples light one per apple gathered (one in climb.json).
+    EXPECT_EQ(PlayState::LAST_RUN.apples, std::string(c.fixture) == "climb.json" ? 1 : 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(state->applesHud[static_cast<size_t>(i)]->alpha(), i < PlayState::LAST_RUN.apples ? 1 : 0.25);
+    // The last planet glides to the middle of the screen at full size in 2 s.
+    frames(60);
+    EXPECT_NEAR(state->content->x(), 400 - 200, 1e-9);
+    EXPECT_NEAR(state->content->scaleX(), 1, 1e-9);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "Defines.h"
 #include "elements/Hero.h"
 #include "engine/QBGlobals.h"
+#include "engine/QBObject.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "plugins/SharedObjectSaver.h"
 
@@ -36,6 +37,11 @@ TEST_F(PlayTest, AFallBelowTheLowestPlanetPlus350RestartsTheSameLevel) {
     tap(400, 300);
     double lastY = state->hero->y();
     auto hero = state->hero;
+    // The camera follows her flight to the right.
+    const double cameraX = state->content->x();
+    frames(36);
+    EXPECT_TRUE(hero->jumping);
+    EXPECT_LT(state->content->x(), cameraX - 50);
     ASSERT_TRUE(runUntil(
         [&] {
           if (state->leaving()) return true;
