@@ -57,8 +57,11 @@ std::string readFile(const fs::path& p) {
 std::string generatedLevel() {
   json planets = json::array(), coins = json::array();
   for (int i = 0; i < 10; ++i) {
-    json p = {{"x", 264 + 330 * i}, {"y", 200 + (i % 3) * 90 - 60}, {"diameter", 160 - (i % 4) * 20},
-              {"rotateSpeed", i % 2 ? -45 : 30}, {"index", i}};
+    json p = {{"x", 264 + 330 * i},
+              {"y", 200 + (i % 3) * 90 - 60},
+              {"diameter", 160 - (i % 4) * 20},
+              {"rotateSpeed", i % 2 ? -45 : 30},
+              {"index", i}};
     if (i == 4) p["rabbit"] = 35;
     planets.push_back(p);
   }
@@ -82,7 +85,11 @@ void writeStandInFigures(const fs::path& dir) {
     writeFile(ResourceData::entryFile(t.atlas),
               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\"><rect width=\"16\" "
               "height=\"16\" fill=\"#c04040\"/></svg>");
-    json atlas = {{"format", "wickfen-atlas"}, {"version", 1}, {"name", t.accessor}, {"width", 16}, {"height", 16},
+    json atlas = {{"format", "wickfen-atlas"},
+                  {"version", 1},
+                  {"name", t.accessor},
+                  {"width", 16},
+                  {"height", 16},
                   {"regions", {{{"name", "part"}, {"x", 0}, {"y", 0}, {"width", 16}, {"height", 16}}}}};
     writeFile(ResourceData::entryFile(t.textureData), atlas.dump());
     json armatures = json::array();
@@ -90,14 +97,21 @@ void writeStandInFigures(const fs::path& dir) {
       if (std::string(use.accessor) != t.accessor) continue;
       json anims = json::array();
       for (const char* a : use.animations)
-        anims.push_back({{"name", a}, {"duration", 0.5}, {"playTimes", 0},
-                         {"bones", {{{"bone", "root"}, {"keys", {{{"time", 0}, {"rotation", 0}}, {{"time", 0.5}, {"rotation", 5}}}}}}}});
-      armatures.push_back({{"name", use.armature},
-                           {"bones", {{{"name", "root"}}}},
-                           {"slots", {{{"name", "part"}, {"bone", "root"}, {"region", "part"}, {"pivotX", 8}, {"pivotY", 8}}}},
-                           {"animations", anims}});
+        anims.push_back({{"name", a},
+                         {"duration", 0.5},
+                         {"playTimes", 0},
+                         {"bones",
+                          {{{"bone", "root"},
+                            {"keys", {{{"time", 0}, {"rotation", 0}}, {{"time", 0.5}, {"rotation", 5}}}}}}}});
+      armatures.push_back(
+          {{"name", use.armature},
+           {"bones", {{{"name", "root"}}}},
+           {"slots",
+            {{{"name", "part"}, {"bone", "root"}, {"region", "part"}, {"pivotX", 8}, {"pivotY", 8}}}},
+           {"animations", anims}});
     }
-    json skeleton = {{"format", "wickfen-skeleton"}, {"version", 1}, {"name", t.accessor}, {"armatures", armatures}};
+    json skeleton = {
+        {"format", "wickfen-skeleton"}, {"version", 1}, {"name", t.accessor}, {"armatures", armatures}};
     writeFile(ResourceData::entryFile(t.skeletonData), skeleton.dump());
   }
   Defines::DATA_DIR = saved;
@@ -219,7 +233,8 @@ void PlayStateBuild(benchmark::State& st) {
     st.ResumeTiming();
     auto state = g.start();
     benchmark::DoNotOptimize(state.get());
-    if (state->broken()) st.SkipWithError(("the bench level cannot be played: " + state->loadError()).c_str());
+    if (state->broken())
+      st.SkipWithError(("the bench level cannot be played: " + state->loadError()).c_str());
   }
   st.SetLabel(benchData().name);
 }
@@ -253,7 +268,8 @@ std::vector<platform::FrameInput> minuteOfPlay() {
     platform::FrameInput f;
     f.deltaMs = static_cast<uint32_t>(target - now);
     now = target;
-    if (i % 72 == 40) f.events = {platform::InputEvent::pointerDown(400, 300), platform::InputEvent::pointerUp(400, 300)};
+    if (i % 72 == 40)
+      f.events = {platform::InputEvent::pointerDown(400, 300), platform::InputEvent::pointerUp(400, 300)};
     frames.push_back(f);
   }
   return frames;

@@ -131,7 +131,10 @@ class LogReader {
       if (item == "f") {
         if (!haveSeed || !haveLevel || !haveViewport) {
           fail(lineNo, std::string("frame before the header's ") +
-                           (!haveSeed ? "seed" : !haveLevel ? "level" : "viewport") + " line");
+                           (!haveSeed    ? "seed"
+                            : !haveLevel ? "level"
+                                         : "viewport") +
+                           " line");
           return std::nullopt;
         }
         FrameInput frame;
@@ -213,12 +216,13 @@ class LogReader {
     size_t i = 2;
     while (i < f.size()) {
       if (frame.events.size() >= SessionLog::MAX_EVENTS_PER_FRAME)
-        return fail(lineNo, "more than " + std::to_string(SessionLog::MAX_EVENTS_PER_FRAME) + " events in a frame");
+        return fail(lineNo,
+                    "more than " + std::to_string(SessionLog::MAX_EVENTS_PER_FRAME) + " events in a frame");
       const std::string_view kind = f[i];
       auto want = [&](size_t n) {
         if (i + n < f.size()) return true;
-        fail(lineNo, "event '" + std::string(kind) + "' wants " + std::to_string(n) + " value" +
-                         (n == 1 ? "" : "s"));
+        fail(lineNo,
+             "event '" + std::string(kind) + "' wants " + std::to_string(n) + " value" + (n == 1 ? "" : "s"));
         return false;
       };
       if (kind == "down" || kind == "move" || kind == "up") {
@@ -227,8 +231,8 @@ class LogReader {
         auto y = parseCoordinate(f[i + 2]);
         if (!x || !y)
           return fail(lineNo, "event '" + std::string(kind) + "' wants two numbers within ±" +
-                                  number(SessionLog::MAX_COORDINATE) + ", not '" + std::string(f[i + 1]) + " " +
-                                  std::string(f[i + 2]) + "'");
+                                  number(SessionLog::MAX_COORDINATE) + ", not '" + std::string(f[i + 1]) +
+                                  " " + std::string(f[i + 2]) + "'");
         frame.events.push_back(kind == "down"   ? InputEvent::pointerDown(*x, *y)
                                : kind == "move" ? InputEvent::pointerMove(*x, *y)
                                                 : InputEvent::pointerUp(*x, *y));
@@ -236,7 +240,8 @@ class LogReader {
       } else if (kind == "key") {
         if (!want(1)) return false;
         auto code = parseWhole<int>(f[i + 1], 1, INT32_MAX);
-        if (!code) return fail(lineNo, "key code '" + std::string(f[i + 1]) + "' is not a whole number above 0");
+        if (!code)
+          return fail(lineNo, "key code '" + std::string(f[i + 1]) + "' is not a whole number above 0");
         frame.events.push_back(InputEvent::key(*code));
         i += 2;
       } else if (kind == "activate" || kind == "deactivate") {
@@ -262,9 +267,7 @@ class LogReader {
 
 // --- Running ---
 
-std::optional<int> parseLevelFlag(const std::string& v) {
-  return parseWhole<int>(v, 0, kLevelCount - 1);
-}
+std::optional<int> parseLevelFlag(const std::string& v) { return parseWhole<int>(v, 0, kLevelCount - 1); }
 
 uint64_t freshSeed() {
   std::random_device rd;
@@ -369,7 +372,8 @@ std::string SessionLog::frameLine(const FrameInput& frame) {
         line += " deactivate";
         break;
       case InputEvent::Kind::Resize:
-        line += " resize " + std::to_string(static_cast<int>(e.x)) + " " + std::to_string(static_cast<int>(e.y));
+        line +=
+            " resize " + std::to_string(static_cast<int>(e.x)) + " " + std::to_string(static_cast<int>(e.y));
         break;
     }
   }
@@ -383,7 +387,8 @@ std::string SessionLog::toText() const {
   return text;
 }
 
-std::optional<SessionLog> parseSessionLog(const std::string& text, const std::string& name, std::string& error) {
+std::optional<SessionLog> parseSessionLog(const std::string& text, const std::string& name,
+                                          std::string& error) {
   LogReader reader(name, error);
   return reader.read(text);
 }
@@ -453,8 +458,10 @@ bool SessionRecorder::finish(std::string& error) {
 
 const std::vector<platform::ExtraFlag>& gameFlags() {
   static const std::vector<platform::ExtraFlag> flags{
-      {"--level", platform::ExtraFlag::Arity::One, "--level N           start global level N (0 to 59) at once"},
-      {"--record", platform::ExtraFlag::Arity::One, "--record FILE       write the session's input log to FILE"},
+      {"--level", platform::ExtraFlag::Arity::One,
+       "--level N           start global level N (0 to 59) at once"},
+      {"--record", platform::ExtraFlag::Arity::One,
+       "--record FILE       write the session's input log to FILE"},
       {"--replay", platform::ExtraFlag::Arity::One,
        "--replay FILE       play an input log back headless, print its result line and exit"},
   };
@@ -578,13 +585,16 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
     platform::HeadlessBackend backend(p.width, p.height);
     backend.setDrawEveryFrame(false);
     for (const auto& [frame, event] : o.script) backend.schedule(frame, event);
-    if (!startRecording(backend.stage().viewportWidth(), backend.stage().viewportHeight())) return LAUNCH_FAILED;
+    if (!startRecording(backend.stage().viewportWidth(), backend.stage().viewportHeight()))
+      return LAUNCH_FAILED;
     playOn(backend, o, header.level, [&] {
-      for (int n = 0; n < p.framesToRun() && !backend.host().exitRequested(); ++n) recorder.frame(backend.runFrame());
+      for (int n = 0; n < p.framesToRun() && !backend.host().exitRequested(); ++n)
+        recorder.frame(backend.runFrame());
     });
   } else {
     platform::WindowBackend backend(p.width, p.height);
-    if (!startRecording(backend.stage().viewportWidth(), backend.stage().viewportHeight())) return LAUNCH_FAILED;
+    if (!startRecording(backend.stage().viewportWidth(), backend.stage().viewportHeight()))
+      return LAUNCH_FAILED;
     if (recorder.isOpen()) backend.setInputRecorder([&recorder](const FrameInput& f) { recorder.frame(f); });
     playOn(backend, o, header.level, [&] { backend.run(p.framesToRun()); });
     backend.setInputRecorder(nullptr);

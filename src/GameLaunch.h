@@ -55,7 +55,8 @@ struct SessionLog {
 // or out of range, text after "end", a log without "end".
 std::optional<SessionLog> readSessionLog(const std::string& path, std::string& error);
 // The same on text already in memory; `name` stands for the file in errors.
-std::optional<SessionLog> parseSessionLog(const std::string& text, const std::string& name, std::string& error);
+std::optional<SessionLog> parseSessionLog(const std::string& text, const std::string& name,
+                                          std::string& error);
 
 // Writes a log as the session runs: the header at open, a line per frame, "end" at finish.
 class SessionRecorder {

@@ -69,8 +69,8 @@ constexpr long kBrokenLevelSteps = 180;
 // The one-picture armature of a world's background, far (layer 1) or near (layer 2).
 std::shared_ptr<QBArmature> worldBackground(int world, int layer) {
   auto factory = ResourceData::worldBackground(world, layer);
-  return std::make_shared<QBArmature>(factory ? factory->buildArmature(QBGlobals::SINGLE_TEXTURE_ARMATURE_NAME)
-                                              : nullptr);
+  return std::make_shared<QBArmature>(
+      factory ? factory->buildArmature(QBGlobals::SINGLE_TEXTURE_ARMATURE_NAME) : nullptr);
 }
 
 std::shared_ptr<QBState> devScreen() { return std::make_shared<DevState>(); }
@@ -97,7 +97,9 @@ PlayState::Destinations& PlayState::destinations() {
   return d;
 }
 
-void PlayState::resetDestinations() { destinations() = Destinations{devScreen, devScreen, devScreen, devScreen}; }
+void PlayState::resetDestinations() {
+  destinations() = Destinations{devScreen, devScreen, devScreen, devScreen};
+}
 
 std::shared_ptr<PlayState> PlayState::current() {
   return std::dynamic_pointer_cast<PlayState>(QBGlobals::state());
@@ -224,8 +226,8 @@ void PlayState::initializeGame() {
       if (auto s = self.lock()) (static_cast<PlayState&>(*s).*fn)(&e);
     };
   };
-  _listeners->continueListener =
-      levelComplete->continueBtn->addEventListener(platform::EventType::Click, handler(&PlayState::continueHandler));
+  _listeners->continueListener = levelComplete->continueBtn->addEventListener(
+      platform::EventType::Click, handler(&PlayState::continueHandler));
   levelComplete->replayBtn->addEventListener(platform::EventType::Click, handler(&PlayState::replayHandler));
   levelComplete->menuBtn->addEventListener(platform::EventType::Click, handler(&PlayState::menuHandler));
   pauseMenu->menuBtn->addEventListener(platform::EventType::Click, handler(&PlayState::menuHandler));
@@ -255,7 +257,8 @@ void PlayState::initializeGame() {
   bgTop->setX(-0.15 * hero->x());
 
   // Only the window moves on a narrow screen.
-  levelComplete->setX(levelComplete->x() - Defines::DEFAULT_GAME_RESOLUTION_X * (1 - Defines::GAME_SCALE_RATIO_X));
+  levelComplete->setX(levelComplete->x() -
+                      Defines::DEFAULT_GAME_RESOLUTION_X * (1 - Defines::GAME_SCALE_RATIO_X));
 
   if (QBGlobals::DEBUGGER_ENABLED && QBGlobals::game()) {
     const double deathY = lowestPlanetY + deathOffsetY;
@@ -289,7 +292,8 @@ void PlayState::buildLevel(const LevelData& level) {
     planets.push_back(planet);
     lowestPlanetY = std::max(lowestPlanetY, p.y);
     addElement(planet, planetGroup);
-    if (p.rabbit) addElement(std::make_shared<Rabbit>(planet, *p.rabbit, planet->angularVelocity()), itemGroup);
+    if (p.rabbit)
+      addElement(std::make_shared<Rabbit>(planet, *p.rabbit, planet->angularVelocity()), itemGroup);
   }
   for (const PointData& c : level.coins) {
     auto coin = std::make_shared<Coin>();
@@ -422,7 +426,8 @@ bool PlayState::pointerOnPauseButton() const {
 }
 
 int PlayState::flowersAttracted() const {
-  return static_cast<int>(std::count_if(coins.begin(), coins.end(), [](const auto& c) { return c->attracted; }));
+  return static_cast<int>(
+      std::count_if(coins.begin(), coins.end(), [](const auto& c) { return c->attracted; }));
 }
 
 bool PlayState::paused() const { return pauseMenu && pauseMenu->visible() && !_completed; }
@@ -450,9 +455,12 @@ void PlayState::planetChanged() {
   }
   cameraRect = QBRect(left + cameraOffset.x, top + cameraOffset.y, right - left + cameraOffset.width,
                       bottom - top + cameraOffset.height);
-  const double s = std::min(QBGlobals::gameWidth / cameraRect.width, QBGlobals::gameHeight / cameraRect.height);
+  const double s =
+      std::min(QBGlobals::gameWidth / cameraRect.width, QBGlobals::gameHeight / cameraRect.height);
   Tween::to(content, kFramingSeconds,
-            {{Prop::X, kFramingLeft - cameraRect.x * s}, {Prop::Y, -cameraRect.y}, {Prop::ScaleX, s},
+            {{Prop::X, kFramingLeft - cameraRect.x * s},
+             {Prop::Y, -cameraRect.y},
+             {Prop::ScaleX, s},
              {Prop::ScaleY, s}},
             {.ease = platform::Ease::SineOut});
 }
@@ -464,7 +472,8 @@ void PlayState::completeLevel() {
   endLevel();
   // The last planet to the middle, at full size.
   Tween::to(content, kCompletionGlideSeconds,
-            {{Prop::X, Defines::DEFAULT_GAME_RESOLUTION_X / 2 - currentPlanet->x()}, {Prop::ScaleX, 1},
+            {{Prop::X, Defines::DEFAULT_GAME_RESOLUTION_X / 2 - currentPlanet->x()},
+             {Prop::ScaleX, 1},
              {Prop::ScaleY, 1}});
   // The record, saved before anything shows; the next level opens.
   const int level = Defines::CURRENTLEVEL;
@@ -494,9 +503,11 @@ void PlayState::completeLevel() {
     blackSquare->setAlpha(0);
     addChild(blackSquare);
     Tween::to(blackSquare, kEndingCoverFade, {{Prop::Alpha, 1}},
-              {.delay = kEndingCoverDelay, .onComplete = [self] {
-                 if (auto s = self.lock()) static_cast<PlayState&>(*s).showEnding();
-               },
+              {.delay = kEndingCoverDelay,
+               .onComplete =
+                   [self] {
+                     if (auto s = self.lock()) static_cast<PlayState&>(*s).showEnding();
+                   },
                .owner = self});
   }
 
@@ -505,9 +516,11 @@ void PlayState::completeLevel() {
   const int heroApples = hero ? hero->applesCollected : -1;
   std::weak_ptr<platform::DisplayObject> window = levelComplete;
   Tween::fromTo(levelComplete, kWindowFade, {{Prop::Alpha, 0}}, {{Prop::Alpha, 1}},
-                {.onComplete = [window, total, attracted, rabbits, heroApples] {
-                   if (auto w = window.lock()) static_cast<LevelCompleteWindow&>(*w).show(total, attracted, rabbits, heroApples);
-                 },
+                {.onComplete =
+                     [window, total, attracted, rabbits, heroApples] {
+                       if (auto w = window.lock())
+                         static_cast<LevelCompleteWindow&>(*w).show(total, attracted, rabbits, heroApples);
+                     },
                  .owner = self});
 
   auto& sounds = platform::SoundManager::instance();
@@ -606,7 +619,8 @@ void PlayState::continueHandler(platform::Event*) {
   if (_leaving || !_completed || !levelComplete) return;
   auto& btn = levelComplete->continueBtn;
   btn->removeEventListener(_listeners->continueListener);
-  Tween::to(btn, kPulseSeconds, {{Prop::Scale, kPulseScale}}, {.repeat = 1, .yoyo = true, .aboutCentre = true});
+  Tween::to(btn, kPulseSeconds, {{Prop::Scale, kPulseScale}},
+            {.repeat = 1, .yoyo = true, .aboutCentre = true});
   finishContinue();
 }
 
@@ -621,18 +635,24 @@ void PlayState::finishContinue() {
   // The world's last level was done.
   sounds.play("music-main", 1, true);
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
-  platform::Tweens::delayedCall(kLeaveDelay, [self] {
-    if (auto s = self.lock()) static_cast<PlayState&>(*s).changeState(destinations().selectWorld());
-  }, {.owner = self});
+  platform::Tweens::delayedCall(kLeaveDelay,
+                                [self] {
+                                  if (auto s = self.lock())
+                                    static_cast<PlayState&>(*s).changeState(destinations().selectWorld());
+                                },
+                                {.owner = self});
 }
 
 void PlayState::continueToEnd() {
   _leaving = true;
   platform::SoundManager::instance().play("music-game", 1, true);
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
-  platform::Tweens::delayedCall(kLeaveDelay, [self] {
-    if (auto s = self.lock()) static_cast<PlayState&>(*s).changeState(std::make_shared<PlayState>());
-  }, {.owner = self});
+  platform::Tweens::delayedCall(kLeaveDelay,
+                                [self] {
+                                  if (auto s = self.lock())
+                                    static_cast<PlayState&>(*s).changeState(std::make_shared<PlayState>());
+                                },
+                                {.owner = self});
 }
 
 void PlayState::replayHandler(platform::Event*) {

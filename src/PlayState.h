@@ -91,8 +91,8 @@ class PlayState : public QBState {
   QBRect cameraOffset{-100, -80, 100, 200};
 
   // Collision sets tested against the heroine each step; not members, update nothing.
-  std::shared_ptr<QBGroup> enemyGroup;  // bats, wasps, spiders, wolves, crows, widows, smoke, ghosts
-  std::shared_ptr<QBGroup> itemGroup;   // rabbits, apples
+  std::shared_ptr<QBGroup> enemyGroup;   // bats, wasps, spiders, wolves, crows, widows, smoke, ghosts
+  std::shared_ptr<QBGroup> itemGroup;    // rabbits, apples
   std::shared_ptr<QBGroup> planetGroup;  // every planet
 
   // The level's planets in level order (the array order of the level text).

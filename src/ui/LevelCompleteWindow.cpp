@@ -53,7 +53,8 @@ LevelCompleteWindow::LevelCompleteWindow() {
   moregamesBtn = button("FHDLevelCompleteMore1", "FHDLevelCompleteMore2", 252, 270);
   continueBtn = button("FHDLevelCompleteContinue1", "FHDLevelCompleteContinue2", 367, 270);
   for (const auto& b : {replayBtn, menuBtn, moregamesBtn, continueBtn}) addChild(b);
-  moregamesBtn->addEventListener(platform::EventType::Click, [](platform::Event& e) { Defines::gotoSponsor(&e); });
+  moregamesBtn->addEventListener(platform::EventType::Click,
+                                 [](platform::Event& e) { Defines::gotoSponsor(&e); });
 
   const double appleX[] = {140, 210, 280};
   std::shared_ptr<platform::Bitmap>* empty[] = {&apple1b, &apple2b, &apple3b};
@@ -81,8 +82,8 @@ LevelCompleteWindow::LevelCompleteWindow() {
   addChild(flowersText);
 
   // Sized so that the longest title ("Level 60 completed") stays on the panel's banner.
-  titleText = std::make_shared<TextField>(380, 90, "Level " + std::to_string(Defines::CURRENTLEVEL + 1) + " completed",
-                                          "", kTitleSize);
+  titleText = std::make_shared<TextField>(
+      380, 90, "Level " + std::to_string(Defines::CURRENTLEVEL + 1) + " completed", "", kTitleSize);
   titleText->setPosition(245, 60);
   titleText->setMouseEnabled(false);
   titleText->setMouseChildren(false);
@@ -160,7 +161,8 @@ void LevelCompleteWindow::showAppleSequence(const std::shared_ptr<platform::Bitm
   std::weak_ptr<platform::DisplayObject> node = full;
   Tween::to(full, kAppleGrow, {{Prop::Scale, 1.2}},
             {.aboutCentre = true, .onComplete = [node] {
-               Tween::to(node, kAppleSettle, {{Prop::Scale, 1}}, {.ease = platform::Ease::BackOut, .aboutCentre = true});
+               Tween::to(node, kAppleSettle, {{Prop::Scale, 1}},
+                         {.ease = platform::Ease::BackOut, .aboutCentre = true});
              }});
 }
 

@@ -4,7 +4,8 @@
 #include "platform/audio/SoundManager.h"
 #include "platform/display/Bitmap.h"
 
-MuteButton::MuteButton(std::shared_ptr<platform::Bitmap> onPicture, std::shared_ptr<platform::Bitmap> offPicture)
+MuteButton::MuteButton(std::shared_ptr<platform::Bitmap> onPicture,
+                       std::shared_ptr<platform::Bitmap> offPicture)
     : onSprite(std::make_shared<QBSpriteBitmap>(std::move(onPicture))),
       offSprite(std::make_shared<QBSpriteBitmap>(std::move(offPicture))) {
   addChild(onSprite);

@@ -32,7 +32,8 @@ PauseMenu::PauseMenu() {
   addChild(resumeBtn);
   // The level-complete window's more-games button opens the publisher's page; this one does
   // the same rather than sit there doing nothing.
-  moregamesBtn->addEventListener(platform::EventType::Click, [](platform::Event& e) { Defines::gotoSponsor(&e); });
+  moregamesBtn->addEventListener(platform::EventType::Click,
+                                 [](platform::Event& e) { Defines::gotoSponsor(&e); });
 
   soundTitle = std::make_shared<QBSpriteBitmap>(ResourceData::getBitmap("FHDSoundTitle"));
   soundTitle->setPosition(150, 140);
@@ -40,7 +41,8 @@ PauseMenu::PauseMenu() {
   soundTitle->setMouseChildren(false);
   addChild(soundTitle);
 
-  muteButton = std::make_shared<MuteButton>(ResourceData::getBitmap("Mute1On"), ResourceData::getBitmap("Mute1Off"));
+  muteButton =
+      std::make_shared<MuteButton>(ResourceData::getBitmap("Mute1On"), ResourceData::getBitmap("Mute1Off"));
   muteButton->setPosition(260, 135);
   addChild(muteButton);
 

@@ -25,9 +25,10 @@ TEST(SessionLogTest, ALogReadsBackExactlyAsItWasWritten) {
   log.viewportWidth = 1280;
   log.viewportHeight = 768;
   log.frames.push_back({0, {}});
-  log.frames.push_back({17,
-                        {InputEvent::pointerMove(412.34567890123456, -0.1), InputEvent::pointerDown(1e-7, 479.99999),
-                         InputEvent::pointerUp(800, 480), InputEvent::key(platform::Key::Back)}});
+  log.frames.push_back(
+      {17,
+       {InputEvent::pointerMove(412.34567890123456, -0.1), InputEvent::pointerDown(1e-7, 479.99999),
+        InputEvent::pointerUp(800, 480), InputEvent::key(platform::Key::Back)}});
   log.frames.push_back({SessionLog::MAX_DELTA_MS,
                         {InputEvent::deactivate(), InputEvent::activate(), InputEvent::resize(1024, 768)}});
   std::string error;
@@ -208,8 +209,9 @@ TEST_F(ReplayTest, ARecordedSessionReplaysToTheSameResult) {
 TEST_F(ReplayTest, AWindowSessionRecordsEveryFrameAndReplaysHeadlessToTheSameResult) {
   const std::string log = (logs.path() / "window.log").string();
   std::string recorded, err;
-  ASSERT_EQ(run(options({"--level", "1", "--frames", "40", "--size", "400x240", "--record", log}), recorded, err),
-            LAUNCH_OK)
+  ASSERT_EQ(
+      run(options({"--level", "1", "--frames", "40", "--size", "400x240", "--record", log}), recorded, err),
+      LAUNCH_OK)
       << err;
   std::string error;
   auto read = readSessionLog(log, error);

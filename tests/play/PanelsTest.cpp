@@ -45,7 +45,8 @@ class PanelTest : public PlayTest {
   }
   int soundsPlayed(const std::string& name) {
     auto plays = backend->audio()->plays();
-    return static_cast<int>(std::count_if(plays.begin(), plays.end(), [&](const auto& p) { return p.name == name; }));
+    return static_cast<int>(
+        std::count_if(plays.begin(), plays.end(), [&](const auto& p) { return p.name == name; }));
   }
   double _now = 0;
 };
@@ -161,7 +162,8 @@ TEST_F(PanelTest, TheWindowTitleNamesTheLevelPlayedFromOne) {
 TEST_F(PanelTest, TheSoundToggleShowsTheMasterVolumeAndFlipsItOnAClick) {
   auto& sounds = platform::SoundManager::instance();
   sounds.setMasterVolume(0.5);  // never set by the game: audible all the same
-  auto toggle = std::make_shared<MuteButton>(ResourceData::getBitmap("Mute1On"), ResourceData::getBitmap("Mute1Off"));
+  auto toggle =
+      std::make_shared<MuteButton>(ResourceData::getBitmap("Mute1On"), ResourceData::getBitmap("Mute1Off"));
   backend->stage().addChild(toggle);
   toggle->setPosition(100, 100);
   EXPECT_TRUE(toggle->onSprite->visible());
@@ -176,7 +178,8 @@ TEST_F(PanelTest, TheSoundToggleShowsTheMasterVolumeAndFlipsItOnAClick) {
 
   // A toggle built later (another screen) shows the mute at once; the focus mute flag is not
   // the master volume and changes no picture.
-  auto later = std::make_shared<MuteButton>(ResourceData::getBitmap("Mute2On"), ResourceData::getBitmap("Mute2Off"));
+  auto later =
+      std::make_shared<MuteButton>(ResourceData::getBitmap("Mute2On"), ResourceData::getBitmap("Mute2Off"));
   EXPECT_TRUE(later->offSprite->visible());
   sounds.setMuted(true);
   later->checkMute();

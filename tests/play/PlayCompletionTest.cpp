@@ -81,7 +81,8 @@ TEST_F(CompletionTest, TheRecordKeepsTheBestCountsAndTheFlowerMarkAndIsSavedBefo
     EXPECT_EQ(PlayState::LAST_RUN.complete, true);
     // The head-up apples light one per apple gathered (one in climb.json).
     EXPECT_EQ(PlayState::LAST_RUN.apples, std::string(c.fixture) == "climb.json" ? 1 : 0);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(state->applesHud[static_cast<size_t>(i)]->alpha(), i < PlayState::LAST_RUN.apples ? 1 : 0.25);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(state->applesHud[static_cast<size_t>(i)]->alpha(), i < PlayState::LAST_RUN.apples ? 1 : 0.25);
     // The last planet glides to the middle of the screen at full size in 2 s.
     frames(60);
     EXPECT_NEAR(state->content->x(), 400 - 200, 1e-9);

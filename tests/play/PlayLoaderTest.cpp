@@ -52,13 +52,15 @@ TEST_F(PlayTest, TheLoaderBuildsInLevelOrderIntoTheMembersTheLayerAndTheSets) {
   auto state = startLevel(1, kThreePlanets);
   using V = std::vector<std::string>;
   // The rabbit right after its own planet; flowers, apples; the heroine last.
-  EXPECT_EQ(kinds(*state), (V{"planet", "planet", "rabbit", "planet", "flower", "flower", "apple", "apple", "hero"}));
+  EXPECT_EQ(kinds(*state),
+            (V{"planet", "planet", "rabbit", "planet", "flower", "flower", "apple", "apple", "hero"}));
   EXPECT_EQ(kinds(*state->planetGroup), (V{"planet", "planet", "planet"}));
   EXPECT_EQ(kinds(*state->itemGroup), (V{"rabbit", "apple", "apple"}));
   EXPECT_EQ(state->enemyGroup->length, 0);
   // Drawn in the same order in the game layer.
   std::vector<std::string> drawn;
-  for (const auto& child : state->gameLayer->children()) drawn.push_back(kindOf(dynamic_cast<QBBasic*>(child.get())));
+  for (const auto& child : state->gameLayer->children())
+    drawn.push_back(kindOf(dynamic_cast<QBBasic*>(child.get())));
   EXPECT_EQ(drawn, kinds(*state));
 
   ASSERT_EQ(state->planets.size(), 3u);
@@ -86,8 +88,8 @@ TEST_F(PlayTest, HintPicturesShowOnLevelsZeroTwoAndFourOnly) {
     bool shown;
     double x, y;
   };
-  const HintCase cases[] = {{0, true, 180, -100}, {1, false, 0, 0}, {2, true, 380, 150},
-                            {3, false, 0, 0},     {4, true, 170, 20}, {5, false, 0, 0}, {12, false, 0, 0}};
+  const HintCase cases[] = {{0, true, 180, -100}, {1, false, 0, 0}, {2, true, 380, 150}, {3, false, 0, 0},
+                            {4, true, 170, 20},   {5, false, 0, 0}, {12, false, 0, 0}};
   for (const HintCase& c : cases) {
     SCOPED_TRACE(c.level);
     auto state = startLevel(c.level, playtest::fixture("camera.json"));
@@ -134,7 +136,8 @@ TEST_F(PlayTest, ALevelThatCannotBePlayedIsAnnouncedAndLeadsBackWithoutACrash) {
     tap(400, 240);
     frames(60);
     EXPECT_EQ(play(), state);
-    ASSERT_TRUE(runUntil([] { return std::dynamic_pointer_cast<DevState>(QBGlobals::state()) != nullptr; }, 200));
+    ASSERT_TRUE(
+        runUntil([] { return std::dynamic_pointer_cast<DevState>(QBGlobals::state()) != nullptr; }, 200));
   }
 }
 

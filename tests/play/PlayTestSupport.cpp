@@ -96,8 +96,12 @@ void writeStandInFigure(const std::string& accessor, const fs::path& sheet, cons
   writeText(sheet,
             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" viewBox=\"0 0 16 16\">"
             "<rect width=\"16\" height=\"16\" fill=\"#c04040\"/></svg>");
-  nlohmann::json a = {{"format", "wickfen-atlas"}, {"version", 1},   {"name", accessor},
-                      {"width", 16},               {"height", 16},  {"regions", {{{"name", "part"}, {"x", 0}, {"y", 0}, {"width", 16}, {"height", 16}}}}};
+  nlohmann::json a = {{"format", "wickfen-atlas"},
+                      {"version", 1},
+                      {"name", accessor},
+                      {"width", 16},
+                      {"height", 16},
+                      {"regions", {{{"name", "part"}, {"x", 0}, {"y", 0}, {"width", 16}, {"height", 16}}}}};
   writeText(atlas, a.dump());
   nlohmann::json armatures = nlohmann::json::array();
   for (const auto& use : ResourceData::figureUses()) {
@@ -107,14 +111,18 @@ void writeStandInFigure(const std::string& accessor, const fs::path& sheet, cons
       anims.push_back({{"name", name},
                        {"duration", 0.5},
                        {"playTimes", kOneShots.count(name) ? 1 : 0},
-                       {"bones", {{{"bone", "root"}, {"keys", {{{"time", 0}, {"rotation", 0}}, {{"time", 0.5}, {"rotation", 5}}}}}}}});
+                       {"bones",
+                        {{{"bone", "root"},
+                          {"keys", {{{"time", 0}, {"rotation", 0}}, {{"time", 0.5}, {"rotation", 5}}}}}}}});
     }
-    armatures.push_back({{"name", use.armature},
-                         {"bones", {{{"name", "root"}}}},
-                         {"slots", {{{"name", "part"}, {"bone", "root"}, {"region", "part"}, {"pivotX", 8}, {"pivotY", 8}}}},
-                         {"animations", anims}});
+    armatures.push_back(
+        {{"name", use.armature},
+         {"bones", {{{"name", "root"}}}},
+         {"slots", {{{"name", "part"}, {"bone", "root"}, {"region", "part"}, {"pivotX", 8}, {"pivotY", 8}}}},
+         {"animations", anims}});
   }
-  nlohmann::json s = {{"format", "wickfen-skeleton"}, {"version", 1}, {"name", accessor}, {"armatures", armatures}};
+  nlohmann::json s = {
+      {"format", "wickfen-skeleton"}, {"version", 1}, {"name", accessor}, {"armatures", armatures}};
   writeText(skeleton, s.dump());
 }
 
