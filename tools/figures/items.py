@@ -216,7 +216,7 @@ def _heart(name, col):
 
 def conejo():
     a = Armature("conejo", detail=1.5)
-    a.bone("body")
+    a.bone("body", y=-1.1)  # the hind foot's underside on the origin
     a.bone("tail", "body", x=-9, y=-3.5)
     a.bone("head", "body", x=2.4, y=-11.2)
     a.bone("earB", "head", x=-1.6, y=-6.8, rotation=-18)
@@ -374,7 +374,7 @@ def polvo():
     puffs = [(-1, 7.5, 0.0), (1, 7.5, 0.0), (-1, 5.5, 0.04), (1, 5.5, 0.04), (-1, 4, 0.08), (1, 4, 0.08)]
     parts = {}
     for i, (side, r, delay) in enumerate(puffs):
-        b = a.bone(f"puff{i}", "dust", x=side * 2, y=-r * 0.5)
+        b = a.bone(f"puff{i}", "dust", x=side * 2, y=-r * 0.3)
         key = round(r, 1)
         if key not in parts:
             p = Part(f"puff{key:g}")
@@ -387,7 +387,7 @@ def polvo():
     for i, (side, r, delay) in enumerate(puffs):
         b = f"puff{i}"
         reach = {7.5: 16, 5.5: 26, 4: 34}[r]
-        rise = {7.5: -3, 5.5: -5.5, 4: -2}[r]
+        rise = -0.85 * r  # the puffs grow upwards: their undersides stay on the ground
         hold = [(0, None)] if delay else []
 
         def seq(start, *rest):

@@ -15,6 +15,7 @@ Planets turn slowly (5 degrees a second): everything is arranged round the disc 
 radially, never lit from one side.
 """
 
+import math
 import random
 import re
 
@@ -27,7 +28,8 @@ GOLD = ("#ffe4a0", "#e8b558", "#a8742e")
 GREEN = ("#8fe070", "#3f9a3c", "#256a2c")
 AMBER = ("#ffd070", "#e0902e", "#a85a1c")
 
-R_GROUND = 150
+R_GROUND = 146
+REACH = 197  # no landmark reaches further from the centre
 
 
 # ------------------------------------------------------------------ play button
@@ -393,47 +395,61 @@ def _crown(p, P, rng, w):
             p.circle(x, y, 1.8, fill=P.accent, fop=0.9)
 
 
+def _landmark(p, P, rng, kind, size):
+    if kind == "house":
+        _house(p, P)
+    elif kind == "bush":
+        _rose_bush(p, P, rng, size)
+    elif kind == "bramble":
+        _bramble(p, P, rng, size, rng.choice((-12, 12)))
+    elif kind == "flower":
+        _flower(p, P, rng, size)
+    elif kind == "rock":
+        _rock(p, P, rng, size)
+    elif kind == "tuft":
+        _tuft(p, P, rng, size)
+    elif kind == "cobweb":
+        _cobweb(p, P, size)
+    elif kind == "bare":
+        _bare_tree(p, P, rng, size)
+    elif kind == "pine":
+        _pine(p, P, size, mix(P.leaf, P.leaf_back, rng.uniform(0, 0.6)))
+    elif kind == "volcano":
+        _volcano(p, P, size)
+    elif kind == "crystal":
+        _crystal(p, P, size)
+    elif kind == "stalagmite":
+        _stalagmite(p, P, size)
+    elif kind == "cave":
+        _cave(p, P, size)
+
+
 def planet(w):
     P = WORLD[w]
     rng = random.Random(1000 + w)
     a = Armature(f"mainplanet{w}")
     a.bone("planet")
     p = Part(f"planet{w}")
-    # Landmarks stand behind the rim so that their feet sink into the ground.
+    # Landmarks stand behind the rim so that their feet sink into the ground; each is shrunk
+    # where it would reach beyond REACH from the centre (the click area's edge).
+    base = R_GROUND + 4
     for ang, kind, size in _landmarks(w, rng):
-        with p.g(f"rotate({ang}) translate(0 {-(R_GROUND + 4)})"):
-            if kind == "house":
-                _house(p, P)
-            elif kind == "bush":
-                _rose_bush(p, P, rng, size)
-            elif kind == "bramble":
-                _bramble(p, P, rng, size, rng.choice((-12, 12)))
-            elif kind == "flower":
-                _flower(p, P, rng, size)
-            elif kind == "rock":
-                _rock(p, P, rng, size)
-            elif kind == "tuft":
-                _tuft(p, P, rng, size)
-            elif kind == "cobweb":
-                _cobweb(p, P, size)
-            elif kind == "bare":
-                _bare_tree(p, P, rng, size)
-            elif kind == "pine":
-                _pine(p, P, size, mix(P.leaf, P.leaf_back, rng.uniform(0, 0.6)))
-            elif kind == "volcano":
-                _volcano(p, P, size)
-            elif kind == "crystal":
-                _crystal(p, P, size)
-            elif kind == "stalagmite":
-                _stalagmite(p, P, size)
-            elif kind == "cave":
-                _cave(p, P, size)
+        state = rng.getstate()
+        scratch = Part("scratch")
+        _landmark(scratch, P, rng, kind, size)
+        b = scratch.bounds()
+        k = 1.0
+        while max(math.hypot(x * k, base - y * k) for x in (b.x0, b.x1) for y in (b.y0, b.y1)) > REACH:
+            k *= 0.97
+        rng.setstate(state)
+        with p.g(f"rotate({ang}) translate(0 {-base}) scale({k:.3f})"):
+            _landmark(p, P, rng, kind, size)
     _crown(p, P, rng, w)
     _ground(p, P, rng, w)
     # A few lights over the ground: stars, embers, petals or motes depending on the world.
     for i in range(6):
         ang = i * 60 + 30
-        x, y = polar(0, 0, 128, ang)
+        x, y = polar(0, 0, 116, ang)
         if w == 1:
             p.ellipse(x, y, 4, 2.4, ang, fill=P.accent, stroke=P.accent_dark, sw=0.8)
         elif w == 3:

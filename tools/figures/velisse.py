@@ -173,7 +173,9 @@ def aura(name):
 
 def figure(name, P, size=1.0, detail=1.0, with_aura=False, alpha=1.0):
     a = Armature(name, size=size, detail=detail)
-    a.bone("body", y=-12.6)
+    # Hips: straight legs put the shoes 0.6 into the ground line, in the planet's outline
+    # (the game stands her up to a unit above the surface).
+    a.bone("body", y=-13.1)
     a.bone("thighB", "body", x=-1.2)
     a.bone("shinB", "thighB", y=6)
     a.bone("thighF", "body", x=1.2)
@@ -203,9 +205,12 @@ def figure(name, P, size=1.0, detail=1.0, with_aura=False, alpha=1.0):
 
 # Leg F through one run cycle, every 0.05 s from its forward contact: thigh and shin angles
 # (degrees, clockwise: positive swings the foot backwards). Leg B is the same half a cycle on.
-RUN_THIGH = [-32, -8, 18, 38, 34, 2, -38, -48]
-RUN_SHIN = [12, 30, 22, 48, 92, 112, 82, 34]
-RUN_BODY_Y = [0.6, 1.2, 0.4, -1.4, 0.6, 1.2, 0.4, -1.4]
+# Contact, mid-stance, push-off, flight; then the same leg trails, passes under the body with
+# its knee high and reaches forward. The hips rise in the flight and drop at each contact;
+# with these angles the standing foot stays on the ground from contact to push-off.
+RUN_THIGH = [-30, -10, 20, 38, 30, 0, -40, -48]
+RUN_SHIN = [18, 50, 28, 50, 95, 115, 85, 36]
+RUN_BODY_Y = [0.65, -0.2, 0.18, -1.3, 0.65, -0.2, 0.18, -1.3]
 
 
 def run(a, name, flicker=False):

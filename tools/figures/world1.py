@@ -49,7 +49,7 @@ def rosa():
     a.bone("leafL", "stem", x=-0.6, y=-16, rotation=-10)
     a.bone("leafR", "stem", x=0.6, y=-24, rotation=10)
     stem = Part("stem")
-    d = smooth_d([(0, 2), (1.6, -12), (-1, -24), (0, -36)], closed=False)
+    d = smooth_d([(0, -1.6), (1.6, -12), (-1, -24), (0, -36)], closed=False)
     stem.path(d, stroke=INK, sw=4)
     stem.path(d, stroke=P.leaf_back, sw=2.2)
     thorns = ""

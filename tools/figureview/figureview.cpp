@@ -172,12 +172,14 @@ void renderFigure(HeadlessBackend& hb, const Options& o, const ArmatureFactory& 
     Stage& stage = hb.stage();
     stage.removeChildren();
     stage.addChild(background(o));
+    // Planets first, each under its cell's figure: neighbouring planets overlap.
+    if (use.standing)
+      for (int i = 0; i < cells; ++i) stage.addChild(planetUnder(o, i * cellW + pad - box.x, pad + label - box.y));
     std::vector<std::shared_ptr<Armature>> keep;
     for (int i = 0; i < cells; ++i) {
       double t = row.times[i];
       double ox = i * cellW + pad - box.x;
       double oy = pad + label - box.y;
-      if (use.standing) stage.addChild(planetUnder(o, ox, oy));
       auto a = posed(factory, use.armature, row, t);
       a->display()->setScale(use.scale);
       a->display()->setPosition(ox, oy);
