@@ -2,6 +2,7 @@
 
 #include "Defines.h"
 #include "DevState.h"
+#include "ResourceData.h"
 #include "engine/QBBasic.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/backend/Paths.h"
@@ -18,10 +19,6 @@
 #include <system_error>
 
 namespace {
-
-// The pictures are SVG sources rasterized at the window's pixel scale, so the catalogue always
-// serves its full-HD rung, whose counter scale is 1.
-constexpr double kCounterScale = 1;
 
 // A reply larger than this is not an advertising identifier.
 constexpr size_t kMaxReplyBytes = 4096;
@@ -43,7 +40,7 @@ MainStartup::MainStartup() {
   // Before any screen exists, so the first screen already sees the saved totals.
   savemanager.loadData();
 
-  QBBasic::SCALE_MULTIPLIER = kCounterScale;
+  QBBasic::SCALE_MULTIPLIER = ResourceData::COUNTER_SCALE;
 }
 
 Main::Main()
