@@ -2,18 +2,19 @@
 (wickfen set). Darker and cooler than the heroine, each with a clear dark outline.
 
 Sizes, in stage units as the game draws them (scale in brackets), against their circles:
-- wolf (0.6): a prowling wolf, feet on the origin, 29 long and 19 tall (22 to the ear tips).
-  Circle radius 10 at its feet: the body's lower half, where her feet meet it.
-- crow (0.6): flying right, 17 long, wings 19 from tip to tip at full stroke, centred on the
+- wolf (0.6): a prowling wolf, feet on the origin, 38 from nose to tail tip and 21 tall to
+  the ear tips. Circle radius 10 at its feet: the body's lower half, where her feet meet it.
+- crow (0.6): flying right, 24 long with its tail, 18 tall at full stroke, centred on the
   origin. Circle radius 7: the body.
 - widow (0.8): a black widow seen from above, head up (out of the planet: it climbs head
-  first). Body 10 wide and 18 long centred on the origin, legs to 28 across. Circle radius 10.
-- wasp (0.8): side view facing right, 22 long, centred on the origin. Killing circle radius 10.
-- bat (1.0): face turned right, body 13 wide, wings 44 from tip to tip spread, 32 folded.
+  first). Body 12 wide and 22 long centred on the origin, legs to 37 across. Circle radius 10.
+- wasp (0.8): side view facing right, 29 long with antennae and sting, centred on the origin.
+  Killing circle radius 10: the body.
+- bat (1.0): face turned right, body 11 wide, wings 44 from tip to tip spread, 36 raised.
   Circle radius 15.
-- tarantula (0.8): hanging head down on its silk, body 19 wide and 26 tall centred on the
-  origin, legs to 40 across. Circle radius 20. The silk rises 90 units and fades out.
-- Red_bee (1.0, no animation started): a small dusky-red bee, 16 long, centred on the origin.
+- tarantula (0.8): hanging head down on its silk, body 17 wide and 27 tall centred on the
+  origin, legs to 41 across. Circle radius 20. The silk rises 90 units and fades out.
+- Red_bee (1.0, no animation started): a small dusky-red bee, 19 long, centred on the origin.
 """
 
 from figkit import Armature, Part, mix, polar, pt, smooth_d

@@ -3,16 +3,17 @@
 
 Sizes, in stage units as the game draws them:
 - apple: drawn at 1. A rosy apple 23 across and 25 tall, centred on its origin, in a soft glow
-  of radius 17: its collision circle has radius 12 at the origin. The head-up counter lays
-  three of them side by side by their width (34 with the glow).
-- flor: drawn at 1.8. The flower head is 26 across (a radius of 7.2 design units), centred on
-  the origin, on a short stem; its glow reaches 20 out. It has no collision circle: she
+  of radius 17 (31 across where it shows): its collision circle has radius 12 at the origin.
+  The head-up counter lays three of them side by side by their width.
+- flor: drawn at 1.8. The flower head is 23 across (petals of 6.4 design units), centred on
+  the origin, on a short stem; its glow reaches 18 out. It has no collision circle: she
   picks it within 25 of its origin and draws it to her within 35.
-- conejo: drawn at 1.2, feet on the origin: 22 wide, 19 tall to the crown, 31 with the ears.
-  Its circle (radius 13 at its feet) covers the body.
-- nube: drawn at 1. A small storm cloud 36 x 27 centred on the origin, circle radius 15.
+- conejo: drawn at 1.2 (and described at size 0.8), feet on the origin: 22 wide, 15 tall to
+  the crown, 31 with the ears; a little shorter than the heroine's 34. Its circle (radius 13
+  at its feet) covers the body.
+- nube: drawn at 1. A small storm cloud 39 x 27 centred on the origin, circle radius 15.
 - polvo: drawn at 0.8 with its origin on the planet's surface under her feet: puffs that
-  start at her shoes and roll out 25 stage units to each side while they fade. Authored to
+  start at her shoes and roll out 22 stage units to each side while they fade. Authored to
   last 0.4 s; the game plays it at half speed and also fades the whole puff over 0.8 s.
 """
 
@@ -54,7 +55,7 @@ def apple():
 
 # ------------------------------------------------------------------ flower
 
-PETAL_R = 7.2
+PETAL_R = 6.4
 
 
 def _petal(name):
@@ -82,7 +83,7 @@ def flor():
         sparks.append(a.bone(f"spark{i}", "flower"))
 
     glow = Part("glow")
-    glow.glow(0, 0, 11.2, "#ffe0f0", 0.75, inner=0.35)
+    glow.glow(0, 0, 10, "#ffe0f0", 0.75, inner=0.35)
     stem = Part("stem")
     stem.path(f"M{pt(0, 0)}Q{pt(-1.1, 4.5)} {pt(0.2, 9.5)}", stroke=INK, sw=2.4)
     stem.path(f"M{pt(0, 0)}Q{pt(-1.1, 4.5)} {pt(0.2, 9.5)}", stroke="#5aa83c", sw=1.2)
@@ -119,7 +120,7 @@ def flor():
         crash.keys(b, "y", [(0, 0), (0.45, dy)], ease="quadOut")
         crash.keys(b, "scaleX", [(0, 1), (0.45, 1.5)], ease="quadOut")
         crash.keys(b, "scaleY", [(0, 1), (0.45, 1.5)], ease="quadOut")
-        crash.slot(f"petal{i}", [(0, 1), (0.15, 1), (0.45, 0)], ease="quadIn")
+        crash.slot(f"petal{i}", [(0, 1), (0.12, 1), (0.34, 0)], ease="quadOut")
     crash.keys("heart", "scaleX", [(0, 1), (0.12, 1.6), (0.4, 0.2)], ease="quadOut")
     crash.keys("heart", "scaleY", [(0, 1), (0.12, 1.6), (0.4, 0.2)], ease="quadOut")
     crash.slot("heart", [(0, 1), (0.25, 1), (0.4, 0)])
@@ -215,7 +216,7 @@ def _heart(name, col):
 
 
 def conejo():
-    a = Armature("conejo", detail=1.5)
+    a = Armature("conejo", size=0.8, detail=1.5)
     a.bone("body", y=-1.1)  # the hind foot's underside on the origin
     a.bone("tail", "body", x=-9, y=-3.5)
     a.bone("head", "body", x=2.4, y=-11.2)

@@ -2,15 +2,16 @@
 
 Sizes, in stage units as the screens draw them:
 - mainplaybutton: the main menu shows it at 0.7 x ATLAS_SCALE = 1.4 centred on (653, 378).
-  The pill is 180 x 76 units, so 252 x 106 on screen, inside its click area of 207 x 85
-  units (290 x 119 on screen), and clear of the more-games button at x 438..518.
+  The pill is 180 x 76 units (with its outline and shadow 256 x 110 on screen), inside its
+  click area of 207 x 85 units (290 x 119 on screen), and clear of the more-games button at
+  x 438..518.
 - mainplanetN: drawn at ATLAS_SCALE inside a button of scale 0.5, so 1:1 on screen, centred
-  on (400, 240). The ground is 300 across and the crown of the world's landmarks reaches a
-  radius of 190: the planet fills the 400 x 400 click area and its turning silhouette (a
+  on (400, 240). The ground is 292 across and the crown of the world's landmarks reaches a
+  radius of 197 (REACH): the planet fills the 400 x 400 click area and its turning silhouette (a
   closed world is tinted black) reads by its landmarks. The chapter title and the thresholds
   are written over the lower middle of the disc, so the ground darkens towards its centre.
-- mainrightarrow: drawn at 0.5 at (750, 240) (mirrored on the left): 96 x 150 units, 48 x 75
-  on screen, inside the 55 x 140 click area.
+- mainrightarrow: drawn at 0.5 at (750, 240) (mirrored on the left): 90 x 144 units, 47 x 73
+  on screen with its outline, inside the 55 x 140 click area.
 Planets turn slowly (5 degrees a second): everything is arranged round the disc and shaded
 radially, never lit from one side.
 """

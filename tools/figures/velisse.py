@@ -3,14 +3,14 @@
 Sizes (design units = skeleton units unless the armature has a size):
 - Velisse stands with her feet on the armature's origin, facing right (the way she runs on a
   planet turning clockwise). She is 43 units tall: shoes to hood top. The game draws her at
-  0.4 x ATLAS_SCALE = 0.8, so she is 34 stage units tall; her body circle (radius 8, centred
-  5 ahead of and 20 above her feet) covers her from the knees to her eyes, the foot circle
-  (radius 5 at the feet) her shoes.
+  0.4 x ATLAS_SCALE = 0.8, so she is 34 stage units tall (30 wide with her cape streaming);
+  her body circle (radius 8, centred 5 ahead of and 20 above her feet) covers her from the
+  knees to her eyes, the foot circle (radius 5 at the feet) her shoes.
 - velisse.sombra is the same figure at size 2: the game draws it at 0.4 without ATLAS_SCALE,
   so on screen the shadow is exactly her size. Its circle (radius 13, 10 above its feet)
   covers it from the shoes to the chest.
-- arrow: 26 x 38 units, centred on its origin, pointing up (out of the planet). The game
-  draws it at 0.6, 50 units above her feet: 16 x 23 stage units over her hood.
+- arrow: 25 x 35 units, centred on its origin, pointing up (out of the planet), in a glow. The
+  game draws it at 0.6, 50 units above her feet: 19 x 22 stage units over her hood.
 
 Run: one stride pair every 0.4 s. On a planet of diameter 160 she covers 140 units a second
 (100 degrees a second round a radius of 80), so each stride is some 28 units, a little under

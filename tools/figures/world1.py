@@ -1,9 +1,9 @@
 """World 1's own small set (the catalogue's world1Resources; no screen builds from it yet):
 decorations of the garden of thorns in its palette, ready for its screens.
 
-- mariposa: a rose-pink butterfly, 30 stage units across its wings, centred on its origin;
+- mariposa: a rose-pink butterfly, 35 stage units across its wings, centred on its origin;
   "mariposa-idle" flaps its wings (loops).
-- rosa: a garden rose on a thorny stem, 44 tall, its stem's foot on the origin so that it can
+- rosa: a garden rose on a thorny stem, 46 tall, its stem's foot on the origin so that it can
   stand on a planet; "rosa-idle" sways it in the evening breeze (loops).
 """
 

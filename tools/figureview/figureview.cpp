@@ -16,7 +16,10 @@
 // its time; "setup" is the pose of a freshly built armature. Standing figures stand on a
 // planet of diameter 160 of the chosen world. --bounds draws the collision circles (green) and
 // click areas (yellow) the figure has to match. Then OUT/contact-<folder>.png stacks the rows
-// of each figure set, labelled by file name (ImageMagick montage).
+// of each figure set, each under a strip naming its file (ImageMagick).
+//
+// --scene T (repeatable) draws OUT/sceneW-tT.png instead: a mock 800 x 480 play screen of
+// world W with the heroine, creatures and items at their game scales, animated to time T.
 #include "FigureTable.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/display/Bitmap.h"
@@ -56,6 +59,7 @@ struct Options {
   double pixelScale = 2;
   int times = 6;
   bool bounds = false;
+  std::vector<double> scene;  // times of mock play screens to draw instead of contact sheets
 };
 
 std::string fmt(double v) {
@@ -228,6 +232,92 @@ void renderFigure(HeadlessBackend& hb, const Options& o, const ArmatureFactory& 
   }
 }
 
+
+// A mock play screen (800 x 480) of the chosen world at time t: the far and near backgrounds,
+// three planets, the heroine running on the first with her arrow, a wolf, a rabbit and a
+// shadow on the others, flowers, an apple, the dust of a landing and the hanging and flying
+// creatures, each at the scale and place the game gives it (camera scale 1).
+void renderScene(HeadlessBackend& hb, const Options& o, const std::map<std::string, std::shared_ptr<ArmatureFactory>>& f,
+                 double t) {
+  Stage& stage = hb.stage();
+  stage.removeChildren();
+  auto pic = [&](const std::string& name, double scale) {
+    return Graphics::current()->loadPicture(o.data + "/art/" + name + ".svg", o.pixelScale * scale);
+  };
+  auto far = std::make_shared<Bitmap>(pic("world" + std::to_string(o.world) + "bg1FHD", 1));
+  stage.addChild(far);
+  auto nearData = pic("world" + std::to_string(o.world) + "bg2FHD", 1);
+  auto nearPic = std::make_shared<Bitmap>(nearData);
+  nearPic->setY(480 - nearData->height);
+  stage.addChild(nearPic);
+  struct PlanetAt {
+    double x, y, d;
+  };
+  const PlanetAt planets[] = {{170, 330, 160}, {430, 215, 110}, {655, 340, 200}};
+  for (const auto& p : planets) {
+    for (const char* layer : {"FHDLeafsBG", "FHDLand"}) {
+      double size = std::string(layer) == "FHDLand" ? 300 : 400;
+      auto b = std::make_shared<Bitmap>(pic(layer + std::to_string(o.world), p.d / 300));
+      b->setScale(p.d / 300);
+      b->setPosition(p.x - size / 2 * p.d / 300, p.y - size / 2 * p.d / 300);
+      stage.addChild(b);
+    }
+  }
+  std::vector<std::shared_ptr<Armature>> keep;
+  auto put = [&](const std::string& set, const std::string& name, const std::string& anim, double scale, double x,
+                 double y, double rotation, bool left, double time) {
+    auto a = f.at(set)->buildArmature(name);
+    if (!a) return a;
+    if (!anim.empty()) {
+      a->animation().gotoAndPlay(anim, 0);
+      for (double left_ = time; left_ > 1e-9; left_ -= 0.016) a->advanceTime(std::min(0.016, left_));
+    }
+    auto holder = std::make_shared<DisplayObject>();
+    holder->setPosition(x, y);
+    holder->setRotation(rotation);
+    a->display()->setScale(scale);
+    if (left) a->display()->setScaleX(-scale);
+    holder->addChild(a->display());
+    stage.addChild(holder);
+    keep.push_back(a);
+    return a;
+  };
+  auto onPlanet = [&](const PlanetAt& p, double angle, double lift) {
+    double r = p.d / 2 + lift, rad = angle * 3.14159265358979 / 180;
+    return std::pair<double, double>{p.x + r * std::sin(rad), p.y - r * std::cos(rad)};
+  };
+  auto [rx, ry] = onPlanet(planets[1], 35, 0);
+  put("red", "conejo", "conejo-idle", 1.2, rx, ry, 35, false, t);
+  auto [wx, wy] = onPlanet(planets[2], -35, 0);
+  put("red", "wolf", "wolf-idle", 0.6, wx, wy, -35, true, t);
+  auto [gx, gy] = onPlanet(planets[2], 30, 0);
+  put("red", "velisse.sombra", "run-velisse.sombra", 0.4, gx, gy, 30, false, t);
+  for (auto [x, y] : {std::pair{300.0, 150.0}, {335.0, 120.0}, {560.0, 150.0}})
+    put("red", "flor", "idle-flor", 1.8, x, y, 0, false, t + x / 100);
+  put("red", "apple", "", 1.0, 520, 90, 0, false, 0);
+  put("red", "bat", "bat-idle", 1.0, 290, 300, 0, true, t);
+  put("red", "tarantula", "tarantulaidle", 0.8, 520, 300, 0, false, t);
+  put("red", "wasp", "waspidle", 0.8, 760, 150, 0, true, t);
+  put("red", "nube", "idle", 1.0, 440, 60, 0, true, t);
+  put("red", "crow", "crowidle", 0.6, 600, 210, 20, false, t);
+  auto [hx, hy] = onPlanet(planets[0], -25, 1);
+  auto [ax, ay] = onPlanet(planets[0], -25 + 7, 51);
+  auto arrow = put("red", "arrow", "", 0.6, ax, ay, -25 + 10, false, 0);
+  if (arrow) arrow->display()->setAlpha(0.7);
+  put("red", "Velisse", "run-velisse", 0.8, hx, hy, -25, false, t);
+  auto [dx, dy] = onPlanet(planets[0], -25, 0);
+  auto dust = put("red", "polvo", "polvo", 0.8, dx, dy, -25, false, std::fmod(t, 0.8) * 0.5);
+  if (dust) dust->display()->setAlpha(1 - std::fmod(t, 0.8) / 0.8);
+  hb.runFrames(1);
+  std::string full = o.out + "/full.png";
+  hb.screenshot(full);
+  std::string file = o.out + "/scene" + std::to_string(o.world) + "-t" + fmt(t) + ".png";
+  run("convert '" + full + "' -crop " + std::to_string(static_cast<int>(800 * o.pixelScale)) + "x" +
+      std::to_string(static_cast<int>(480 * o.pixelScale)) + "+0+0 +repage '" + file + "'");
+  std::printf("%s\n", file.c_str());
+  stage.removeChildren();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -250,9 +340,10 @@ int main(int argc, char** argv) {
     else if (a == "--bounds") o.bounds = true;
     else if (a == "--only") o.only = next();
     else if (a == "--font") o.font = next();
+    else if (a == "--scene") o.scene.push_back(std::stod(next()));
     else {
       std::fprintf(stderr, "usage: figureview [--data DIR] [--figures DIR] [--out DIR] [--world N] [--pixel-scale S] "
-                           "[--times N] [--bounds] [--only ARMATURE] [--font FILE]\n");
+                           "[--times N] [--bounds] [--only ARMATURE] [--font FILE] [--scene T]...\n");
       return 2;
     }
   }
@@ -260,26 +351,39 @@ int main(int argc, char** argv) {
   HeadlessBackend hb(static_cast<int>(STAGE_W * o.pixelScale), static_cast<int>(STAGE_H * o.pixelScale), STAGE_W,
                      STAGE_H);
   std::map<std::string, std::vector<std::string>> files;
+  std::map<std::string, std::shared_ptr<ArmatureFactory>> factories;
   for (const auto& set : figures::figureSets()) {
     std::string dir = (o.figures.empty() ? o.data + "/figures" : o.figures) + "/" + set.folder;
-    std::shared_ptr<ArmatureFactory> factory;
     try {
-      factory = ArmatureFactory::load(dir + "/sheet.svg", dir + "/atlas.json", dir + "/skeleton.json");
+      factories[set.folder] = ArmatureFactory::load(dir + "/sheet.svg", dir + "/atlas.json", dir + "/skeleton.json");
     } catch (const std::exception& e) {
       std::fprintf(stderr, "figureview: %s\n", e.what());
-      continue;
     }
+  }
+  if (!o.scene.empty()) {
+    if (!factories.count("red")) return 1;
+    for (double t : o.scene) renderScene(hb, o, factories, t);
+    fs::remove(o.out + "/full.png");
+    return 0;
+  }
+  for (const auto& set : figures::figureSets()) {
+    if (!factories.count(set.folder)) continue;
     for (const auto& use : figures::figureUses()) {
       if (use.folder != set.folder || (!o.only.empty() && use.armature != o.only)) continue;
-      renderFigure(hb, o, *factory, use, files[set.folder]);
+      renderFigure(hb, o, *factories[set.folder], use, files[set.folder]);
     }
   }
   fs::remove(o.out + "/full.png");
   for (const auto& [folder, list] : files) {
     if (list.empty()) continue;
-    std::string cmd = "montage -label '%t' -pointsize 14 -fill white -background '#1b1626' -geometry +4+4 -tile 1x";
-    for (const auto& f : list) cmd += " '" + f + "'";
-    cmd += " '" + o.out + "/contact-" + folder + ".png'";
+    // Each row under a strip naming its file, the rows stacked.
+    std::string cmd = "convert -background '#1b1626'";
+    for (const auto& f : list) {
+      std::string name = fs::path(f).filename().string();
+      cmd += " \\( '" + f + "' -gravity NorthWest -splice 0x20 -fill white -pointsize 15 -annotate +6+2 '" + name +
+             "' -splice 0x6 \\)";
+    }
+    cmd += " -gravity NorthWest -append '" + o.out + "/contact-" + folder + ".png'";
     run(cmd);
     std::printf("%s/contact-%s.png (%zu rows)\n", o.out.c_str(), folder.c_str(), list.size());
   }
