@@ -22,12 +22,13 @@ from figkit import Armature, Part, mix, polar, pt, smooth_d
 INK = "#24163a"
 
 
-def _mirror(a, prefix, parent, joints, part_for):
-    """Right-side limbs and their mirror images: bones prefix+R<i> and prefix+L<i>."""
+def _mirror(a, prefix, parent, joints):
+    """Right-side limbs and their mirror images: bones prefix+R<i> and prefix+L<i>. A left bone
+    is scaled by -1 across, so the right-hand part drawn on it points left, and its rotations
+    turn the other way: animate it with the negated angles."""
     for i, (x, y, rot) in enumerate(joints):
         a.bone(f"{prefix}R{i}", parent, x=x, y=y, rotation=rot)
         a.bone(f"{prefix}L{i}", parent, x=-x, y=y, rotation=-rot, scaleX=-1)
-    return part_for
 
 
 # ------------------------------------------------------------------ wolf
@@ -101,6 +102,14 @@ def _wolf_jaw(name):
     return p
 
 
+def _wolf_mouth(name):
+    """The inside of the mouth, behind the jaw: it shows when the jaw drops in a snarl."""
+    p = Part(name)
+    p.path(smooth_d([(-0.6, -1.4), (4, -1.8), (8, -1.2), (8.2, 1.2), (3, 1.8), (-0.6, 1.2)]), fill="#3a1626")
+    p.path(f"M{pt(2.4, -1.5)}L{pt(2.9, 0.2)}L{pt(3.4, -1.5)}Z", fill=WOLF["tooth"])
+    return p
+
+
 def _wolf_tail(name):
     p = Part(name)
     W = WOLF
@@ -119,12 +128,14 @@ def wolf():
     a.bone("legFF", "body", x=9, y=3.6)
     a.bone("head", "body", x=13.4, y=-3)
     a.bone("jaw", "head", x=9.4, y=0.9)
+    a.bone("mouth", "head", x=9.4, y=0.9)
     a.bone("legBN", "body", x=-11.4, y=3.6)
     a.bone("legFN", "body", x=11.8, y=3.6)
     a.slot("tail", "tail", _wolf_tail("tail"))
     a.slot("legBF", "legBF", _wolf_leg("legBackFar", True, False))
     a.slot("legFF", "legFF", _wolf_leg("legFrontFar", True, True))
     a.slot("body", "body", _wolf_body("body"))
+    a.slot("mouth", "mouth", _wolf_mouth("mouth"))
     a.slot("jaw", "jaw", _wolf_jaw("jaw"))
     a.slot("head", "head", _wolf_head("head"))
     a.slot("legBN", "legBN", _wolf_leg("legBackNear", False, False))
@@ -135,7 +146,7 @@ def wolf():
     idle.keys("body", "scaleY", [(0, 1), (0.8, 1.045), (1.6, 1)])
     idle.keys("body", "y", [(0, 0), (0.8, -0.5), (1.6, 0)])
     idle.keys("head", "rotation", [(0, 0), (0.8, -4), (1.1, 2), (1.6, 0)])
-    idle.keys("jaw", "rotation", [(0, 0), (0.9, 0), (1.1, 14), (1.35, 12), (1.6, 0)])
+    idle.keys("jaw", "rotation", [(0, 0), (0.9, 0), (1.1, 20), (1.35, 17), (1.6, 0)])
     idle.keys("tail", "rotation", [(0, -6), (0.4, 8), (0.8, -6), (1.2, 8), (1.6, -6)])
     for leg, amp in (("legFN", 2), ("legFF", -2), ("legBN", -2), ("legBF", 2)):
         idle.keys(leg, "rotation", [(0, 0), (0.8, amp), (1.6, 0)])
@@ -271,7 +282,7 @@ def widow():
     a.bone("abdomen", "body", y=1)
     a.bone("head", "body", y=-3.2)
     joints = [(3, -4.2, -62), (3.6, -2.4, -22), (3.6, -0.6, 14), (3, 1, 48)]
-    _mirror(a, "leg", "body", joints, None)
+    _mirror(a, "leg", "body", joints)
     leg = _widow_leg("leg")
     for i in range(4):
         a.slot(f"legL{i}", f"legL{i}", leg)
@@ -544,7 +555,7 @@ def tarantula():
     a.bone("silk", "body", y=-17)
     a.bone("abdomen", "body", y=-7)
     joints = [(5, 1, -30), (5.6, 3, -6), (5.6, 5, 18), (5, 7, 40)]
-    _mirror(a, "leg", "body", joints, None)
+    _mirror(a, "leg", "body", joints)
     a.bone("head", "body", y=6.4)
     leg = _tarantula_leg("leg")
     a.slot("silk", "silk", _silk("silk"))

@@ -20,7 +20,7 @@ import math
 import random
 import re
 
-from figkit import Armature, Part, leaf_d, mix, polar, pt, smooth_d, sparkle_d, star_d
+from figkit import Armature, Part, leaf_d, mix, polar, pt, smooth_d, sparkle_d
 from palettes import WORLD
 
 INK = "#24163a"

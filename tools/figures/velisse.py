@@ -17,7 +17,7 @@ Run: one stride pair every 0.4 s. On a planet of diameter 160 she covers 140 uni
 her height: the quick, light run of a child.
 """
 
-from figkit import Armature, Part, mix, smooth_d, poly_d, pt
+from figkit import Armature, Part, mix, pt, smooth_d
 
 INK = "#24163a"
 
@@ -279,7 +279,6 @@ def arrow():
     a.bone("arrow")
     p = Part("arrow")
     p.glow(0, -2, 19, "#ffe7a0", 0.45, inner=0.3)
-    d = poly_d([(0, -18), (12, -3), (5, -3), (5, 16), (-5, 16), (-5, -3), (-12, -3)])
     d = smooth_d([(0, -18.5), (12.5, -3.6), (4.8, -3.4), (4.8, 14.6), (0, 16.4), (-4.8, 14.6), (-4.8, -3.4),
                   (-12.5, -3.6)], tension=0.25)
     p.path(d, fill=p.linear(0, -18, 0, 16, [(0, "#fff6d8"), (0.5, "#ffd36a"), (1, "#e8a13e")]),
