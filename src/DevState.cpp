@@ -1,6 +1,8 @@
 #include "DevState.h"
 
 #include "Defines.h"
+#include "PlayState.h"
+#include "WorldData.h"
 #include "engine/QBGlobals.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/backend/Paths.h"
@@ -16,6 +18,7 @@
 #include "services/Settings.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -95,6 +98,23 @@ void DevState::create() {
   _loop = addText(loopLine(), 15, y + 10);
   _lines.push_back(_loop);
 
+  int level = playableLevel();
+  auto prompt = addText(level < 0 ? "No level to play yet"
+                                  : "Tap, Space or Enter to play level " + std::to_string(level + 1),
+                        20, y + 60);
+  prompt->setColor(kTitleColor);
+  _lines.push_back(prompt);
+  if (level >= 0) {
+    addEventListener(platform::EventType::Click, [this](platform::Event&) { play(); });
+    if (platform::Stage* st = platform::Stage::current()) {
+      // The stage outlives this state; the listener is removed when the state goes.
+      auto id = st->addEventListener(platform::EventType::KeyDown, [this](platform::Event& e) {
+        if (e.keyCode == platform::Key::Space || e.keyCode == platform::Key::Enter) play();
+      });
+      _keyListener = id;
+    }
+  }
+
   _marker = std::make_shared<platform::Shape>();
   _marker->beginFill(kTitleColor);
   _marker->drawCircle(0, -28, 8);
@@ -116,6 +136,38 @@ void DevState::update() {
   if (_marker) _marker->setRotation(_marker->rotation() + kMarkerSpeed * QBGlobals::elapsed);
   // Once per second of steps: the text is rasterized again on every change.
   if (_loop && _steps % 60 == 0) _loop->setText(loopLine());
+}
+
+int DevState::playableLevel() {
+  for (int level = GameStats::LEVEL_COUNT - 1; level >= 0; --level) {
+    if (level >= Defines::LEVELS_PER_WORLD * Defines::WORLD_COUNT) continue;
+    if (!SharedObjectSaver::DATA.isOpen(level)) continue;
+    std::error_code ec;
+    int world = level / Defines::LEVELS_PER_WORLD;
+    if (std::filesystem::is_regular_file(WorldData::levelPath(world, level % Defines::LEVELS_PER_WORLD), ec))
+      return level;
+  }
+  return -1;
+}
+
+void DevState::play() {
+  int level = playableLevel();
+  if (_leaving || level < 0) return;
+  _leaving = true;
+  Defines::CURRENTWORLD = level / Defines::LEVELS_PER_WORLD;
+  Defines::CURRENTLEVEL = level;
+  auto& sounds = platform::SoundManager::instance();
+  sounds.stopAll();
+  sounds.play("music-game", 1, true);
+  QBGlobals::switchState(std::make_shared<PlayState>());
+}
+
+void DevState::destroy() {
+  if (_keyListener) {
+    if (platform::Stage* st = platform::Stage::current()) st->removeEventListener(_keyListener);
+    _keyListener = 0;
+  }
+  QBState::destroy();
 }
 
 std::vector<std::string> DevState::lines() const {
