@@ -2,6 +2,7 @@
 
 #include "Defines.h"
 #include "WorldData.h"
+#include "platform/JsonLimits.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +19,8 @@
 namespace {
 
 using Json = nlohmann::json;
+using platform::describeJsonType;
+using platform::JsonFault;
 
 // Where byte `index` of `text` sits: line from 1, column from 1 counted in UTF-8 characters.
 std::pair<int, int> lineAndColumn(std::string_view text, std::size_t index) {
@@ -148,23 +151,6 @@ std::string formatNumber(double v) {
   return std::string(buf, r.ptr);
 }
 
-std::string describe(const Json& v) {
-  switch (v.type()) {
-    case Json::value_t::null:
-      return "null";
-    case Json::value_t::boolean:
-      return "a boolean";
-    case Json::value_t::string:
-      return "a string";
-    case Json::value_t::array:
-      return "an array";
-    case Json::value_t::object:
-      return "an object";
-    default:
-      return "a number";
-  }
-}
-
 // The accepted values of a number: min to max, min itself excluded when `aboveMin`.
 struct Range {
   double min, max;
@@ -216,7 +202,7 @@ class Checker {
       return;
     }
     if (!it->is_array()) {
-      fail(key, "must be an array, not " + describe(*it));
+      fail(key, "must be an array, not " + describeJsonType(*it));
       return;
     }
     if (it->size() > LevelLimits::MAX_ELEMENTS) {
@@ -228,7 +214,7 @@ class Checker {
       const Json& element = (*it)[i];
       std::string path = std::string(key) + "[" + std::to_string(i) + "]";
       if (!element.is_object())
-        fail(path, "must be an object, not " + describe(element));
+        fail(path, "must be an object, not " + describeJsonType(element));
       else
         read(element, path);
     }
@@ -239,7 +225,7 @@ class Checker {
     if (it == e.end()) return std::nullopt;
     std::string at = path + "." + key;
     if (!it->is_number()) {
-      fail(at, "must be a number, not " + describe(*it));
+      fail(at, "must be a number, not " + describeJsonType(*it));
       return 0.0;
     }
     double v = it->get<double>();
@@ -285,7 +271,7 @@ class Checker {
     }
     std::string at = path + "." + key;
     if (!it->is_number()) {
-      fail(at, "must be a number, not " + describe(*it));
+      fail(at, "must be a number, not " + describeJsonType(*it));
       return 0;
     }
     double v = it->get<double>();
@@ -307,7 +293,7 @@ class Checker {
     auto it = e.find(key);
     if (it == e.end()) return std::nullopt;
     if (!it->is_boolean()) {
-      fail(path + "." + key, "must be true or false, not " + describe(*it));
+      fail(path + "." + key, "must be true or false, not " + describeJsonType(*it));
       return false;
     }
     return it->get<bool>();
@@ -325,7 +311,7 @@ PointData readPoint(Checker& c, const Json& e, const std::string& path) {
 
 void readLevel(Checker& c, const Json& root, LevelData& level) {
   if (!root.is_object()) {
-    c.fail("", "must be an object, not " + describe(root));
+    c.fail("", "must be an object, not " + describeJsonType(root));
     return;
   }
 
@@ -410,24 +396,43 @@ void readLevel(Checker& c, const Json& root, LevelData& level) {
            std::to_string(totalBees) + " bees in all, at most " + std::to_string(LevelLimits::MAX_BEES));
 }
 
-// The tree of a text that passed the size and depth checks, or none after recording the fault.
+// The tree of a text, or none after recording its fault. A text nested deeper than
+// LevelLimits::MAX_DEPTH is reported as such even when it is also broken elsewhere, before or
+// after the nesting: once the parse has failed, the whole text is looked through for it.
 std::optional<Json> parseText(std::string_view text, Checker& c) {
+  Json root;
+  JsonFault fault;
+  std::optional<std::string> overflow, otherError;  // what() of errors the parser throws
   try {
-    return Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
+    fault = platform::parseLimitedJson(
+        text, {.maxBytes = LevelLimits::MAX_BYTES, .maxDepth = LevelLimits::MAX_DEPTH}, root);
+    if (!fault) return root;
+  } catch (const Json::out_of_range& e) {
+    overflow = e.what();
+  } catch (const Json::exception& e) {
+    otherError = e.what();
+  }
+  if (fault.kind == JsonFault::Kind::TooLarge) {
+    c.fail("", "larger than 1 MiB");
+    return std::nullopt;
+  }
+  std::size_t deep = findTooDeep(text);
+  if (deep != std::string_view::npos) {
+    auto [line, column] = lineAndColumn(text, deep);
+    c.fail("", "nested deeper than " + std::to_string(LevelLimits::MAX_DEPTH) + " levels", line, column);
+  } else if (fault.kind == JsonFault::Kind::Syntax) {
     // `byte` counts the bytes read, the offending one included. A token read whole but out of
     // place ("unexpected string literal") is shown where it starts, a bad character where it is.
-    std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
-    std::string message = syntaxMessage(e.what());
+    std::size_t at = fault.byte > 0 ? fault.byte - 1 : 0;
+    std::string message = syntaxMessage(fault.message);
     if (message.find("- unexpected ") != std::string::npos) at = tokenStart(text, at);
     auto [line, column] = lineAndColumn(text, at);
     c.fail("", message, line, column);
-  } catch (const Json::out_of_range& e) {
+  } else if (overflow) {
     // A number beyond a 64-bit real (1e400); the message quotes it, but gives no position.
-    std::string what = e.what();
-    std::size_t open = what.find('\''), close = what.rfind('\'');
+    std::size_t open = overflow->find('\''), close = overflow->rfind('\'');
     std::string token =
-        open != std::string::npos && close > open ? what.substr(open + 1, close - open - 1) : "";
+        open != std::string::npos && close > open ? overflow->substr(open + 1, close - open - 1) : "";
     std::size_t at = token.empty() ? std::string_view::npos : findNumber(text, token);
     if (at != std::string_view::npos) {
       auto [line, column] = lineAndColumn(text, at);
@@ -435,8 +440,8 @@ std::optional<Json> parseText(std::string_view text, Checker& c) {
     } else {
       c.fail("", "a number is too large");
     }
-  } catch (const Json::exception& e) {
-    c.fail("", syntaxMessage(e.what()));
+  } else {
+    c.fail("", syntaxMessage(otherError.value_or("")));
   }
   return std::nullopt;
 }
@@ -448,16 +453,6 @@ LevelResult LevelParser::parse(std::string_view text, const std::string& sourceN
   Checker c(sourceName, result.errors);
   if (text.empty()) {
     c.fail("", "file missing or empty");
-    return result;
-  }
-  if (text.size() > LevelLimits::MAX_BYTES) {
-    c.fail("", "larger than 1 MiB");
-    return result;
-  }
-  std::size_t deep = findTooDeep(text);
-  if (deep != std::string_view::npos) {
-    auto [line, column] = lineAndColumn(text, deep);
-    c.fail("", "nested deeper than " + std::to_string(LevelLimits::MAX_DEPTH) + " levels", line, column);
     return result;
   }
   std::optional<Json> root = parseText(text, c);

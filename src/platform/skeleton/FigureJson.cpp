@@ -1,5 +1,6 @@
 #include "platform/skeleton/FigureJson.h"
 
+#include "platform/JsonLimits.h"
 #include "platform/skeleton/FigureError.h"
 #include "platform/skeleton/FigureFile.h"
 
@@ -8,23 +9,6 @@
 namespace platform::figure {
 
 namespace {
-
-std::string describe(const Json& v) {
-  switch (v.type()) {
-    case Json::value_t::null:
-      return "null";
-    case Json::value_t::boolean:
-      return "a boolean";
-    case Json::value_t::string:
-      return "a string";
-    case Json::value_t::array:
-      return "an array";
-    case Json::value_t::object:
-      return "an object";
-    default:
-      return "a number";
-  }
-}
 
 std::string formatNumber(double v) {
   std::string s = std::to_string(v);
@@ -36,18 +20,15 @@ std::string formatNumber(double v) {
 }  // namespace
 
 Json parseDocument(std::string_view text, const std::string& source) {
-  if (text.size() > FIGURE_MAX_BYTES) throw FigureError(source, "document", "is larger than 4 MiB");
-  auto limit = [&](int depth, Json::parse_event_t event, Json&) {
-    if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
-        depth >= FIGURE_MAX_DEPTH)
-      throw FigureError(source, "document", "is nested deeper than 32 levels");
-    return true;
-  };
-  try {
-    return Json::parse(text.begin(), text.end(), limit);
-  } catch (const Json::parse_error& e) {
-    throw FigureError(source, "document", "is not valid JSON (byte " + std::to_string(e.byte) + ")");
-  }
+  Json doc;
+  const JsonFault fault =
+      parseLimitedJson(text, {.maxBytes = FIGURE_MAX_BYTES, .maxDepth = FIGURE_MAX_DEPTH}, doc);
+  if (fault.kind == JsonFault::Kind::TooLarge) throw FigureError(source, "document", "is larger than 4 MiB");
+  if (fault.kind == JsonFault::Kind::TooDeep)
+    throw FigureError(source, "document", "is nested deeper than 32 levels");
+  if (fault)
+    throw FigureError(source, "document", "is not valid JSON (byte " + std::to_string(fault.byte) + ")");
+  return doc;
 }
 
 void Field::fail(const std::string& problem) const {
@@ -55,7 +36,7 @@ void Field::fail(const std::string& problem) const {
 }
 
 void Field::expectObject() const {
-  if (!_value->is_object()) fail("must be an object, not " + describe(*_value));
+  if (!_value->is_object()) fail("must be an object, not " + describeJsonType(*_value));
 }
 
 void Field::allowOnly(std::initializer_list<std::string_view> keys) const {
@@ -91,14 +72,14 @@ Field Field::named(const std::string& name) const {
 }
 
 std::string Field::string() const {
-  if (!_value->is_string()) fail("must be a string, not " + describe(*_value));
+  if (!_value->is_string()) fail("must be a string, not " + describeJsonType(*_value));
   const std::string& s = _value->get_ref<const std::string&>();
   if (s.empty()) fail("must not be empty");
   return s;
 }
 
 double Field::number() const {
-  if (!_value->is_number()) fail("must be a number, not " + describe(*_value));
+  if (!_value->is_number()) fail("must be a number, not " + describeJsonType(*_value));
   double v = _value->get<double>();
   if (!std::isfinite(v)) fail("must be a finite number");
   return v;
@@ -112,7 +93,7 @@ double Field::number(double min, double max) const {
 }
 
 int Field::integer(int min, int max) const {
-  if (!_value->is_number_integer()) fail("must be an integer, not " + describe(*_value));
+  if (!_value->is_number_integer()) fail("must be an integer, not " + describeJsonType(*_value));
   long long v = 0;
   if (_value->is_number_unsigned()) {
     unsigned long long u = _value->get<unsigned long long>();
@@ -126,12 +107,12 @@ int Field::integer(int min, int max) const {
 }
 
 bool Field::boolean() const {
-  if (!_value->is_boolean()) fail("must be true or false, not " + describe(*_value));
+  if (!_value->is_boolean()) fail("must be true or false, not " + describeJsonType(*_value));
   return _value->get<bool>();
 }
 
 std::vector<Field> Field::elements() const {
-  if (!_value->is_array()) fail("must be an array, not " + describe(*_value));
+  if (!_value->is_array()) fail("must be an array, not " + describeJsonType(*_value));
   std::vector<Field> out;
   out.reserve(_value->size());
   for (size_t i = 0; i < _value->size(); ++i)

@@ -1,5 +1,7 @@
 #include "platform/store/Store.h"
 
+#include "platform/JsonLimits.h"
+
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
@@ -46,42 +48,6 @@ void checkSlotName(const std::string& slot) {
     throw std::invalid_argument("store: bad slot name \"" + slot +
                                 "\" (allowed: 1 to 64 of A-Z a-z 0-9 _ -)");
 }
-
-// Checks syntax and nesting without building anything; the real parse only runs on text that
-// passed, so no deep tree is ever made.
-class ShapeCheck : public nlohmann::json_sax<json> {
- public:
-  std::string problem;
-
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return enter(); }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return leave(); }
-  bool start_array(std::size_t) override { return enter(); }
-  bool end_array() override { return leave(); }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-    problem = e.what();
-    return false;
-  }
-
- private:
-  bool enter() {
-    if (++_depth <= Store::MAX_DEPTH) return true;
-    problem = "nested deeper than " + std::to_string(Store::MAX_DEPTH) + " levels";
-    return false;
-  }
-  bool leave() {
-    --_depth;
-    return true;
-  }
-  int _depth = 0;
-};
 
 // Whether a value nests deeper than `limit` levels (a scalar is 0, an empty object 1).
 bool deeperThan(const json& v, int limit) {
@@ -164,14 +130,17 @@ std::string load(int fd, json& record) {
     return "larger than " + std::to_string(Store::MAX_BYTES) + " bytes";
   std::string text;
   if (!readAll(fd, text)) return "read failed: " + reason();
-  if (text.size() > Store::MAX_BYTES) return "larger than " + std::to_string(Store::MAX_BYTES) + " bytes";
-  ShapeCheck check;
-  if (!json::sax_parse(text, &check)) return check.problem.empty() ? "not JSON" : check.problem;
+  JsonFault fault;
   try {
-    record = json::parse(text);
+    fault = parseLimitedJson(text, {.maxBytes = Store::MAX_BYTES, .maxDepth = Store::MAX_DEPTH}, record);
   } catch (const json::exception& e) {
     return e.what();
   }
+  if (fault.kind == JsonFault::Kind::TooLarge)
+    return "larger than " + std::to_string(Store::MAX_BYTES) + " bytes";
+  if (fault.kind == JsonFault::Kind::TooDeep)
+    return "nested deeper than " + std::to_string(Store::MAX_DEPTH) + " levels";
+  if (fault) return fault.message;
   if (!record.is_object()) return std::string("holds a JSON ") + record.type_name() + ", not an object";
   return {};
 }

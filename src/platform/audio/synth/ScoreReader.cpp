@@ -1,5 +1,6 @@
 #include "platform/audio/synth/ScoreReader.h"
 
+#include "platform/JsonLimits.h"
 #include "platform/audio/synth/NotePattern.h"
 
 #include <nlohmann/json.hpp>
@@ -16,8 +17,10 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int MAX_DEPTH = 8;
 constexpr size_t MAX_FILE_BYTES = 1 << 20;
+// Nothing lies inside more than 8 objects or arrays: every value, keys included, stands at
+// level 9 at most (the top value at level 1), so an object or array at level 9 is empty.
+constexpr JsonLimits LIMITS{.maxBytes = MAX_FILE_BYTES, .maxDepth = 9, .limitsEveryValue = true};
 constexpr size_t MAX_NOTES = 200000;
 constexpr double MAX_SECONDS = 120;
 
@@ -391,20 +394,13 @@ class Reader {
 
 Score readScore(std::string_view text, const std::string& sourceName) {
   Reader reader(sourceName);
-  if (text.size() > MAX_FILE_BYTES) reader.fail("(file)", "larger than 1 MiB");
   json root;
-  try {
-    // The depth check runs while parsing, so a deeply nested file never becomes a tree.
-    root = json::parse(
-        text.begin(), text.end(),
-        [&](int depth, json::parse_event_t, json&) {
-          if (depth > MAX_DEPTH) throw ScoreError(sourceName + ": (file): nested deeper than 8 levels");
-          return true;
-        },
-        true, false);
-  } catch (const json::parse_error& e) {
-    size_t line =
-        1 + static_cast<size_t>(std::count(text.begin(), text.begin() + std::min(e.byte, text.size()), '\n'));
+  const JsonFault fault = parseLimitedJson(text, LIMITS, root);
+  if (fault.kind == JsonFault::Kind::TooLarge) reader.fail("(file)", "larger than 1 MiB");
+  if (fault.kind == JsonFault::Kind::TooDeep) reader.fail("(file)", "nested deeper than 8 levels");
+  if (fault) {
+    size_t line = 1 + static_cast<size_t>(
+                          std::count(text.begin(), text.begin() + std::min(fault.byte, text.size()), '\n'));
     reader.fail("(syntax)", "not valid JSON near line " + std::to_string(line));
   }
   return reader.score(root);
