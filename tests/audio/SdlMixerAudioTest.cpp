@@ -5,7 +5,8 @@
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/SoundManager.h"
 
-#include "TestSounds.h"
+#include "support/TempDir.h"
+#include "support/Wav.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,8 @@ class SdlMixerAudioTest : public ::testing::Test {
     std::string error;
     mixer = SdlMixerAudio::open(error);
     ASSERT_TRUE(mixer) << error;
-    shortWav = testsounds::writeSineWav(dir.file("short.wav"), 30);
-    longWav = testsounds::writeSineWav(dir.file("long.wav"), 200);
+    shortWav = testsupport::writeSineWav(dir.file("short.wav"), 30);
+    longWav = testsupport::writeSineWav(dir.file("long.wav"), 200);
   }
 
   // Waits (up to a generous bound, so a slow machine still passes) until the sound ends.
@@ -40,7 +41,7 @@ class SdlMixerAudioTest : public ::testing::Test {
     return true;
   }
 
-  testsounds::TempDir dir;
+  testsupport::TempDir dir;
   std::unique_ptr<SdlMixerAudio> mixer;
   std::string shortWav, longWav;
 };
@@ -83,7 +84,7 @@ TEST_F(SdlMixerAudioTest, LoadFailuresSayWhyAndKeepThePreviousSound) {
   EXPECT_FALSE(mixer->load("x", dir.file("missing.wav"), err));
   EXPECT_FALSE(err.empty());
   err.clear();
-  EXPECT_FALSE(mixer->load("x", testsounds::writeBytes(dir.file("junk.wav"), "not audio"), err));
+  EXPECT_FALSE(mixer->load("x", testsupport::writeFile(dir.file("junk.wav"), "not audio"), err));
   EXPECT_FALSE(err.empty());
   EXPECT_EQ(mixer->play("x", 1, false), NO_SOUND);
 

@@ -4,7 +4,8 @@
 
 #include "platform/audio/NullAudioBackend.h"
 
-#include "TestSounds.h"
+#include "support/TempDir.h"
+#include "support/Wav.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,8 @@ class SoundManagerTest : public ::testing::Test {
     null = backend.get();
     sm.reset();
     sm.setBackend(std::move(backend));
-    music = testsounds::writeSineWav(dir.file("music.wav"), 50);
-    jump = testsounds::writeSineWav(dir.file("jump.wav"), 20);
+    music = testsupport::writeSineWav(dir.file("music.wav"), 50);
+    jump = testsupport::writeSineWav(dir.file("jump.wav"), 20);
     ASSERT_TRUE(sm.registerSound("music-main", music));
     ASSERT_TRUE(sm.registerSound("jump", jump));
   }
@@ -42,15 +43,15 @@ class SoundManagerTest : public ::testing::Test {
 
   SoundManager& sm = SoundManager::instance();
   NullAudioBackend* null = nullptr;
-  testsounds::TempDir dir;
+  testsupport::TempDir dir;
   std::string music, jump;
 };
 
 TEST_F(SoundManagerTest, RegistersValidFilesInOrderAndRefusesOthers) {
-  std::string ogg = testsounds::writeBytes(dir.file("a.ogg"), std::string("OggS\0\2", 6) + "xx");
-  std::string text = testsounds::writeBytes(dir.file("notes.wav"), "just some text here");
-  std::string riffNotWave = testsounds::writeBytes(dir.file("avi.wav"), "RIFF\x10\0\0\0AVI LIST");
-  std::string empty = testsounds::writeBytes(dir.file("empty.wav"), "");
+  std::string ogg = testsupport::writeFile(dir.file("a.ogg"), std::string("OggS\0\2", 6) + "xx");
+  std::string text = testsupport::writeFile(dir.file("notes.wav"), "just some text here");
+  std::string riffNotWave = testsupport::writeFile(dir.file("avi.wav"), "RIFF\x10\0\0\0AVI LIST");
+  std::string empty = testsupport::writeFile(dir.file("empty.wav"), "");
 
   EXPECT_TRUE(sm.registerSound("apple", ogg));
   struct Bad {
@@ -69,7 +70,7 @@ TEST_F(SoundManagerTest, RegistersValidFilesInOrderAndRefusesOthers) {
 }
 
 TEST_F(SoundManagerTest, ReRegisteringReplacesButAFailedReplacementKeepsTheOldSound) {
-  std::string other = testsounds::writeSineWav(dir.file("jump2.wav"), 10);
+  std::string other = testsupport::writeSineWav(dir.file("jump2.wav"), 10);
   EXPECT_TRUE(sm.registerSound("jump", other));
   EXPECT_EQ(sm.soundNames(), (std::vector<std::string>{"music-main", "jump"}));
 
@@ -215,10 +216,10 @@ TEST_F(SoundManagerTest, ResetForgetsSoundsAndRestoresFullVolume) {
 }
 
 TEST(NullAudioBackendTest, ManyOneShotsEndTheOldestButNeverALoop) {
-  testsounds::TempDir dir;
+  testsupport::TempDir dir;
   NullAudioBackend b;
   std::string err;
-  ASSERT_TRUE(b.load("s", testsounds::writeSineWav(dir.file("s.wav"), 5), err));
+  ASSERT_TRUE(b.load("s", testsupport::writeSineWav(dir.file("s.wav"), 5), err));
   platform::SoundHandle loop = b.play("s", 1, true);
   platform::SoundHandle firstShot = b.play("s", 1, false);
   for (size_t i = 0; i < NullAudioBackend::CHANNELS + 5; ++i) b.play("s", 1, false);

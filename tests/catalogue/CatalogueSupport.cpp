@@ -1,44 +1,12 @@
 #include "CatalogueSupport.h"
 
 #include "Defines.h"
-#include "ResourceData.h"
 #include "engine/QBBasic.h"
 #include "engine/QBGlobals.h"
 #include "platform/display/Stage.h"
-#include "platform/skeleton/WorldClock.h"
-#include "platform/tween/Tweens.h"
-
-#include <fstream>
-#include <random>
-#include <stdexcept>
+#include "support/GameStatics.h"
 
 namespace cataloguetest {
-
-TempDir::TempDir() {
-  std::random_device rd;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    auto p = std::filesystem::temp_directory_path() / ("wickfen-catalogue-" + std::to_string(rd()));
-    if (std::filesystem::create_directory(p)) {
-      _path = p;
-      return;
-    }
-  }
-  throw std::runtime_error("cannot make a temporary folder");
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(_path, ec);
-}
-
-std::string TempDir::write(const std::string& relative, const std::string& text) const {
-  auto p = _path / relative;
-  std::filesystem::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-  if (!out) throw std::runtime_error("cannot write " + p.string());
-  return p.string();
-}
 
 std::string quarterSvg(int w, int h) {
   const std::string hw = std::to_string(w / 2), hh = std::to_string(h / 2);
@@ -93,24 +61,14 @@ FigurePaths writeFigure(const TempDir& dir, const std::string& folder) {
 void CatalogueTest::SetUp() {
   backend = std::make_unique<platform::HeadlessBackend>(1280, 768);
   backend->setFixedDelta(16);
-  QBGlobals::resetFactoryCache();
-  ResourceData::clearPictureCache();
-  platform::WorldClock::shared().clear();
-  platform::WorldClock::shared().setTimeScale(1);
-  platform::Tweens::killAll();
-  QBGlobals::DEBUGGER_ENABLED = false;
-  QBGlobals::elapsed = 0.016;
-  QBBasic::SCALE_MULTIPLIER = 1;
+  testsupport::resetFigureStatics();
   savedDataDir = Defines::DATA_DIR;
   Defines::DATA_DIR = WICKFEN_SOURCE_DATA_DIR;
 }
 
 void CatalogueTest::TearDown() {
   backend->stage().removeChildren();
-  QBGlobals::resetFactoryCache();
-  ResourceData::clearPictureCache();
-  platform::WorldClock::shared().clear();
-  platform::Tweens::killAll();
+  testsupport::clearFigureCaches();
   QBGlobals::DEBUGGER_ENABLED = false;
   QBBasic::SCALE_MULTIPLIER = 1;
   Defines::DATA_DIR = savedDataDir;

@@ -1,33 +1,20 @@
 #pragma once
-// Shared pieces of the catalogue tests: a temporary folder, a small figure written to files
-// (a sheet of two coloured parts, its atlas description and a skeleton with a looping, a
-// one-shot and a held animation), a one-colour-per-quarter test picture, and a fixture that
-// runs headlessly with the factory cache, the picture cache and the animation clock emptied.
-#include <cstdint>
-#include <filesystem>
-#include <memory>
-#include <string>
+// Shared pieces of the catalogue tests: a small figure written to files (a sheet of two
+// coloured parts, its atlas description and a skeleton with a looping, a one-shot and a held
+// animation), a one-colour-per-quarter test picture, and a fixture that runs headlessly with
+// the factory cache, the picture cache and the animation clock emptied.
+#include "platform/backend/HeadlessBackend.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/backend/HeadlessBackend.h"
+#include <cstdint>
+#include <memory>
+#include <string>
 
 namespace cataloguetest {
 
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return _path; }
-  std::string str() const { return _path.string(); }
-  // Writes `text` to the file at `relative`, making its folders.
-  std::string write(const std::string& relative, const std::string& text) const;
-
- private:
-  std::filesystem::path _path;
-};
+using testsupport::TempDir;
 
 // An SVG of w x h units: four quarters in red (top left), green (top right), blue (bottom
 // left) and white (bottom right).

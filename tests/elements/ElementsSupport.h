@@ -3,16 +3,16 @@
 // state that builds its scene when it becomes current, and a fixture that runs a game root
 // headlessly (16 ms frames: one engine step and 16 ms of the tween clock each) with the real
 // art, every sound name registered and every game-wide static put back afterwards.
-#include <filesystem>
+#include "engine/QBState.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-
-#include "engine/QBState.h"
-#include "platform/backend/HeadlessBackend.h"
 
 class QBGame;
 class PlayState;
@@ -61,7 +61,7 @@ class ElementsTest : public ::testing::Test {
   std::string _savedDataDir;
   int _savedWorld = 0;
   int _savedLevel = 0;
-  std::string _wav;
+  testsupport::TempDir _sounds;
 };
 
 // A game root running the real play state on a level text of the test's own, played as world 1
@@ -78,7 +78,7 @@ class PlayTest : public ElementsTest {
 
   // Writes the level text and starts a play state on it; returns it once it is current.
   std::shared_ptr<PlayState> play(const std::string& levelText);
-  std::filesystem::path dataDir;
+  testsupport::TempDir data;
 };
 
 // A planet of a level text: centre, diameter, angular speed, and any further keys

@@ -15,6 +15,7 @@
 #include "platform/store/Store.h"
 #include "plugins/GameStats.h"
 #include "plugins/SharedObjectSaver.h"
+#include "support/Wav.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -111,16 +112,16 @@ TEST_F(MainShellTest, SavedProgressIsInForceBeforeTheFirstScreenIsBuilt) {
 }
 
 TEST_F(MainShellTest, SoundsRegisterInTheTableOrderAndMissingFilesAreSkipped) {
-  shelltest::TempDir other;
+  testsupport::TempDir other;
   const auto audio = data.path() / "audio";
   // Written out of order, with a file that is no sound and a name the game does not use.
-  shelltest::writeWav(audio / "apple.wav");
-  shelltest::writeWav(audio / "jump.wav");
-  shelltest::writeWav(audio / "music-main.wav");
-  shelltest::writeWav(audio / "thunder.wav");
-  shelltest::writeText(audio / "laugh.wav", "not a sound");
-  shelltest::writeWav(other.path() / "jump.wav");
-  shelltest::writeWav(other.path() / "dust.wav");
+  testsupport::writeSilentWav(audio / "apple.wav", 20);
+  testsupport::writeSilentWav(audio / "jump.wav", 20);
+  testsupport::writeSilentWav(audio / "music-main.wav", 20);
+  testsupport::writeSilentWav(audio / "thunder.wav", 20);
+  testsupport::writeFile(audio / "laugh.wav", "not a sound");
+  testsupport::writeSilentWav(other.path() / "jump.wav", 20);
+  testsupport::writeSilentWav(other.path() / "dust.wav", 20);
 
   platform::HeadlessBackend hb(800, 480);
   testing::internal::CaptureStderr();

@@ -291,7 +291,7 @@ TEST_F(ProgressTest, AFailedSaveKeepsThePreviousSaveAndTheGameState) {
 }
 
 TEST_F(ProgressTest, ASaveToAFolderThatCannotBeMadeFailsAndSaysSo) {
-  shelltest::writeText(saves.path() / "blocker", "a file where the folder should be");
+  testsupport::writeFile(saves.path() / "blocker", "a file where the folder should be");
   platform::Store::setFolder((saves.path() / "blocker" / "saves").string());
   testing::internal::CaptureStderr();
   EXPECT_FALSE(saver->levelCompleted(0, 1, 0, false));

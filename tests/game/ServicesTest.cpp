@@ -13,6 +13,7 @@
 #include "services/DebugConsole.h"
 #include "services/GameAnalytics.h"
 #include "services/Settings.h"
+#include "support/RecordingHost.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -259,7 +260,7 @@ TEST_F(ServicesTest, ThePublisherPageOpensOnlyForWebAddresses) {
       {"https://publisher.example/wickfen", true},
       {"http://publisher.example", true},
   };
-  shelltest::RecordingHost host;
+  testsupport::RecordingHost host;
   platform::Host::setCurrent(&host);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url ? c.url : "(unset)");
@@ -343,7 +344,7 @@ TEST_F(ServicesTest, SettingsComeFromTheFileAndTheEnvironment) {
     SCOPED_TRACE(c.name);
     const auto file = saves.path() / "settings.json";
     std::filesystem::remove(file);
-    if (c.file) shelltest::writeText(file, c.file);
+    if (c.file) testsupport::writeFile(file, c.file);
     auto env = [&c](const char* name) -> const char* {
       auto it = c.env.find(name);
       return it == c.env.end() ? nullptr : it->second.c_str();
@@ -373,7 +374,7 @@ TEST_F(ServicesTest, SettingsFileLocationAndLimits) {
   EXPECT_EQ(Settings::defaultFile(named), "/elsewhere/wickfen.json");
 
   const auto big = saves.path() / "big.json";
-  shelltest::writeText(big, "{\"sponsor_url\": \"https://p.example/" + std::string(70000, 'a') + "\"}");
+  testsupport::writeFile(big, "{\"sponsor_url\": \"https://p.example/" + std::string(70000, 'a') + "\"}");
   testing::internal::CaptureStderr();
   Settings s = Settings::load(big.string(), none);
   EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("larger than 64 KiB"));

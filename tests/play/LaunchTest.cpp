@@ -143,8 +143,8 @@ class ReplayTest : public ::testing::Test {
   void SetUp() override {
     playtest::resetStatics();
     playtest::makeDataFolder(data.path());
-    playtest::writeText(data.path() / "levels" / "world1level1.json", playtest::fixture("climb.json"));
-    playtest::writeText(data.path() / "levels" / "world1level2.json", playtest::fixture("climb.json"));
+    testsupport::writeFile(data.path() / "levels" / "world1level1.json", playtest::fixture("climb.json"));
+    testsupport::writeFile(data.path() / "levels" / "world1level2.json", playtest::fixture("climb.json"));
   }
   void TearDown() override {
     playtest::resetStatics();
@@ -169,9 +169,9 @@ class ReplayTest : public ::testing::Test {
     return code;
   }
 
-  playtest::TempDir data;
-  playtest::TempDir saves;
-  playtest::TempDir logs;
+  testsupport::TempDir data;
+  testsupport::TempDir saves;
+  testsupport::TempDir logs;
 };
 
 TEST_F(ReplayTest, ARecordedSessionReplaysToTheSameResult) {
@@ -200,7 +200,7 @@ TEST_F(ReplayTest, ARecordedSessionReplaysToTheSameResult) {
   read->frames[36].events.clear();
   read->frames[37].events = {InputEvent::pointerDown(400, 300), InputEvent::pointerUp(400, 300)};
   const std::string other = (logs.path() / "other.log").string();
-  playtest::writeText(other, read->toText());
+  testsupport::writeFile(other, read->toText());
   std::string shifted;
   ASSERT_EQ(run(options({"--headless", "--replay", other}), shifted, err), LAUNCH_OK) << err;
   EXPECT_NE(shifted, recorded);
@@ -229,7 +229,7 @@ TEST_F(ReplayTest, AWindowSessionRecordsEveryFrameAndReplaysHeadlessToTheSameRes
 
 TEST_F(ReplayTest, AReplayOfABadLogExitsWithCode2AndSaysWhere) {
   const std::string log = (logs.path() / "bad.log").string();
-  playtest::writeText(log, "wickfen-session 1\nseed 1\nlevel 0\nviewport 800 480\nf 16 down 1\nend\n");
+  testsupport::writeFile(log, "wickfen-session 1\nseed 1\nlevel 0\nviewport 800 480\nf 16 down 1\nend\n");
   std::string out, err;
   EXPECT_EQ(run(options({"--replay", log}), out, err), LAUNCH_BAD_LOG);
   EXPECT_EQ(out, "");

@@ -7,22 +7,16 @@
 #include "elements/Hero.h"
 #include "engine/QBGlobals.h"
 #include "platform/Random.h"
-#include "platform/audio/SoundManager.h"
 #include "platform/display/Stage.h"
 #include "platform/store/Store.h"
 #include "platform/tween/Tweens.h"
 #include "plugins/SharedObjectSaver.h"
-#include "services/AdvertisingIdReader.h"
-#include "services/AttributionTracker.h"
-#include "services/DebugConsole.h"
-#include "services/GameAnalytics.h"
-#include "services/ServiceOutlet.h"
-#include "services/Settings.h"
+#include "support/GameStatics.h"
+#include "support/Wav.h"
 
 #include <nlohmann/json.hpp>
 
 #include <fstream>
-#include <random>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -30,23 +24,6 @@
 namespace playtest {
 
 namespace fs = std::filesystem;
-
-TempDir::TempDir() {
-  std::random_device rd;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    auto p = fs::temp_directory_path() / ("wickfen-play-" + std::to_string(rd()));
-    if (fs::create_directory(p)) {
-      _path = p;
-      return;
-    }
-  }
-  throw std::runtime_error("cannot make a temporary folder");
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  fs::remove_all(_path, ec);
-}
 
 std::string fixture(const std::string& name) {
   std::ifstream in(fs::path(WICKFEN_TEST_DIR) / "fixtures" / name, std::ios::binary);
@@ -56,35 +33,7 @@ std::string fixture(const std::string& name) {
   return s.str();
 }
 
-void writeText(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f.write(text.data(), static_cast<std::streamsize>(text.size()));
-  if (!f) throw std::runtime_error("cannot write " + path.string());
-}
-
 namespace {
-
-void writeSilentWav(const fs::path& path) {
-  auto put = [](std::string& out, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-  };
-  const uint32_t rate = 22050, samples = rate / 50, dataBytes = samples * 2;
-  std::string out = "RIFF";
-  put(out, 36 + dataBytes, 4);
-  out += "WAVEfmt ";
-  put(out, 16, 4);
-  put(out, 1, 2);
-  put(out, 1, 2);
-  put(out, rate, 4);
-  put(out, rate * 2, 4);
-  put(out, 2, 2);
-  put(out, 16, 2);
-  out += "data";
-  put(out, dataBytes, 4);
-  out.append(dataBytes, '\0');
-  writeText(path, out);
-}
 
 // Animations that play once; every other one loops.
 const std::set<std::string> kOneShots{"jump-velisse", "crash-flor", "conejo-explosion", "polvo"};
@@ -93,16 +42,17 @@ const std::set<std::string> kOneShots{"jump-velisse", "crash-flor", "conejo-expl
 // square part each, on one bone that the animations sway.
 void writeStandInFigure(const std::string& accessor, const fs::path& sheet, const fs::path& atlas,
                         const fs::path& skeleton) {
-  writeText(sheet,
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" viewBox=\"0 0 16 16\">"
-            "<rect width=\"16\" height=\"16\" fill=\"#c04040\"/></svg>");
+  testsupport::writeFile(
+      sheet,
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" viewBox=\"0 0 16 16\">"
+      "<rect width=\"16\" height=\"16\" fill=\"#c04040\"/></svg>");
   nlohmann::json a = {{"format", "wickfen-atlas"},
                       {"version", 1},
                       {"name", accessor},
                       {"width", 16},
                       {"height", 16},
                       {"regions", {{{"name", "part"}, {"x", 0}, {"y", 0}, {"width", 16}, {"height", 16}}}}};
-  writeText(atlas, a.dump());
+  testsupport::writeFile(atlas, a.dump());
   nlohmann::json armatures = nlohmann::json::array();
   for (const auto& use : ResourceData::figureUses()) {
     if (accessor != use.accessor) continue;
@@ -123,24 +73,15 @@ void writeStandInFigure(const std::string& accessor, const fs::path& sheet, cons
   }
   nlohmann::json s = {
       {"format", "wickfen-skeleton"}, {"version", 1}, {"name", accessor}, {"armatures", armatures}};
-  writeText(skeleton, s.dump());
+  testsupport::writeFile(skeleton, s.dump());
 }
 
 }  // namespace
 
 void resetStatics() {
-  services::Settings::setCurrent(services::Settings());
-  services::GameAnalytics::instance().reset();
-  services::AttributionTracker::instance().reset();
-  services::DebugConsole::instance().reset();
-  services::AdvertisingIdReader::setInstance(nullptr);
-  services::ServiceOutlet::setCurrent(nullptr);
-  platform::SoundManager::instance().reset();
+  testsupport::resetGameStatics();
   platform::Tweens::killAll();
   platform::Tweens::setTimeScale(1);
-  Defines::CURRENTWORLD = Defines::CURRENTLEVEL = 0;
-  Defines::GAME_SCALE_RATIO_X = Defines::GAME_SCALE_RATIO_Y = 1;
-  Defines::DATA_DIR.clear();
   QBGlobals::DEBUGGER_ENABLED = false;
   PlayState::resetDestinations();
   PlayState::LAST_RUN = {};
@@ -150,7 +91,8 @@ void makeDataFolder(const fs::path& dir) {
   const fs::path source = WICKFEN_SOURCE_DATA_DIR;
   fs::create_directories(dir / "levels");
   fs::create_directory_symlink(source / "art", dir / "art");
-  for (const auto& s : Defines::SOUNDS) writeSilentWav(dir / "audio" / (std::string(s.name) + ".wav"));
+  for (const auto& s : Defines::SOUNDS)
+    testsupport::writeSilentWav(dir / "audio" / (std::string(s.name) + ".wav"), 20);
   const std::string saved = Defines::DATA_DIR;
   Defines::DATA_DIR = dir.string();
   for (const auto& t : ResourceData::triples()) {
@@ -194,7 +136,7 @@ void PlayTest::TearDown() {
 void PlayTest::writeLevel(int level, const std::string& text) {
   const int world = level / Defines::LEVELS_PER_WORLD;
   const int inWorld = level % Defines::LEVELS_PER_WORLD;
-  writeText(WorldData::levelPath(world, inWorld), text);
+  testsupport::writeFile(WorldData::levelPath(world, inWorld), text);
   WorldData::reload();
 }
 

@@ -5,6 +5,7 @@
 // stage, and helpers to start a level, run frames and tap.
 #include "PlayState.h"
 #include "platform/backend/HeadlessBackend.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,28 +18,15 @@ class Main;
 
 namespace playtest {
 
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return _path; }
-  std::string str() const { return _path.string(); }
-
- private:
-  std::filesystem::path _path;
-};
-
 // The text of tests/play/fixtures/<name>.
 std::string fixture(const std::string& name);
-void writeText(const std::filesystem::path& path, const std::string& text);
 
 // A data folder: art from the source tree, a silent WAV for every sound, the figures (the
 // source tree's where they exist, else stand-ins with every armature and animation the game
 // asks for), and an empty levels/ folder.
 void makeDataFolder(const std::filesystem::path& dir);
-// Every game-wide static the play tests touch back to its start-of-run value.
+// Every game-wide static the play tests touch back to its start-of-run value: those of
+// testsupport::resetGameStatics, the tween clock, the debugger and the play state's own.
 void resetStatics();
 
 class PlayTest : public ::testing::Test {
@@ -66,8 +54,8 @@ class PlayTest : public ::testing::Test {
   // The stage point at the middle of a node's bounds.
   static std::pair<double, double> centreOf(const platform::DisplayObject& node);
 
-  TempDir saves;
-  TempDir data;
+  testsupport::TempDir saves;
+  testsupport::TempDir data;
   std::unique_ptr<platform::HeadlessBackend> backend;
   std::shared_ptr<Main> game;
 };
