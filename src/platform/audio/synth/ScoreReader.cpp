@@ -19,7 +19,7 @@ using nlohmann::json;
 
 constexpr size_t MAX_FILE_BYTES = 1 << 20;
 // Nothing lies inside more than 8 objects or arrays: every value, keys included, stands at
-// level 9 at most (the top value at level 1), so an object or array at level 9 is empty.
+// level 9 at most (the top value at level 1), so an object or array at level 9 can only be empty.
 constexpr JsonLimits LIMITS{.maxBytes = MAX_FILE_BYTES, .maxDepth = 9, .limitsEveryValue = true};
 constexpr size_t MAX_NOTES = 200000;
 constexpr double MAX_SECONDS = 120;
