@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Lays a level's flowers and apples along the heroine's flights.
 
-    lay_flowers.py LEVEL.json PATH.csv SPEC [--lift L] > NEW.json
+    lay_flowers.py LEVEL.json PATH.csv SPEC [--lift L] [--apple-lift A] > NEW.json
 
 LEVEL.json is a level (its planets and jumpingPoints are kept, its coins and apples replaced);
 PATH.csv is the flight that `wickfen-levelbot --plan ... --path PATH.csv` wrote for it. SPEC
@@ -13,8 +13,9 @@ says, arc by arc (one arc per jump, in order, comma-separated), what to put on i
                  (default 0.15-0.85, so nothing sits on a planet's rim); combine as NaK/F-T
     0            nothing on this arc
 
-Points are lifted L units (default 12) above her feet, toward her body, so she passes through
-them. Flowers keep two decimals, apples are whole units. The result is pretty-printed with
+Flowers are lifted L units (default 6) above her feet and apples A units (default 10), toward
+her body, so she passes through them: a flower is drawn to her feet within 35 units, an apple
+is touched by her foot circle (radius 5 at her feet) or her body circle (radius 8, 20 units up). Flowers keep two decimals, apples are whole units. The result is pretty-printed with
 four-space indentation.
 """
 import csv
@@ -66,11 +67,15 @@ def parse_spec(item):
 
 def main():
     args = sys.argv[1:]
-    lift = 12.0
-    if "--lift" in args:
-        i = args.index("--lift")
-        lift = float(args[i + 1])
-        del args[i:i + 2]
+    lift, apple_lift = 6.0, 10.0
+    for flag in ("--lift", "--apple-lift"):
+        if flag in args:
+            i = args.index(flag)
+            if flag == "--lift":
+                lift = float(args[i + 1])
+            else:
+                apple_lift = float(args[i + 1])
+            del args[i:i + 2]
     if len(args) != 3:
         raise SystemExit(__doc__)
     level_file, path_file, spec = args
@@ -86,11 +91,10 @@ def main():
         for s in range(slots):
             frac = lo + (hi - lo) * (s / (slots - 1) if slots > 1 else 0.5)
             x, y = point_at(arc, frac)
-            y -= lift
             if s == apple:
-                apples.append({"x": round(x), "y": round(y)})
+                apples.append({"x": round(x), "y": round(y - apple_lift)})
             else:
-                coins.append({"x": round(x, 2), "y": round(y, 2)})
+                coins.append({"x": round(x, 2), "y": round(y - lift, 2)})
     out = {"planets": level["planets"], "coins": coins, "apples": apples}
     if "jumpingPoints" in level:
         out["jumpingPoints"] = level["jumpingPoints"]

@@ -13,7 +13,8 @@
 // has gathered the most (apples and rabbits first, then flowers); among equals the bot takes
 // one without an air jump when it can, then the one nearest the designer's jump-off angle of
 // that planet (the level's jumpingPoints), then the one deepest inside a run of equal tries
-// (the tap least sensitive to being a frame early or late). Then the parent plays that try for
+// (the tap least sensitive to being a frame early or late, up to 3 frames either way), then the
+// earliest. Then the parent plays that try for
 // real and goes on from the planet she reached.
 //
 // Plan (--plan): the designer says how to leave each planet, as "ANGLE" or "ANGLE+AIR" per
@@ -391,7 +392,8 @@ std::optional<Choice> searchJump(Game& g, const LevelInfo& info, int planet, con
     for (int m = 0; m < airSlots; ++m) {
       if (!good(k, m)) continue;
       const Try& t = tries[static_cast<size_t>(k) * airSlots + m];
-      const double key = (m > 0 ? 1e6 : 0) + angleMiss(t) * 1000 - margin(k, m) * 10 + k * 0.01;
+      // A margin beyond 3 frames buys little; a lap of waiting is not worth one frame more.
+      const double key = (m > 0 ? 1e6 : 0) + angleMiss(t) * 1000 - std::min(margin(k, m), 3) * 10 + k * 0.01;
       if (key < bestKey) {
         bestKey = key;
         choice = Choice{k, m, t, margin(k, m)};
@@ -467,9 +469,50 @@ std::vector<PlanStep> parsePlan(const std::string& text) {
   return plan;
 }
 
+// For each jump of a found run: whether moving its tap by up to `reach` frames either way (and
+// its air tap likewise, relative to the jump) still lands on the next planet having gathered as
+// much as the run did. One row per jump shift; '#' as much, '+' lands with less, '.' misses.
+void reportTolerance(const Player& player, const std::vector<Step>& steps, int reach) {
+  std::vector<int> prefix;
+  for (const Step& s : steps) {
+    auto attempt = [&](int dk, int dm) {
+      std::vector<int> taps = prefix;
+      const int jump = s.tapFrame + dk;
+      taps.push_back(jump);
+      if (s.airFrame >= 0) taps.push_back(jump + (s.airFrame - s.tapFrame) + dm);
+      auto g = player.replay(taps, taps.back() + 1);
+      Try t = playOut(*g, s.planet, jump);
+      g.reset();
+      platform::Tweens::killAll();
+      return t;
+    };
+    const Try ref = attempt(0, 0);
+    const int airReach = s.airFrame >= 0 ? reach : 0;
+    std::cerr << "planet " << s.planet << ": jump shifted -" << reach << ".." << reach << " (rows)"
+              << (airReach ? ", air tap shifted -" + std::to_string(reach) + ".." + std::to_string(reach) + " (columns)"
+                           : "")
+              << "\n";
+    for (int dk = -reach; dk <= reach; ++dk) {
+      std::string row;
+      for (int dm = -airReach; dm <= airReach; ++dm) {
+        const Try t = attempt(dk, dm);
+        const bool lands = t.outcome == LANDED && t.landed == ref.landed;
+        const bool same = lands && t.apples == ref.apples && t.rabbits == ref.rabbits && t.flowers == ref.flowers;
+        row += same ? '#' : lands ? '+' : '.';
+        if (lands && !same && airReach == 0)
+          row += "  apples " + std::to_string(t.apples - ref.apples) + " rabbits " +
+                 std::to_string(t.rabbits - ref.rabbits) + " flowers " + std::to_string(t.flowers - ref.flowers);
+      }
+      std::cerr << (dk >= 0 ? " " : "") << dk << " " << row << "\n";
+    }
+    prefix.push_back(s.tapFrame);
+    if (s.airFrame >= 0) prefix.push_back(s.airFrame);
+  }
+}
+
 void usage() {
   std::cerr << "Usage: wickfen-levelbot --level N [--out LOG] [--plan SPEC] [--path CSV] [--seed S]\n"
-               "                        [--data-dir DIR] [--jobs J] [--no-air] [--max-air F]\n";
+               "                        [--data-dir DIR] [--jobs J] [--no-air] [--max-air F] [--tolerance R]\n";
 }
 
 }  // namespace
@@ -478,6 +521,7 @@ int main(int argc, char** argv) {
   int level = -1;
   std::string out, planText, pathFile, dataDir;
   uint64_t seed = 20240611;
+  int tolerance = 0;
   SearchOptions so;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -497,6 +541,7 @@ int main(int argc, char** argv) {
     else if (a == "--jobs") so.jobs = std::max(1, std::stoi(value()));
     else if (a == "--max-air") so.maxAir = std::max(1, std::stoi(value()));
     else if (a == "--no-air") so.air = false;
+    else if (a == "--tolerance") tolerance = std::max(0, std::stoi(value()));
     else {
       usage();
       return 2;
@@ -617,6 +662,7 @@ int main(int argc, char** argv) {
   const int total = ok ? g->frames() + FRAMES_AFTER_COMPLETION : g->frames();
   g.reset();
   platform::Tweens::killAll();
+  if (ok && tolerance > 0) reportTolerance(player, steps, tolerance);
   std::vector<PathRow> rows;
   {
     auto full = std::make_unique<Game>(level, seed, scratch.string());
