@@ -70,8 +70,9 @@ constexpr double TAP_X = 400;
 constexpr double TAP_Y = 300;
 // A flight longer than this many frames is a fall.
 constexpr int MAX_FLIGHT_FRAMES = 420;
-// Frames played after the completion, so the log ends on the level-complete window.
-constexpr int FRAMES_AFTER_COMPLETION = 240;
+// Frames played after the completion (7 s), so the log ends on the level-complete window with
+// its count-up done and its buttons shown.
+constexpr int FRAMES_AFTER_COMPLETION = 420;
 // The first frames before she may jump: her arrival lasts 0.45 s.
 constexpr int MAX_ARRIVAL_FRAMES = 120;
 
