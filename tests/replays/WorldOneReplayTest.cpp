@@ -42,9 +42,9 @@ using platform::InputEvent;
 const fs::path kData = WICKFEN_SOURCE_DATA_DIR;
 
 struct Row {
-  int level;             // global index
-  const char* name;      // level file and log share it
-  bool crossesAirGaps;   // some gap of the level needs the air jump
+  int level;            // global index
+  const char* name;     // level file and log share it
+  bool crossesAirGaps;  // some gap of the level needs the air jump
 };
 
 const Row kRows[] = {
@@ -103,7 +103,8 @@ class WorldOneReplayTest : public ::testing::Test {
   std::string replay(const std::string& log, const std::string& saves) {
     std::string error;
     auto p = platform::parseOptions(
-        {"--headless", "--replay", log, "--data-dir", kData.string(), "--save-dir", saves}, error, gameFlags());
+        {"--headless", "--replay", log, "--data-dir", kData.string(), "--save-dir", saves}, error,
+        gameFlags());
     EXPECT_TRUE(p) << error;
     if (!p) return "";
     auto o = launchOptions(*p, error);
@@ -143,8 +144,9 @@ class WorldOneReplayTest : public ::testing::Test {
       });
       for (size_t i = 0; i < log.frames.size(); ++i) {
         const auto& events = log.frames[i].events;
-        const bool tap = std::any_of(events.begin(), events.end(),
-                                     [](const InputEvent& e) { return e.kind == InputEvent::Kind::PointerDown; });
+        const bool tap = std::any_of(events.begin(), events.end(), [](const InputEvent& e) {
+          return e.kind == InputEvent::Kind::PointerDown;
+        });
         auto s = PlayState::current();
         if (tap && s && s->hero && s->hero->jumping) air.push_back(i);
         backend.runFrame(log.frames[i]);
@@ -273,7 +275,8 @@ TEST(WorldOneLevelTest, EachLevelKeepsTheRulesOfWorldOne) {
     EXPECT_GE(level.coins.size(), 11u);
     EXPECT_LE(level.coins.size(), 20u);
     EXPECT_EQ(level.apples.size(), 3u);
-    for (const char* creatures : {"wolfs", "spiders", "wasps", "bats", "blackWidows", "smokeBombs", "crows", "bees"})
+    for (const char* creatures :
+         {"wolfs", "spiders", "wasps", "bats", "blackWidows", "smokeBombs", "crows", "bees"})
       EXPECT_FALSE(j.contains(creatures)) << creatures << ": no creatures in the first levels";
 
     int rabbits = 0;

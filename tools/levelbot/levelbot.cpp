@@ -199,8 +199,8 @@ struct Try {
   int outcome = UNTRIED;
   int landed = -1;  // planet reached
   int apples = 0, rabbits = 0, flowers = 0;
-  int frames = 0;       // frames from the jump's tap to the landing
-  double angle = 0;     // her angle when she jumped
+  int frames = 0;    // frames from the jump's tap to the landing
+  double angle = 0;  // her angle when she jumped
   bool complete = false;
 };
 
@@ -253,15 +253,15 @@ struct Choice {
   int k = -1;  // frames after the window's start of the jump's tap
   int m = 0;   // frames after the jump of the air tap, 0 for none
   Try result;
-  int margin = 0;     // frames either way the taps may move for the same result
-  int equals = 0;     // tries with the same result
-  int tried = 0;      // tries that made her jump
+  int margin = 0;  // frames either way the taps may move for the same result
+  int equals = 0;  // tries with the same result
+  int tried = 0;   // tries that made her jump
 };
 
 struct LevelInfo {
   int planets = 0;
-  std::vector<std::optional<double>> rabbit;          // per planet
-  std::map<int, std::vector<double>> jumpAngles;      // designer's jump-off angles per planet
+  std::vector<std::optional<double>> rabbit;      // per planet
+  std::map<int, std::vector<double>> jumpAngles;  // designer's jump-off angles per planet
   std::vector<double> rotateSpeed;
 };
 
@@ -285,16 +285,16 @@ LevelInfo readLevel(const std::string& path) {
 
 struct SearchOptions {
   int jobs = 8;
-  int maxAir = 70;        // air taps tried up to this many frames after the jump
-  bool air = true;        // try air jumps at all
+  int maxAir = 70;  // air taps tried up to this many frames after the jump
+  bool air = true;  // try air jumps at all
   double windowLaps = 1.1;
 };
 
 // A rabbit on the planet she lands on counts as gathered: she runs over it within a lap, and
 // the next jump's search sees to it. So an air jump is not chosen just to land on it.
 int score(const Try& t, const LevelInfo& info) {
-  const bool rabbitAhead = t.rabbits == 0 && t.landed >= 0 && t.landed < info.planets &&
-                           info.rabbit[t.landed].has_value();
+  const bool rabbitAhead =
+      t.rabbits == 0 && t.landed >= 0 && t.landed < info.planets && info.rabbit[t.landed].has_value();
   return (t.apples + t.rabbits + (rabbitAhead ? 1 : 0)) * 1000 + t.flowers;
 }
 
@@ -490,7 +490,8 @@ void reportTolerance(const Player& player, const std::vector<Step>& steps, int r
     const Try ref = attempt(0, 0);
     const int airReach = s.airFrame >= 0 ? reach : 0;
     std::cerr << "planet " << s.planet << ": jump shifted -" << reach << ".." << reach << " (rows)"
-              << (airReach ? ", air tap shifted -" + std::to_string(reach) + ".." + std::to_string(reach) + " (columns)"
+              << (airReach ? ", air tap shifted -" + std::to_string(reach) + ".." + std::to_string(reach) +
+                                 " (columns)"
                            : "")
               << "\n";
     for (int dk = -reach; dk <= reach; ++dk) {
@@ -498,11 +499,13 @@ void reportTolerance(const Player& player, const std::vector<Step>& steps, int r
       for (int dm = -airReach; dm <= airReach; ++dm) {
         const Try t = attempt(dk, dm);
         const bool lands = t.outcome == LANDED && t.landed == ref.landed;
-        const bool same = lands && t.apples == ref.apples && t.rabbits == ref.rabbits && t.flowers == ref.flowers;
+        const bool same =
+            lands && t.apples == ref.apples && t.rabbits == ref.rabbits && t.flowers == ref.flowers;
         row += same ? '#' : lands ? '+' : '.';
         if (lands && !same && airReach == 0)
           row += "  apples " + std::to_string(t.apples - ref.apples) + " rabbits " +
-                 std::to_string(t.rabbits - ref.rabbits) + " flowers " + std::to_string(t.flowers - ref.flowers);
+                 std::to_string(t.rabbits - ref.rabbits) + " flowers " +
+                 std::to_string(t.flowers - ref.flowers);
       }
       std::cerr << (dk >= 0 ? " " : "") << dk << " " << row << "\n";
     }
@@ -512,8 +515,9 @@ void reportTolerance(const Player& player, const std::vector<Step>& steps, int r
 }
 
 void usage() {
-  std::cerr << "Usage: wickfen-levelbot --level N [--out LOG] [--plan SPEC] [--path CSV] [--seed S]\n"
-               "                        [--data-dir DIR] [--jobs J] [--no-air] [--max-air F] [--tolerance R]\n";
+  std::cerr
+      << "Usage: wickfen-levelbot --level N [--out LOG] [--plan SPEC] [--path CSV] [--seed S]\n"
+         "                        [--data-dir DIR] [--jobs J] [--no-air] [--max-air F] [--tolerance R]\n";
 }
 
 }  // namespace
@@ -533,16 +537,26 @@ int main(int argc, char** argv) {
       }
       return argv[++i];
     };
-    if (a == "--level") level = std::stoi(value());
-    else if (a == "--out") out = value();
-    else if (a == "--plan") planText = value();
-    else if (a == "--path") pathFile = value();
-    else if (a == "--seed") seed = std::stoull(value());
-    else if (a == "--data-dir") dataDir = value();
-    else if (a == "--jobs") so.jobs = std::max(1, std::stoi(value()));
-    else if (a == "--max-air") so.maxAir = std::max(1, std::stoi(value()));
-    else if (a == "--no-air") so.air = false;
-    else if (a == "--tolerance") tolerance = std::max(0, std::stoi(value()));
+    if (a == "--level")
+      level = std::stoi(value());
+    else if (a == "--out")
+      out = value();
+    else if (a == "--plan")
+      planText = value();
+    else if (a == "--path")
+      pathFile = value();
+    else if (a == "--seed")
+      seed = std::stoull(value());
+    else if (a == "--data-dir")
+      dataDir = value();
+    else if (a == "--jobs")
+      so.jobs = std::max(1, std::stoi(value()));
+    else if (a == "--max-air")
+      so.maxAir = std::max(1, std::stoi(value()));
+    else if (a == "--no-air")
+      so.air = false;
+    else if (a == "--tolerance")
+      tolerance = std::max(0, std::stoi(value()));
     else {
       usage();
       return 2;
@@ -627,7 +641,8 @@ int main(int argc, char** argv) {
       Try t = playOut(*g, planet, s.tapFrame);
       steps.push_back(s);
       std::cerr << "planet " << planet << ": jump at " << s.angle << " (frame " << s.tapFrame << ")"
-                << (s.airFrame >= 0 ? ", air jump " + std::to_string(s.airFrame - s.tapFrame) + " frames on" : "")
+                << (s.airFrame >= 0 ? ", air jump " + std::to_string(s.airFrame - s.tapFrame) + " frames on"
+                                    : "")
                 << " -> " << (t.outcome == LANDED ? "planet " + std::to_string(t.landed) : "lost")
                 << "  apples " << t.apples << " rabbits " << t.rabbits << " flowers " << t.flowers << "\n";
       if (t.outcome != LANDED || t.landed != planet + 1) {
