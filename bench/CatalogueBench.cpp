@@ -3,6 +3,8 @@
 // first level run of the program pays; budget 150 ms.
 // ArmatureFrame: 200 animated armatures of that factory advanced one engine step by the shared
 // clock and drawn offscreen at 1280 x 768; budget 4 ms per frame.
+// Both use the headless renderer that WICKFEN_HEADLESS_RENDERER names (software, gl or auto;
+// auto when unset) and say it in their label.
 // Both skip (with a message) until data/figures/ holds the figures.
 #include "Defines.h"
 #include "ResourceData.h"
@@ -22,6 +24,10 @@
 
 namespace {
 
+platform::HeadlessBackend::Renderer benchRenderer() {
+  return platform::HeadlessBackend::rendererFromEnvironment(platform::HeadlessBackend::Renderer::Auto);
+}
+
 bool commonFiguresShipped() {
   const ResourceData::Triple& t = ResourceData::triples().front();
   return ResourceData::hasEntry(t.atlas) && ResourceData::hasEntry(t.textureData) &&
@@ -34,7 +40,8 @@ void CommonFactoryBuild(benchmark::State& state) {
     state.SkipWithError("data/figures/red is not there yet");
     return;
   }
-  platform::HeadlessBackend backend(1920, 1080);
+  platform::HeadlessBackend backend(benchRenderer(), 1920, 1080);
+  state.SetLabel(backend.rendererName());
   state.counters["pixelScale"] = backend.stage().pixelScale();
   for (auto _ : state) {
     QBGlobals::resetFactoryCache();
@@ -51,7 +58,8 @@ void ArmatureFrame(benchmark::State& state) {
     state.SkipWithError("data/figures/red is not there yet");
     return;
   }
-  platform::HeadlessBackend backend(1280, 768);
+  platform::HeadlessBackend backend(benchRenderer(), 1280, 768);
+  state.SetLabel(backend.rendererName());
   QBGlobals::resetFactoryCache();
   auto factory = ResourceData::commonGameResources();
   // Every armature of the set in turn, each playing its first looping animation (or its

@@ -1,9 +1,12 @@
-// Drawing cost of the display tree against raw geometry calls, offscreen (SDL's software
-// renderer) at 1280 x 768: 2,000 pictures of one texture.
+// Drawing cost of the display tree against raw geometry calls, offscreen at 1280 x 768: 2,000
+// pictures of one texture.
 //   DisplayTreeDraw     flatten the tree (Stage::render) and submit its batches
 //   RawGeometryDraw     the same 2,000 quads, prepared once, in one geometry call
 //   DisplayTreeFlatten  Stage::render alone, no drawing
 // After the run, the ratio DisplayTreeDraw / RawGeometryDraw is printed (limit 1.25).
+// The headless renderer comes from WICKFEN_HEADLESS_RENDERER (software, gl or auto; auto when
+// unset), the same for every benchmark of the run, so the ratio compares like with like; each
+// drawing benchmark's label names the renderer that drew.
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/SdlGraphics.h"
 #include "platform/display/Bitmap.h"
@@ -27,7 +30,7 @@ constexpr int kPictures = 2000;
 // over the stage by a fixed sequence; `turned`: each also turned and scaled (the renderer's
 // triangle path), else upright at scale 1 (pixel-aligned rectangles, its fast path).
 struct Scene {
-  HeadlessBackend hb{1280, 768};
+  HeadlessBackend hb{HeadlessBackend::rendererFromEnvironment(HeadlessBackend::Renderer::Auto), 1280, 768};
   std::shared_ptr<BitmapData> data;
   std::vector<std::shared_ptr<Bitmap>> pictures;
   std::shared_ptr<DisplayObject> layer = std::make_shared<DisplayObject>();
@@ -82,6 +85,7 @@ void DisplayTreeDraw(benchmark::State& state) {
   Scene& s = scene(state.range(0) != 0);
   for (auto _ : state) s.hb.draw();
   state.SetItemsProcessed(state.iterations() * kPictures);
+  state.SetLabel(s.hb.rendererName());
 }
 BENCHMARK(DisplayTreeDraw)->ArgName("turned")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -102,6 +106,7 @@ void RawGeometryDraw(benchmark::State& state) {
     g.present();
   }
   state.SetItemsProcessed(state.iterations() * kPictures);
+  state.SetLabel(s.hb.rendererName());
 }
 BENCHMARK(RawGeometryDraw)->ArgName("turned")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -121,9 +126,13 @@ BENCHMARK(DisplayTreeFlatten)->ArgName("turned")->Arg(1)->Unit(benchmark::kMicro
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-        _times[r.run_name.str()].push_back(r.GetAdjustedRealTime());
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      if (r.run_type == Run::RT_Iteration) _times[r.run_name.str()].push_back(r.GetAdjustedRealTime());
+      // With --benchmark_report_aggregates_only only the aggregates come here.
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        _medians[r.run_name.str()] = r.GetAdjustedRealTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
@@ -138,6 +147,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   double median(const std::string& name) {
+    if (auto m = _medians.find(name); m != _medians.end()) return m->second;
     auto it = _times.find(name);
     if (it == _times.end() || it->second.empty()) return 0;
     std::vector<double> v = it->second;
@@ -147,6 +157,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
   std::map<std::string, std::vector<double>> _times;
+  std::map<std::string, double> _medians;
 };
 
 }  // namespace

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Wickfen need,
-# only those that are missing; uses sudo when not run as root.
+# only those that are missing; uses sudo when not run as root. Mesa's EGL and its DRI drivers
+# (llvmpipe) give headless runs an offscreen GL renderer without a display or GPU.
 set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libegl-mesa0 libgl1-mesa-dri
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-quicksand

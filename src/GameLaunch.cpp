@@ -568,7 +568,8 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
   if (replay) {
     if (!p.headless)
       err << "wickfen: the replay runs headless (a window cannot yet be driven from a log frame by frame)\n";
-    platform::HeadlessBackend backend(replay->viewportWidth, replay->viewportHeight);
+    platform::HeadlessBackend backend(platform::HeadlessBackend::rendererFromEnvironment(),
+                                      replay->viewportWidth, replay->viewportHeight);
     backend.setDrawEveryFrame(false);
     const size_t limit = p.frames > 0 ? static_cast<size_t>(p.frames) : replay->frames.size();
     playOn(backend, o, header.level, [&] {
@@ -582,7 +583,8 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
   }
 
   if (p.headless) {
-    platform::HeadlessBackend backend(p.width, p.height);
+    platform::HeadlessBackend backend(platform::HeadlessBackend::rendererFromEnvironment(), p.width,
+                                      p.height);
     backend.setDrawEveryFrame(false);
     for (const auto& [frame, event] : o.script) backend.schedule(frame, event);
     if (!startRecording(backend.stage().viewportWidth(), backend.stage().viewportHeight()))

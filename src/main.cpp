@@ -90,7 +90,8 @@ int runTool(const platform::Options& opt, const std::string& dataDir) {
     return show(backend, opt, root);
   };
   if (opt.headless) {
-    platform::HeadlessBackend backend(opt.width, opt.height);
+    platform::HeadlessBackend backend(platform::HeadlessBackend::rendererFromEnvironment(), opt.width,
+                                      opt.height);
     return run(backend);
   }
   platform::WindowBackend backend(opt.width, opt.height);

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 
 namespace platform {
@@ -66,6 +67,39 @@ std::shared_ptr<SdlTexture> textureFrom(SDL_Renderer* renderer, SDL_Surface* sur
 
 }  // namespace
 
+// The GL calls that pace frames, taken from the renderer's context: sync objects where the
+// desktop GL has ARB_sync, else glFinish, which every GL has.
+struct SdlGraphics::GlPacing {
+  using Sync = void*;
+  Sync (*fenceSync)(unsigned condition, unsigned flags) = nullptr;
+  unsigned (*clientWaitSync)(Sync sync, unsigned flags, uint64_t timeoutNs) = nullptr;
+  void (*deleteSync)(Sync sync) = nullptr;
+  void (*finish)() = nullptr;
+  Sync previous = nullptr;  // the fence after the frame before
+
+  static constexpr unsigned SYNC_GPU_COMMANDS_COMPLETE = 0x9117;
+  static constexpr unsigned SYNC_FLUSH_COMMANDS_BIT = 0x1;
+  static constexpr unsigned TIMEOUT_EXPIRED = 0x911B;
+
+  void waitFor(Sync sync) {
+    while (clientWaitSync(sync, SYNC_FLUSH_COMMANDS_BIT, 1000000000ull) == TIMEOUT_EXPIRED) {
+    }
+    deleteSync(sync);
+  }
+
+  // Called with the renderer's context current, after the frame's commands are submitted.
+  void afterFrame() {
+    if (!fenceSync) {
+      finish();
+      return;
+    }
+    Sync now = fenceSync(SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (previous) waitFor(previous);
+    previous = now;
+    if (!now) finish();  // no fence: the frame is drawn once finish returns
+  }
+};
+
 SdlTexture::SdlTexture(SDL_Texture* handle, int width, int height, std::shared_ptr<RendererLife> life)
     : Texture(width, height), _handle(handle), _life(std::move(life)) {}
 
@@ -84,6 +118,7 @@ SdlGraphics::~SdlGraphics() {
   if (Graphics::current() == this) Graphics::setCurrent(nullptr);
   for (auto& [key, f] : _fonts) TTF_CloseFont(f);
   TTF_Quit();
+  if (_pacing && _pacing->previous) _pacing->deleteSync(_pacing->previous);
   _life->alive = false;
   SDL_DestroyRenderer(_renderer);
 }
@@ -260,7 +295,33 @@ void SdlGraphics::clear(uint32_t rgb) {
   SDL_RenderClear(_renderer);
 }
 
-void SdlGraphics::present() { SDL_RenderPresent(_renderer); }
+void SdlGraphics::present() {
+  SDL_RenderPresent(_renderer);
+  if (_pacing) _pacing->afterFrame();
+}
+
+void SdlGraphics::setOneFrameInFlight(bool on) {
+  if (_pacing && _pacing->previous) _pacing->waitFor(_pacing->previous);
+  _pacing.reset();
+  if (!on) return;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(_renderer, &info) != 0 || !info.name) return;
+  std::string name = info.name;
+  if (name != "opengl" && name != "opengles2") return;
+  // The extension query reads the current context: the renderer's, the only one there is.
+  auto p = std::make_unique<GlPacing>();
+  p->finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+  if (!p->finish) return;
+  if (name == "opengl" && SDL_GL_ExtensionSupported("GL_ARB_sync")) {
+    p->fenceSync =
+        reinterpret_cast<GlPacing::Sync (*)(unsigned, unsigned)>(SDL_GL_GetProcAddress("glFenceSync"));
+    p->clientWaitSync = reinterpret_cast<unsigned (*)(GlPacing::Sync, unsigned, uint64_t)>(
+        SDL_GL_GetProcAddress("glClientWaitSync"));
+    p->deleteSync = reinterpret_cast<void (*)(GlPacing::Sync)>(SDL_GL_GetProcAddress("glDeleteSync"));
+    if (!p->fenceSync || !p->clientWaitSync || !p->deleteSync) p->fenceSync = nullptr;
+  }
+  _pacing = std::move(p);
+}
 
 void SdlGraphics::submitTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
                                   const int* indices, int indexCount) {

@@ -67,6 +67,13 @@ class SdlGraphics : public Graphics {
   void clear(uint32_t rgb);
   // Hands the drawn frame over (to the window, or finishes it in the surface).
   void present();
+  // For an offscreen GL renderer, whose driver draws a frame while the next is prepared:
+  // present() then returns only once the frame before this one is drawn, one frame in flight
+  // as in a double-buffered window, so a run of frames costs what drawing them costs and no
+  // work piles up behind the last. Without GL fences it waits for the frame itself. Call it
+  // with the renderer's context current (as it is once the renderer is made); it does
+  // nothing for a renderer that is not OpenGL or OpenGL ES.
+  void setOneFrameInFlight(bool on);
   // One geometry call of the given triangles as they are, with no batch logic: the baseline
   // that the display tree's drawing is measured against.
   void submitTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
@@ -83,6 +90,8 @@ class SdlGraphics : public Graphics {
   double _pixelScale = 1;
   std::map<std::pair<std::string, int>, _TTF_Font*> _fonts;
   std::vector<int> _scratch;
+  struct GlPacing;
+  std::unique_ptr<GlPacing> _pacing;  // set by setOneFrameInFlight on a GL renderer
 };
 
 }  // namespace platform
