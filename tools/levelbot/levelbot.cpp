@@ -5,23 +5,24 @@
 // viewport, frame times and level start, so every frame the bot plays is a frame of the log.
 // Taps are a pointer down and up at one stage point (400, 300), away from the pause button.
 //
-// Search (the default): from each planet in turn, every frame of a window about one lap of
-// her run long is tried as the jump, each with no air jump and with an air jump at every later
-// frame of the flight. A try is played out by a forked copy of the game (the parent has
-// already played everything before it, so nothing is simulated twice) until she lands, dies or
-// flies too long; its result goes to shared memory. The best try lands on the next planet and
-// has gathered the most (apples and rabbits first, then flowers); among equals the bot takes
-// one without an air jump when it can, then the one nearest the designer's jump-off angle of
-// that planet (the level's jumpingPoints), then the one deepest inside a run of equal tries
-// (the tap least sensitive to being a frame early or late, up to 3 frames either way), then the
-// earliest. Then the parent plays that try for
-// real and goes on from the planet she reached.
+// Search (the default): from each planet in turn, every frame of a window 1.1 laps of her run
+// long is tried as the jump, each with no air jump and with an air jump at every later frame of
+// the flight (up to --max-air frames). A try is played out by a forked copy of the game (the
+// parent has already played everything before it, so nothing is simulated twice) until she
+// lands, dies or flies too long; its result goes to shared memory. The best try lands on the
+// next planet and has gathered the most (apples and rabbits first, then flowers); among equals
+// the bot takes one without an air jump when it can, then one within a few degrees of the
+// designer's jump-off angle of that planet (the level's jumpingPoints), then the one deepest
+// inside a block of equal tries (the tap least sensitive to being a frame early or late, up to
+// 3 frames either way), then the earliest. Then the parent plays that try for real, from the
+// start, and goes on from the planet she reached.
 //
 // Plan (--plan): the designer says how to leave each planet, as "ANGLE" or "ANGLE+AIR" per
 // planet, comma-separated: jump when her angle on the planet reaches ANGLE (degrees, 0 up,
 // clockwise), and tap again AIR frames after the jump. Before a planet's jump she first runs
 // over the planet's rabbit. No search: this shapes a level's arcs, and with --path writes her
-// flight, frame by frame, for placing flowers along it.
+// flight, frame by frame, for placing flowers along it (tools/levelbot/lay_flowers.py);
+// --tolerance R shows how far each of its taps may drift and still gather as much.
 //
 //   wickfen-levelbot --level 0 --out data/replays/world1level1.log
 //   wickfen-levelbot --level 2 --plan "35,40+20,50" --path arcs.csv --out try.log
