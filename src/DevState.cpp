@@ -154,12 +154,7 @@ void DevState::play() {
   int level = playableLevel();
   if (_leaving || level < 0) return;
   _leaving = true;
-  Defines::CURRENTWORLD = level / Defines::LEVELS_PER_WORLD;
-  Defines::CURRENTLEVEL = level;
-  auto& sounds = platform::SoundManager::instance();
-  sounds.stopAll();
-  sounds.play("music-game", 1, true);
-  QBGlobals::switchState(std::make_shared<PlayState>());
+  PlayState::startLevel(level);
 }
 
 void DevState::destroy() {

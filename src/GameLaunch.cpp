@@ -298,29 +298,6 @@ class ScratchFolder {
   std::filesystem::path _path;
 };
 
-// Once the root has made its first screen, starts `level` as the level selection would: the
-// global position, the game music, a new play state. The same frame of a session each time,
-// so a replay starts it exactly where the recording did.
-class LevelStarter {
- public:
-  explicit LevelStarter(int level) : _node(std::make_shared<platform::DisplayObject>()) {
-    _node->addEventListener(platform::EventType::EnterFrame, [this, level](platform::Event&) {
-      if (_done || !QBGlobals::state()) return;
-      _done = true;
-      Defines::CURRENTWORLD = level / Defines::LEVELS_PER_WORLD;
-      Defines::CURRENTLEVEL = level;
-      auto& sounds = platform::SoundManager::instance();
-      sounds.stopAll();
-      sounds.play("music-game", 1, true);
-      QBGlobals::switchState(std::make_shared<PlayState>());
-    });
-  }
-
- private:
-  std::shared_ptr<platform::DisplayObject> _node;
-  bool _done = false;
-};
-
 // Puts the game on the stage, runs `frames`, and takes it down before the backend goes, so no
 // tween or listener outlives the renderer.
 template <class Backend>
@@ -604,4 +581,12 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
   if (!finishRecording()) return LAUNCH_FAILED;
   if (!o.recordFile.empty()) out << resultLine() << "\n";
   return LAUNCH_OK;
+}
+
+LevelStarter::LevelStarter(int level) : _node(std::make_shared<platform::DisplayObject>()) {
+  _node->addEventListener(platform::EventType::EnterFrame, [this, level](platform::Event&) {
+    if (_done || !QBGlobals::state()) return;
+    _done = true;
+    PlayState::startLevel(level);
+  });
 }

@@ -16,10 +16,12 @@
 // same seed, level and viewport repeats the session step for step.
 #include "platform/backend/FrameInput.h"
 #include "platform/backend/Options.h"
+#include "platform/display/DisplayObject.h"
 
 #include <cstdint>
 #include <fstream>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -76,6 +78,18 @@ class SessionRecorder {
  private:
   std::ofstream _out;
   std::string _path;
+};
+
+// Once the root has made its first screen, starts `level` as the level selection would
+// (PlayState::startLevel), at the first frame with a state: the same frame of a session each
+// time, so a replay starts it exactly where the recording did. Keep it alive while it waits.
+class LevelStarter {
+ public:
+  explicit LevelStarter(int level);
+
+ private:
+  std::shared_ptr<platform::DisplayObject> _node;
+  bool _done = false;
 };
 
 // The game's flags and what they say.

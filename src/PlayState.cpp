@@ -101,6 +101,15 @@ void PlayState::resetDestinations() {
   destinations() = Destinations{devScreen, devScreen, devScreen, devScreen};
 }
 
+void PlayState::startLevel(int level) {
+  Defines::CURRENTWORLD = level / Defines::LEVELS_PER_WORLD;
+  Defines::CURRENTLEVEL = level;
+  auto& sounds = platform::SoundManager::instance();
+  sounds.stopAll();
+  sounds.play("music-game", 1, true);
+  QBGlobals::switchState(std::make_shared<PlayState>());
+}
+
 std::shared_ptr<PlayState> PlayState::current() {
   return std::dynamic_pointer_cast<PlayState>(QBGlobals::state());
 }

@@ -58,6 +58,9 @@ class PlayState : public QBState {
   // The engine's current state when it is a PlayState, else null. Elements call this in their
   // constructors: the play state is current while it builds them.
   static std::shared_ptr<PlayState> current();
+  // Starts global level `level` as the level selection does: the world and level positions,
+  // the game music from the start, a new play state at the next step.
+  static void startLevel(int level);
 
   PlayState();
   ~PlayState() override;

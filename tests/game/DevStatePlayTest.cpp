@@ -49,7 +49,9 @@ TEST_F(DevStatePlayTest, ATapOrSpaceOrEnterStartsTheFirstLevel) {
     c.input(hb);
     hb.runFrames(3);
     EXPECT_EQ(std::dynamic_pointer_cast<PlayState>(QBGlobals::state()) != nullptr, c.plays);
-    if (c.plays) EXPECT_EQ(Defines::CURRENTLEVEL, 0);
+    if (c.plays) {
+      EXPECT_EQ(Defines::CURRENTLEVEL, 0);
+    }
 
     platform::Tweens::killAll();
     game->removeFromParent();

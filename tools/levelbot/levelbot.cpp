@@ -86,27 +86,6 @@ double wrap180(double a) {
 
 // --- The game, as a replay runs it ---
 
-// Starts `level` at the first frame with a state, as the executable's --level does.
-class LevelStarter {
- public:
-  explicit LevelStarter(int level) : _node(std::make_shared<platform::DisplayObject>()) {
-    _node->addEventListener(platform::EventType::EnterFrame, [this, level](platform::Event&) {
-      if (_done || !QBGlobals::state()) return;
-      _done = true;
-      Defines::CURRENTWORLD = level / Defines::LEVELS_PER_WORLD;
-      Defines::CURRENTLEVEL = level;
-      auto& sounds = platform::SoundManager::instance();
-      sounds.stopAll();
-      sounds.play("music-game", 1, true);
-      QBGlobals::switchState(std::make_shared<PlayState>());
-    });
-  }
-
- private:
-  std::shared_ptr<platform::DisplayObject> _node;
-  bool _done = false;
-};
-
 // What the bot reads of the game after a frame.
 struct View {
   bool sameRun = false;  // the play state of the first run is still current
