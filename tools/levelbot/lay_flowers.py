@@ -54,10 +54,10 @@ def point_at(arc, frac):
     return arc[-1]
 
 
-def parse_spec(item):
+def parse_arc(item):
     m = re.fullmatch(r"(\d+)(?:a(\d+))?(?:/([0-9.]+)-([0-9.]+))?", item.strip())
     if not m:
-        raise SystemExit(f"lay_flowers: bad arc spec '{item}'")
+        raise SystemExit(f"lay_flowers: bad arc '{item}'")
     n = int(m.group(1))
     apple = int(m.group(2)) if m.group(2) is not None else None
     lo = float(m.group(3)) if m.group(3) else 0.15
@@ -78,15 +78,15 @@ def main():
             del args[i:i + 2]
     if len(args) != 3:
         raise SystemExit(__doc__)
-    level_file, path_file, spec = args
+    level_file, path_file, arcs = args
     level = json.load(open(level_file))
     arcs = flights(list(csv.DictReader(open(path_file))))
-    items = spec.split(",")
+    items = arcs.split(",")
     if len(items) > len(arcs):
         raise SystemExit(f"lay_flowers: {len(items)} arcs asked for, the path has {len(arcs)}")
     coins, apples = [], []
     for arc, item in zip(arcs, items):
-        n, apple, lo, hi = parse_spec(item)
+        n, apple, lo, hi = parse_arc(item)
         slots = n + (1 if apple is not None else 0)
         for s in range(slots):
             frac = lo + (hi - lo) * (s / (slots - 1) if slots > 1 else 0.5)

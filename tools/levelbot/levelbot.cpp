@@ -496,7 +496,7 @@ void reportTolerance(const Player& player, const std::vector<Step>& steps, int r
 
 void usage() {
   std::cerr
-      << "Usage: wickfen-levelbot --level N [--out LOG] [--plan SPEC] [--path CSV] [--seed S]\n"
+      << "Usage: wickfen-levelbot --level N [--out LOG] [--plan PLAN] [--path CSV] [--seed S]\n"
          "                        [--data-dir DIR] [--jobs J] [--no-air] [--max-air F] [--tolerance R]\n";
 }
 
