@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Lays a level's flowers and apples along the heroine's flights.
 
-    lay_flowers.py LEVEL.json PATH.csv SPEC [--lift L] [--apple-lift A] > NEW.json
+    lay_flowers.py LEVEL.json PATH.csv ARCS [--lift L] [--apple-lift A] > NEW.json
 
 LEVEL.json is a level (its planets and jumpingPoints are kept, its coins and apples replaced);
-PATH.csv is the flight that `wickfen-levelbot --plan ... --path PATH.csv` wrote for it. SPEC
+PATH.csv is the flight that `wickfen-levelbot --plan ... --path PATH.csv` wrote for it. ARCS
 says, arc by arc (one arc per jump, in order, comma-separated), what to put on it:
 
     N            N flowers spread evenly along the arc
