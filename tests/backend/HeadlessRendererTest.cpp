@@ -9,6 +9,8 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 
+#include "support/PngFile.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -174,18 +176,7 @@ fs::path tempPath(const std::string& name) {
   return fs::temp_directory_path() / ("wickfen-renderer-" + std::to_string(::getpid()) + "-" + name);
 }
 
-// Width and height from a PNG's IHDR chunk, or {0, 0} when the file is not a PNG.
-std::pair<uint32_t, uint32_t> pngSize(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  unsigned char h[24] = {};
-  in.read(reinterpret_cast<char*>(h), sizeof h);
-  const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (!in || std::memcmp(h, sig, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return {0, 0};
-  auto be = [&](int o) {
-    return uint32_t(h[o]) << 24 | uint32_t(h[o + 1]) << 16 | uint32_t(h[o + 2]) << 8 | h[o + 3];
-  };
-  return {be(16), be(20)};
-}
+using testsupport::pngSize;
 
 TEST(HeadlessRenderer, SoftwareIsTheDefault) {
   HeadlessBackend hb(64, 32);
