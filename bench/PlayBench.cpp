@@ -10,9 +10,9 @@
 //                   seconds / wall seconds, at least 1,000
 #include "Defines.h"
 #include "Main.h"
-#include "PlayState.h"
+#include "states/PlayState.h"
 #include "ResourceData.h"
-#include "WorldData.h"
+#include "levels/WorldData.h"
 #include "engine/QBGame.h"
 #include "engine/QBGlobals.h"
 #include "engine/QBState.h"

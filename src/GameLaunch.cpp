@@ -2,8 +2,8 @@
 
 #include "Defines.h"
 #include "Main.h"
-#include "PlayState.h"
-#include "WorldData.h"
+#include "states/PlayState.h"
+#include "levels/WorldData.h"
 #include "engine/QBGlobals.h"
 #include "platform/Random.h"
 #include "platform/audio/SoundManager.h"

@@ -1,7 +1,7 @@
 #include "Main.h"
 
 #include "Defines.h"
-#include "DevState.h"
+#include "states/DevState.h"
 #include "ResourceData.h"
 #include "engine/QBBasic.h"
 #include "platform/audio/SoundManager.h"

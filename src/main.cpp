@@ -1,9 +1,9 @@
 // The wickfen executable: reads the flags and starts the game, or one of the tools that share
 // its runtime: the level checker, the art gallery and the display demo.
 #include "Defines.h"
-#include "GalleryState.h"
+#include "states/GalleryState.h"
 #include "GameLaunch.h"
-#include "LevelCheck.h"
+#include "levels/LevelCheck.h"
 #include "ResourceData.h"
 #include "engine/QBGame.h"
 #include "engine/QBGlobals.h"

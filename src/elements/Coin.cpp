@@ -1,7 +1,7 @@
 #include "elements/Coin.h"
 
 #include "Defines.h"
-#include "PlayState.h"
+#include "states/PlayState.h"
 #include "elements/Hero.h"
 #include "engine/QBUtils.h"
 #include "platform/audio/SoundManager.h"

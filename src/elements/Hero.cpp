@@ -1,7 +1,7 @@
 #include "elements/Hero.h"
 
 #include "Defines.h"
-#include "PlayState.h"
+#include "states/PlayState.h"
 #include "elements/Apple.h"
 #include "elements/Planet.h"
 #include "elements/Rabbit.h"

@@ -1,9 +1,9 @@
 #include "ElementsSupport.h"
 
 #include "Defines.h"
-#include "PlayState.h"
+#include "states/PlayState.h"
 #include "ResourceData.h"
-#include "WorldData.h"
+#include "levels/WorldData.h"
 #include "engine/QBGame.h"
 #include "engine/QBGlobals.h"
 #include "platform/Random.h"

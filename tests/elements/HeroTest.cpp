@@ -3,7 +3,7 @@
 // flowers and creatures.
 #include "ElementsSupport.h"
 
-#include "PlayState.h"
+#include "states/PlayState.h"
 #include "elements/Apple.h"
 #include "elements/Coin.h"
 #include "elements/Hero.h"

@@ -2,9 +2,9 @@
 #include "ShellSupport.h"
 
 #include "Defines.h"
-#include "DevState.h"
+#include "states/DevState.h"
 #include "Main.h"
-#include "PlayState.h"
+#include "states/PlayState.h"
 #include "engine/QBGlobals.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/display/Event.h"

@@ -3,7 +3,7 @@
 #include "ShellSupport.h"
 
 #include "Defines.h"
-#include "DevState.h"
+#include "states/DevState.h"
 #include "Main.h"
 #include "engine/QBGlobals.h"
 #include "platform/backend/HeadlessBackend.h"

@@ -2,8 +2,8 @@
 #include "LevelTestSupport.h"
 
 #include "Defines.h"
-#include "LevelCheck.h"
-#include "WorldData.h"
+#include "levels/LevelCheck.h"
+#include "levels/WorldData.h"
 
 #include <gtest/gtest.h>
 

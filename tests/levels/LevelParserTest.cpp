@@ -2,8 +2,8 @@
 // column), the defaults and the keys the game ignores, and a full level read field by field.
 #include "LevelTestSupport.h"
 
-#include "LevelCheck.h"
-#include "LevelData.h"
+#include "levels/LevelCheck.h"
+#include "levels/LevelData.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -2,7 +2,7 @@
 // Shared by the level tests: fixture files, and a scratch data folder that stands in for
 // Defines::DATA_DIR while a test runs.
 #include "Defines.h"
-#include "WorldData.h"
+#include "levels/WorldData.h"
 
 #include <gtest/gtest.h>
 

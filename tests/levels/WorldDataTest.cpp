@@ -3,9 +3,9 @@
 #include "LevelTestSupport.h"
 
 #include "Defines.h"
-#include "LevelCheck.h"
-#include "LevelData.h"
-#include "WorldData.h"
+#include "levels/LevelCheck.h"
+#include "levels/LevelData.h"
+#include "levels/WorldData.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "PlayTestSupport.h"
 
 #include "GameLaunch.h"
-#include "WorldData.h"
+#include "levels/WorldData.h"
 #include "platform/display/Event.h"
 #include "platform/store/Store.h"
 

@@ -3,7 +3,7 @@
 #include "PlayTestSupport.h"
 
 #include "Defines.h"
-#include "DevState.h"
+#include "states/DevState.h"
 #include "elements/Apple.h"
 #include "elements/Coin.h"
 #include "elements/Hero.h"

@@ -3,7 +3,7 @@
 #include "Defines.h"
 #include "Main.h"
 #include "ResourceData.h"
-#include "WorldData.h"
+#include "levels/WorldData.h"
 #include "elements/Hero.h"
 #include "engine/QBGlobals.h"
 #include "platform/Random.h"

@@ -3,7 +3,7 @@
 // sounds, the game's figures or small stand-ins until they exist, and the fixture levels), a
 // headless backend stepping exactly one engine step per frame, the game root (Main) on its
 // stage, and helpers to start a level, run frames and tap.
-#include "PlayState.h"
+#include "states/PlayState.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "support/TempDir.h"
 

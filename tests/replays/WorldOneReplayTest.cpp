@@ -4,10 +4,10 @@
 // the taps in it are what wins (without them, or without the air taps across the gaps, the
 // level is not completed); and each level keeps the rules of world 1's levels.
 #include "GameLaunch.h"
-#include "LevelCheck.h"
+#include "levels/LevelCheck.h"
 #include "Main.h"
-#include "PlayState.h"
-#include "WorldData.h"
+#include "states/PlayState.h"
+#include "levels/WorldData.h"
 #include "elements/Hero.h"
 #include "engine/QBGlobals.h"
 #include "platform/Random.h"

@@ -28,10 +28,10 @@
 //   wickfen-levelbot --level 2 --plan "35,40+20,50" --path arcs.csv --out try.log
 #include "Defines.h"
 #include "GameLaunch.h"
-#include "LevelCheck.h"
+#include "levels/LevelCheck.h"
 #include "Main.h"
-#include "PlayState.h"
-#include "WorldData.h"
+#include "states/PlayState.h"
+#include "levels/WorldData.h"
 #include "elements/Hero.h"
 #include "elements/Planet.h"
 #include "engine/QBGlobals.h"

@@ -1,7 +1,7 @@
-#include "LevelCheck.h"
+#include "levels/LevelCheck.h"
 
 #include "Defines.h"
-#include "WorldData.h"
+#include "levels/WorldData.h"
 #include "platform/JsonLimits.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
-#include "WorldData.h"
+#include "levels/WorldData.h"
 
 #include "Defines.h"
-#include "LevelData.h"
+#include "levels/LevelData.h"
 
 #include <algorithm>
 #include <cstdint>

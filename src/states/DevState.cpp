@@ -1,8 +1,8 @@
-#include "DevState.h"
+#include "states/DevState.h"
 
 #include "Defines.h"
-#include "PlayState.h"
-#include "WorldData.h"
+#include "states/PlayState.h"
+#include "levels/WorldData.h"
 #include "engine/QBGlobals.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/backend/Paths.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The level validator, shared by the play state and the `--check-levels` command: one parse
 // that checks a level text completely and either yields LevelData or lists every fault.
-#include "LevelData.h"
+#include "levels/LevelData.h"
 
 #include <cstddef>
 #include <iosfwd>

@@ -1,4 +1,4 @@
-#include "GalleryState.h"
+#include "states/GalleryState.h"
 
 #include "ResourceData.h"
 #include "engine/QBGame.h"

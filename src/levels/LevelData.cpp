@@ -1,4 +1,4 @@
-#include "LevelData.h"
+#include "levels/LevelData.h"
 
 std::string LevelError::toString() const {
   if (line > 0) return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
