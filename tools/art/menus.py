@@ -1,0 +1,424 @@
+"""The way into the game: maker splash, main menu, world and level selection.
+
+Sizes in stage units, from where the screens put each picture:
+- menuBackgroundFHD/HD 800 x 480: the menu sizes it to the 800 x 480 stage. The title logo
+  covers the upper left (20..514, 50..265), the Play button the lower right (525..781,
+  323..433), the more-games button (438..518, 388..468) and the sound toggle (5..65, 5..65):
+  the picture's own subject (a garden planet and the heroine on it, under the moon) stands
+  in the upper right, the lower left is a quiet foreground of hills.
+- selectWorldsFHD/HD and selectWorld1FHD/HD 960 x 576 (5:3, like the stage): the world and
+  level selections size them to 800 x 480 (scale 5/6), and the wolves are placed in their
+  units, at (0, 510), (0, 400), (805, 495) and (845, 435), so the picture is 960 wide; the
+  splash shows it unscaled with its height set to 600 under a zoom from 0.85 to 1, which
+  960 wide covers. Planets (400 x 400 in the middle), arrows, level buttons and counters go
+  over it: a calm night sky, the horizon glowing low, hills only at the bottom.
+- Wolves FHDLevelSelectWolfL1 155 x 70, L2 130 x 180, R1 155 x 85, R2 115 x 145, in the
+  background's units: each reaches the edge of the picture it peeks from; the lower one of
+  each pair is drawn first, so the upper one's body is kept out of the lower one's face.
+- Level faces FHDLevelSelectBG(2..5) and ...BGLocked(2..5) 110 x 110 (set to 110 x 110 in the
+  button): a little planet of the world, its centre dark enough for the white level number
+  at (55, 52). Marks sit on the planet's rim: apples 32 x 32 at scale 0.7 at (15, 90), (45, 98),
+  (75, 90); the flower 36 x 36 at 0.8 at (5, -5); the rabbit 40 x 44 at 0.8 at (70, -10).
+- Titles FHDLevelSelectTitle1/2 240 x 72, at (280, 15): centred over the stage above the first
+  row of buttons (y 90). FHDLevelSelectCloud 740 x 100 at (30, 20), behind the title.
+- menuLogo 760 x 330, at scale 0.65 at (20, 50): 494 x 215 on screen.
+- LogoOrvane 240 x 120: placed at (280, 180), so centred on the stage, at 0.6 x 0.85..1.2.
+- FHDIntro1_3thorn 970 x 580: a frame of thorny brambles round an empty middle. The splash
+  shows it tinted black over the zoom (scale 1.2 to 2.3 about its centre); the first story
+  scene shows it in colour at the front, at layer scale 0.83 (970 covers 800 / 0.83).
+The HD variants of the backgrounds are the same pictures at the same size with the finest
+details left out (fewer stars and sprigs): what a small device would be given.
+"""
+
+import math
+
+from backgrounds import _soft_cloud, bramble, bush, circles_d, pine_d
+from lettering import stroked, word_d
+from palettes import WORLD
+from svgkit import (Svg, circle, ellipse, group, leaf_d, mix, n, path, polar, poly_d, pt, rect, ridge_points,
+                    rng_for, silhouette_d, smooth_d, sparkle_d)
+from ui import CREAM, GOLD, INK, apple_shape, flower_shape, rabbit_shape
+
+NIGHT = ["#120d2c", "#221a4a", "#3a2a66", "#6a3f78", "#b0607a", "#e89a7c"]
+
+
+def _y_at(pts, x):
+    for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+        if x0 <= x <= x1:
+            return y0 + (y1 - y0) * ((x - x0) / (x1 - x0) if x1 != x0 else 0)
+    return pts[-1][1]
+
+
+def _sky(s, w, h, stops, bottom=None):
+    g = s.linear(0, 0, 0, bottom or h, [(i / (len(stops) - 1), c) for i, c in enumerate(stops)])
+    s.add(rect(0, 0, w, h, fill=g))
+
+
+def _stars(s, rng, count, w, ymax, col="#fff6e0", twinkles=0.12):
+    dots = []
+    for _ in range(count):
+        x, y = rng.uniform(5, w - 5), rng.uniform(5, ymax)
+        dots.append(circle(x, y, rng.uniform(0.8, 1.9), fill=col, fop=rng.uniform(0.35, 0.9)))
+    s.add("\n".join(dots))
+    tw = "".join(sparkle_d(rng.uniform(20, w - 20), rng.uniform(10, ymax * 0.85), rng.uniform(4, 7.5))
+                 for _ in range(max(1, int(count * twinkles))))
+    s.add(path(tw, fill=col, fop=0.85))
+
+
+def _moon(s, x, y, r, glow="#ffe9c0", face="#fff3d6", shade="#e8d2b0", halo=3.2):
+    s.add(circle(x, y, r * halo, fill=s.radial(x, y, r * halo, [(0, glow, 0.5), (0.35, glow, 0.16), (1, glow, 0)])))
+    s.add(circle(x, y, r, fill=s.radial(x - r * 0.3, y - r * 0.3, r * 1.3, [(0, face), (1, shade)])))
+    for dx, dy, rr in ((0.3, -0.2, 0.2), (-0.35, 0.3, 0.14), (0.1, 0.45, 0.1)):
+        s.add(circle(x + dx * r, y + dy * r, rr * r, fill=shade, fop=0.7))
+
+
+# ------------------------------------------------------------------ backgrounds
+
+
+def _planet(s, P, cx, cy, r, rng, detail=True):
+    """A small world floating in the sky: glow, grass rim, soil, stones."""
+    s.add(circle(cx, cy, r * 1.5, fill=s.radial(cx, cy, r * 1.5, [(0.6, P.glow, 0.35), (1, P.glow, 0)])))
+    s.add(circle(cx, cy, r, fill=s.radial(cx, cy, r, [(0.8, P.rim_dark), (0.92, P.rim), (0.97, P.rim_hi), (1, P.rim_dark)]),
+                 stroke=P.outline, sw=max(1.5, r * 0.025)))
+    edge = []
+    for i in range(36):
+        rr = r * (0.84 if i % 2 else 0.9)
+        edge.append(polar(cx, cy, rr, i * 10))
+    s.add(path(smooth_d(edge), fill=s.radial(cx, cy, r * 0.9, [(0, P.soil_dark), (0.6, mix(P.soil_dark, P.soil, 0.7)),
+                                                                (1, P.soil)]),
+               stroke=mix(P.rim_dark, P.outline, 0.4), sw=max(1.2, r * 0.015)))
+    if detail:
+        for i in range(7):
+            x, y = polar(cx, cy, r * rng.uniform(0.35, 0.7), i * 51 + rng.uniform(-10, 10))
+            rr = r * rng.uniform(0.05, 0.09)
+            s.add(ellipse(x, y, rr, rr * 0.72, rng.uniform(0, 180), fill=P.stone_dark, stroke=P.outline, sw=1))
+        s.add(circle(cx, cy, r * 0.95, fill="none", stroke=P.rim_hi, sw=max(1, r * 0.02), op=0.5))
+
+
+def _cottage(s, P, x, base, k):
+    """Grandmother's cottage with a lit window, feet at (x, base), k = size."""
+    s.add(rect(x - 16 * k, base - 24 * k, 32 * k, 26 * k, fill=s.linear(0, base - 24 * k, 0, base, [(0, "#f6e2c8"), (1, "#d6b896")]),
+               stroke=P.outline, sw=2 * k))
+    s.add(path(poly_d([(x - 22 * k, base - 22 * k), (x, base - 44 * k), (x + 22 * k, base - 22 * k)]),
+               fill=s.linear(0, base - 44 * k, 0, base - 22 * k, [(0, P.accent), (1, P.accent_dark)]), stroke=P.outline, sw=2.2 * k))
+    s.add(rect(x + 7 * k, base - 42 * k, 6 * k, 10 * k, fill=P.stone_dark, stroke=P.outline, sw=1.4 * k))
+    s.add(rect(x - 5 * k, base - 12 * k, 10 * k, 14 * k, rx=4 * k, fill=P.root, stroke=P.outline, sw=1.4 * k))
+    s.add(circle(x - 9.5 * k, base - 14.5 * k, 12 * k, fill=s.radial(x - 9.5 * k, base - 14.5 * k, 12 * k, [(0, "#ffe7a0", 0.6), (1, "#ffe7a0", 0)])))
+    s.add(rect(x - 13 * k, base - 18 * k, 7 * k, 7 * k, fill="#ffe7a0", stroke=P.outline, sw=1.2 * k))
+
+
+def heroine(s, x, y, h):
+    """The heroine in her red hooded cape, standing with her feet at (x, y), looking up to the
+    right: the warmest red of the screen."""
+    k = h / 44.0
+
+    def P(px, py):
+        return pt(x + px * k, y + py * k)
+
+    cape = s.linear(x, y - h, x, y, [(0, "#ff4458"), (0.5, "#e3122b"), (1, "#a00c24")])
+    s.add(path(f"M{P(-5, -6)}L{P(-5, 0)}M{P(5, -6)}L{P(5, 0)}", fill="none", stroke=INK, sw=4.2 * k))
+    s.add(path(f"M{P(-7.5, 0)}L{P(-2.5, 0)}M{P(3, 0)}L{P(8, 0)}", fill="none", stroke="#5c2a1c", sw=3 * k))
+    s.add(path(f"M{P(-9, -8)}L{P(9, -8)}L{P(7, -20)}L{P(-7, -20)}Z", fill="#fff3e0", stroke=INK, sw=1.6 * k))
+    s.add(path(f"M{P(0, -45)}C{P(12, -45)} {P(15, -31)} {P(13, -25)}L{P(19, -7)}Q{P(2, -2)} {P(-19, -8)}"
+               f"Q{P(-22, -6)} {P(-24, -10)}L{P(-14, -25)}C{P(-15, -31)} {P(-12, -45)} {P(0, -45)}Z",
+               fill=cape, stroke=INK, sw=2.4 * k))
+    s.add(path(f"M{P(-8, -10)}Q{P(-2, -24)} {P(0, -30)}", fill="none", stroke="#a00c24", sw=1.6 * k, op=0.8))
+    s.add(circle(x + 2.5 * k, y - 30 * k, 7.6 * k, fill="#ffdcc4", stroke=INK, sw=1.5 * k))
+    s.add(path(f"M{P(-6, -34)}Q{P(1, -41)} {P(10, -34)}", fill="none", stroke="#6b3a26", sw=3 * k))
+    s.add(path(f"M{P(-7, -34)}Q{P(1, -43)} {P(11, -33)}L{P(11, -38)}Q{P(2, -48)} {P(-8, -38)}Z", fill="#e3122b",
+               stroke=INK, sw=1.4 * k))
+    s.add(circle(x + 5.5 * k, y - 30.5 * k, 1.3 * k, fill=INK))
+    s.add(circle(x + 6 * k, y - 26.5 * k, 1.8 * k, fill="#f28a94", fop=0.8))
+
+
+def menu_background(detail=True):
+    P = WORLD[1]
+    W, H = 800, 480
+    rng = rng_for("menu")
+    s = Svg("menuBackgroundFHD" if detail else "menuBackgroundHD", W, H)
+    _sky(s, W, H, ["#1f1844", "#3e2a66", "#7a4580", "#cf6f86", "#f7a57c", "#ffd8a0"], bottom=440)
+    _stars(s, rng, 70 if detail else 30, W, 230)
+    _moon(s, 650, 120, 46)
+    for cx, cy, cw, op in ((150, 300, 300, 0.4), (470, 250, 240, 0.32), (760, 330, 220, 0.38)):
+        s.add(_soft_cloud(cx, cy, cw, 22, "#f7b5a8", op, rng))
+    # Far hills of the garden, then the near hills with brambles and roses.
+    far = ridge_points(-20, W + 20, 388, 26, 70, rng)
+    s.add(path(silhouette_d(far, H), fill="#8e5a86"))
+    mid = ridge_points(-20, W + 20, 420, 22, 60, rng)
+    if detail:
+        for x in range(20, W, 60):
+            xx = x + rng.uniform(-15, 15)
+            s.add(bramble(xx, _y_at(mid, xx) + 6, rng.uniform(40, 70), rng, "#4a3a5e", "#c0789a", "#7a4a68", "#2e2440"))
+    s.add(path(silhouette_d(mid, H), fill="#5e4670"))
+    near = ridge_points(-20, W + 20, 452, 14, 55, rng)
+    for x in range(0, W + 40, 52):
+        xx = x + rng.uniform(-10, 10)
+        s.add(bush(xx, _y_at(near, xx) + 8, rng.uniform(22, 32), rng, "#3a4a4c", "#7fb07a"))
+    s.add(path(silhouette_d(near, H), fill="#2b2f3c"))
+    # The garden planet with the cottage, and the heroine looking out from it.
+    _planet(s, P, 610, 262, 84, rng, detail)
+    _cottage(s, P, 566, 188, 1.1)
+    heroine(s, 646, 180, 46)
+    _planet(s, WORLD[3], 470, 330, 24, rng, detail)
+    _planet(s, WORLD[2], 760, 420, 30, rng, detail)
+    s.save()
+
+
+def select_worlds(name, world, detail=True):
+    W, H = 960, 576
+    rng = rng_for(name)
+    s = Svg(name, W, H)
+    if world == 1:
+        P = WORLD[1]
+        _sky(s, W, H, ["#241a4c", "#4a2f6c", "#8a4a80", "#d0708a", "#f5a47e"], bottom=560)
+    else:
+        _sky(s, W, H, NIGHT, bottom=590)
+    _stars(s, rng, 110 if detail else 45, W, 420)
+    _moon(s, 150, 110, 40)
+    for cx, cy, cw, op in ((760, 150, 260, 0.22), (300, 330, 300, 0.18), (820, 420, 280, 0.2)):
+        s.add(_soft_cloud(cx, cy, cw, 20, "#e8a6b4", op, rng))
+    far = ridge_points(-20, W + 20, 500, 24, 80, rng)
+    s.add(path(silhouette_d(far, H), fill="#4a3468" if world != 1 else "#7a4a7c"))
+    near = ridge_points(-20, W + 20, 540, 16, 60, rng)
+    trees = "".join(pine_d(x + rng.uniform(-10, 10), _y_at(near, x) + 8, rng.uniform(40, 70))
+                    for x in range(0, W + 30, 70)) if world != 1 else ""
+    if trees:
+        s.add(path(trees, fill="#2a1f48"))
+    if world == 1 and detail:
+        for x in range(30, W, 80):
+            xx = x + rng.uniform(-15, 15)
+            s.add(bramble(xx, _y_at(near, xx) + 6, rng.uniform(36, 60), rng, "#3e2c52", "#c0789a", "#7a4a68", "#2a2040"))
+    s.add(path(silhouette_d(near, H), fill="#2a1f48" if world != 1 else "#4a3458"))
+    s.save()
+
+
+# ------------------------------------------------------------------ wolves
+
+WOLF = dict(body="#171224", rim="#5a4f8a", eye="#ffd86a", eye_glow="#ffe9a0")
+
+
+def _wolf_head(s, x, y, k, facing, ears=True):
+    """A wolf's head seen from the front-side, centre (x, y), k = size; facing +1 looks right."""
+    f = facing
+
+    def P(px, py):
+        return pt(x + px * k * f, y + py * k)
+
+    head = (f"M{P(-30, 10)}C{P(-34, -10)} {P(-26, -26)} {P(-14, -30)}L{P(-20, -56)}L{P(-2, -36)}"
+            f"C{P(4, -38)} {P(10, -38)} {P(14, -36)}L{P(30, -56)}L{P(28, -28)}C{P(38, -20)} {P(46, -6)} {P(52, 2)}"
+            f"C{P(56, 8)} {P(50, 14)} {P(44, 14)}C{P(34, 16)} {P(24, 20)} {P(16, 30)}L{P(-30, 40)}Z")
+    s.add(path(head, fill=WOLF["body"], stroke=WOLF["rim"], sw=2.2 * k, op=1))
+    s.add(path(f"M{P(-12, -28)}L{P(-16, -48)}L{P(-6, -36)}M{P(22, -33)}L{P(27, -48)}L{P(27, -30)}",
+               fill="#3a2f5e"))
+    for ex, ey in ((2, -14), (24, -12)):
+        cx, cy = x + ex * k * f, y + ey * k
+        s.add(circle(cx, cy, 7 * k, fill=s.radial(cx, cy, 7 * k, [(0, WOLF["eye_glow"], 0.7), (1, WOLF["eye_glow"], 0)])))
+        s.add(ellipse(cx, cy, 3.6 * k, 2.4 * k, -12 * f, fill=WOLF["eye"]))
+        s.add(ellipse(cx + 0.6 * k * f, cy, 1 * k, 2 * k, fill="#1a1020"))
+    s.add(ellipse(x + 50 * k * f, y + 4 * k, 4 * k, 3 * k, fill="#08060e"))
+
+
+def wolves():
+    # L1: lower left, 155 x 70 (its top at y 510 of the background): a wolf's head peeking
+    # over the bottom edge, eyes right of the upper wolf.
+    s = Svg("FHDLevelSelectWolfL1", 155, 70)
+    s.add(path(f"M0 70L0 40Q40 30 70 40L155 70Z", fill=WOLF["body"]))
+    _wolf_head(s, 96, 48, 0.95, 1)
+    s.save()
+    # L2: upper left, 130 x 180 (top at y 400): a wolf sitting at the edge, looking right.
+    s = Svg("FHDLevelSelectWolfL2", 130, 180)
+    s.add(path("M0 180L0 70Q20 60 40 80Q60 110 56 150L50 180Z", fill=WOLF["body"], stroke=WOLF["rim"], sw=2))
+    _wolf_head(s, 48, 62, 1.05, 1)
+    s.save()
+    # R1: lower right, 155 x 85 (left at x 805, top at y 495).
+    s = Svg("FHDLevelSelectWolfR1", 155, 85)
+    s.add(path("M155 85L155 50Q110 36 80 50L0 85Z", fill=WOLF["body"]))
+    _wolf_head(s, 62, 56, 0.95, -1)
+    s.save()
+    # R2: upper right, 115 x 145 (left at x 845, top at y 435).
+    s = Svg("FHDLevelSelectWolfR2", 115, 145)
+    s.add(path("M115 145L115 70Q95 60 80 80Q60 110 70 145Z", fill=WOLF["body"], stroke=WOLF["rim"], sw=2))
+    _wolf_head(s, 72, 52, 0.9, -1)
+    s.save()
+
+
+# ------------------------------------------------------------------ level buttons
+
+
+def level_face(w, locked):
+    P = WORLD[w]
+    suffix = "" if w == 1 else str(w)
+    s = Svg(("FHDLevelSelectBGLocked" if locked else "FHDLevelSelectBG") + suffix, 110, 110)
+    rng = rng_for(f"face{w}{locked}")
+    cx, cy, r = 55, 55, 48
+    if locked:
+        rim, rim_dark, rim_hi = mix(P.rim, "#3a3648", 0.7), mix(P.rim_dark, "#1e1c28", 0.7), mix(P.rim_hi, "#6a6680", 0.7)
+        soil, soil_dark = mix(P.soil, "#2a2834", 0.75), mix(P.soil_dark, "#15141c", 0.75)
+    else:
+        rim, rim_dark, rim_hi = P.rim, P.rim_dark, P.rim_hi
+        soil, soil_dark = P.soil, P.soil_dark
+    s.add(circle(cx + 1.5, cy + 3.5, r + 2, fill="#000000", fop=0.3))
+    if not locked:
+        s.add(circle(cx, cy, r + 6, fill=s.radial(cx, cy, r + 6, [(0.8, P.glow, 0.45), (1, P.glow, 0)])))
+    s.add(circle(cx, cy, r, fill=s.radial(cx, cy, r, [(0.8, rim_dark), (0.92, rim), (0.97, rim_hi), (1, rim_dark)]),
+                 stroke=INK, sw=2.5))
+    edge = [polar(cx, cy, r * (0.8 if i % 2 else 0.87), i * 12) for i in range(30)]
+    s.add(path(smooth_d(edge), fill=s.radial(cx, cy, r * 0.87, [(0, soil_dark), (0.55, mix(soil_dark, soil, 0.5)), (1, soil)]),
+               stroke=mix(rim_dark, INK, 0.4), sw=1.5))
+    for i in range(5):
+        x, y = polar(cx, cy, r * 0.6, i * 72 + 36 + rng.uniform(-8, 8))
+        s.add(ellipse(x, y, 4, 3, rng.uniform(0, 180), fill=mix(P.stone_dark, "#202028", 0.6 if locked else 0), fop=0.8))
+    if locked:
+        # A small padlock under the number.
+        s.add(path("M49 84L49 79Q49 73 55 73Q61 73 61 79L61 84", fill="none", stroke=INK, sw=5))
+        s.add(path("M49 84L49 79Q49 73 55 73Q61 73 61 79L61 84", fill="none", stroke="#b8b0c8", sw=2.4))
+        s.add(rect(45, 83, 20, 15, rx=3, fill=s.linear(0, 83, 0, 98, [(0, GOLD[0]), (1, GOLD[2])]), stroke=INK, sw=2))
+        s.add(circle(55, 89.5, 2, fill=INK))
+    s.save()
+
+
+def marks():
+    s = Svg("FHDLevelSelectApple", 32, 32)
+    apple_shape(s, 16, 17, 10.5, True)
+    s.save()
+    s = Svg("FHDLevelSelectFlower", 36, 36)
+    flower_shape(s, 18, 18, 11)
+    s.save()
+    s = Svg("FHDLevelSelectBunny", 40, 44)
+    rabbit_shape(s, 20, 22, 42, "caught")
+    s.save()
+
+
+def title(name, text):
+    W, H = 240, 72
+    s = Svg(name, W, H)
+    # A ribbon banner: tails, then the band.
+    s.add(path("M14 26L2 34L14 44L6 56L40 56L40 26Z", fill="#5a3f98", stroke=INK, sw=2.5))
+    s.add(path("M226 26L238 34L226 44L234 56L200 56L200 26Z", fill="#5a3f98", stroke=INK, sw=2.5))
+    s.add(rect(22, 10, 196, 50, 16, fill=s.linear(0, 10, 0, 60, [(0, "#8a6ad0"), (1, "#4a3290")]), stroke=INK, sw=3))
+    s.add(rect(28, 15, 184, 40, 12, fill="none", stroke=GOLD[0], sw=1.5, op=0.6))
+    size = 26
+    d, _, width = word_d(text, 0, 0, size, gap=6)
+    x0 = (W - width) / 2
+    d, _, _ = word_d(text, x0, 35 - size / 2, size, gap=6)
+    face = s.linear(0, 22, 0, 48, [(0, "#fff8e8"), (1, "#ffd47a")])
+    stroked(s, d, 5.2, face, shadow=0.3)
+    s.save()
+
+
+def cloud():
+    W, H = 740, 100
+    s = Svg("FHDLevelSelectCloud", W, H)
+    rng = rng_for("levelcloud")
+    puffs = []
+    for i in range(13):
+        t = i / 12
+        x = 40 + (W - 80) * t
+        r = 22 + 24 * math.sin(math.pi * t) * rng.uniform(0.8, 1.1) + rng.uniform(0, 8)
+        puffs.append((x, 70 - r * 0.4, r))
+    s.add(path(circles_d(puffs) + circles_d([(W / 2, 78, 0)]), fill="#c9a6d8", fop=0.35))
+    s.add(path(circles_d([(x - r * 0.15, y - r * 0.2, r * 0.7) for x, y, r in puffs]), fill="#f0d2e8", fop=0.22))
+    s.save()
+
+
+# ------------------------------------------------------------------ logos
+
+
+def menu_logo():
+    W, H = 760, 330
+    s = Svg("menuLogo", W, H)
+    size = 165
+    text = "Wickfen"
+    _, _, width = word_d(text, 0, 0, size, gap=5.5)
+    x0 = (W - width) / 2
+    d, dots, _ = word_d(text, x0, 60, size, gap=5.5)
+    face = s.linear(0, 60, 0, 60 + size, [(0, "#fff3c8"), (0.45, "#ffc95a"), (1, "#e0782e")])
+    stroked(s, d, 30, face, shadow=0.4, edge=9)
+    for x, y in dots:
+        flower_shape(s, x, y, 18)
+    s.save()
+
+
+def maker_logo():
+    W, H = 240, 120
+    s = Svg("LogoOrvane", W, H)
+    # An emblem: a crescent moon holding a star.
+    cx, cy = 120, 40
+    s.add(circle(cx, cy, 38, fill=s.radial(cx, cy, 38, [(0.5, "#ffe9b0", 0.45), (1, "#ffe9b0", 0)])))
+    s.add(path(f"M{pt(cx + 6, cy - 30)}A30 30 0 1 0 {pt(cx + 6, cy + 30)}A24 24 0 1 1 {pt(cx + 6, cy - 30)}Z",
+               fill=s.linear(0, cy - 30, 0, cy + 30, [(0, "#fff3d0"), (1, "#f0b860")]), stroke=INK, sw=3))
+    s.add(path(sparkle_d(cx + 10, cy, 11), fill="#fff8e8", stroke=INK, sw=2))
+    d, _, width = word_d("ORVANE", 0, 0, 26, gap=7)
+    d, _, _ = word_d("ORVANE", (W - width) / 2, 84, 26, gap=7)
+    stroked(s, d, 5.5, "#fff3e0", shadow=0.3, edge=2.5)
+    s.save()
+
+
+def thorn_frame():
+    W, H = 970, 580
+    s = Svg("FHDIntro1_3thorn", W, H)
+    rng = rng_for("thornframe")
+    P = WORLD[1]
+    # Stems creep in from every edge, thick at the edge and thin towards the middle.
+    stems = []
+    for side in range(4):
+        for i in range(7):
+            t = (i + 0.5) / 7
+            if side == 0:
+                x0, y0, ang = t * W, -10, 180
+            elif side == 1:
+                x0, y0, ang = W + 10, t * H, 270
+            elif side == 2:
+                x0, y0, ang = t * W, H + 10, 0
+            else:
+                x0, y0, ang = -10, t * H, 90
+            length = rng.uniform(70, 160)
+            pts = [(x0, y0)]
+            a = ang + rng.uniform(-25, 25)
+            x, y = x0, y0
+            for _ in range(4):
+                a += rng.uniform(-30, 30)
+                x, y = polar(x, y, length / 4, a)
+                pts.append((x, y))
+            stems.append(pts)
+    for pts in stems:
+        d = smooth_d(pts, closed=False)
+        s.add(path(d, fill="none", stroke=P.outline, sw=14))
+        s.add(path(d, fill="none", stroke="#4a3a3e", sw=9))
+        thorns = ""
+        for (xa, ya), (xb, yb) in zip(pts, pts[1:]):
+            ang = math.degrees(math.atan2(xb - xa, -(yb - ya)))
+            for t, side in ((0.3, 1), (0.7, -1)):
+                px, py = xa + (xb - xa) * t, ya + (yb - ya) * t
+                tip = polar(px, py, 16, ang + 60 * side)
+                l, r = polar(px, py, 5, ang), polar(px, py, 5, ang + 180)
+                thorns += poly_d([l, tip, r])
+        s.add(path(thorns, fill="#3a2e32", stroke=P.outline, sw=1.5))
+        ex, ey = pts[-1]
+        if rng.random() < 0.45:
+            s.add(circle(ex, ey, 10, fill=P.flower_dark, stroke=P.outline, sw=2))
+            s.add(circle(ex - 1, ey - 1, 5, fill=P.flower))
+    s.save()
+
+
+def build():
+    menu_background(True)
+    menu_background(False)
+    for name, world in (("selectWorlds", 0), ("selectWorld1", 1)):
+        select_worlds(name + "FHD", world, True)
+        select_worlds(name + "HD", world, False)
+    wolves()
+    for w in range(1, 6):
+        level_face(w, False)
+        level_face(w, True)
+    marks()
+    title("FHDLevelSelectTitle1", "WORLDS")
+    title("FHDLevelSelectTitle2", "LEVELS")
+    cloud()
+    menu_logo()
+    maker_logo()
+    thorn_frame()
+
+
+if __name__ == "__main__":
+    build()
