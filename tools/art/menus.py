@@ -95,6 +95,16 @@ def _planet(s, P, cx, cy, r, rng, detail=True):
         s.add(circle(cx, cy, r * 0.95, fill="none", stroke=P.rim_hi, sw=max(1, r * 0.02), op=0.5))
 
 
+def tilted(s, deg, cx, cy, draw):
+    """Whatever `draw` adds to s, turned by deg (clockwise) about (cx, cy): things standing
+    on a planet stand out from its centre."""
+    at = len(s.body)
+    draw()
+    items = s.body[at:]
+    del s.body[at:]
+    s.add(group(items, transform=f"rotate({n(deg)} {n(cx)} {n(cy)})"))
+
+
 def _cottage(s, P, x, base, k):
     """Grandmother's cottage with a lit window, feet at (x, base), k = size."""
     s.add(rect(x - 16 * k, base - 24 * k, 32 * k, 26 * k, fill=s.linear(0, base - 24 * k, 0, base, [(0, "#f6e2c8"), (1, "#d6b896")]),
@@ -138,7 +148,7 @@ def menu_background(detail=True):
     s = Svg("menuBackgroundFHD" if detail else "menuBackgroundHD", W, H)
     _sky(s, W, H, ["#1f1844", "#3e2a66", "#7a4580", "#cf6f86", "#f7a57c", "#ffd8a0"], bottom=440)
     _stars(s, rng, 70 if detail else 30, W, 230)
-    _moon(s, 650, 120, 46)
+    _moon(s, 700, 92, 44)
     for cx, cy, cw, op in ((150, 300, 300, 0.4), (470, 250, 240, 0.32), (760, 330, 220, 0.38)):
         s.add(_soft_cloud(cx, cy, cw, 22, "#f7b5a8", op, rng))
     # Far hills of the garden, then the near hills with brambles and roses.
@@ -156,11 +166,11 @@ def menu_background(detail=True):
         s.add(bush(xx, _y_at(near, xx) + 8, rng.uniform(22, 32), rng, "#3a4a4c", "#7fb07a"))
     s.add(path(silhouette_d(near, H), fill="#2b2f3c"))
     # The garden planet with the cottage, and the heroine looking out from it.
-    _planet(s, P, 610, 262, 84, rng, detail)
-    _cottage(s, P, 566, 188, 1.1)
-    heroine(s, 646, 180, 46)
-    _planet(s, WORLD[3], 470, 330, 24, rng, detail)
-    _planet(s, WORLD[2], 760, 420, 30, rng, detail)
+    _planet(s, P, 640, 212, 80, rng, detail)
+    tilted(s, -30, 640, 212, lambda: _cottage(s, P, 640, 136, 1.05))
+    tilted(s, 26, 640, 212, lambda: heroine(s, 640, 134, 46))
+    _planet(s, WORLD[3], 500, 300, 22, rng, detail)
+    _planet(s, WORLD[2], 770, 300, 16, rng, detail)
     s.save()
 
 
@@ -194,51 +204,73 @@ def select_worlds(name, world, detail=True):
 
 # ------------------------------------------------------------------ wolves
 
-WOLF = dict(body="#171224", rim="#5a4f8a", eye="#ffd86a", eye_glow="#ffe9a0")
+WOLF = dict(top="#2e2650", bottom="#120d20", ink="#08060e", rim="#8a7cc8", eye="#ffd25a", eye_glow="#ffe49a",
+            ear="#4a3a6a")
 
 
-def _wolf_head(s, x, y, k, facing, ears=True):
-    """A wolf's head seen from the front-side, centre (x, y), k = size; facing +1 looks right."""
-    f = facing
+def _wolf_d(k, f, x, y):
+    """The outline of a wolf's head in three-quarter view, centre (x, y), size k (1: about
+    110 across), facing right for f = 1 and left for f = -1. Returns (head, ruff, top edge)."""
 
     def P(px, py):
         return pt(x + px * k * f, y + py * k)
 
-    head = (f"M{P(-30, 10)}C{P(-34, -10)} {P(-26, -26)} {P(-14, -30)}L{P(-20, -56)}L{P(-2, -36)}"
-            f"C{P(4, -38)} {P(10, -38)} {P(14, -36)}L{P(30, -56)}L{P(28, -28)}C{P(38, -20)} {P(46, -6)} {P(52, 2)}"
-            f"C{P(56, 8)} {P(50, 14)} {P(44, 14)}C{P(34, 16)} {P(24, 20)} {P(16, 30)}L{P(-30, 40)}Z")
-    s.add(path(head, fill=WOLF["body"], stroke=WOLF["rim"], sw=2.2 * k, op=1))
-    s.add(path(f"M{P(-12, -28)}L{P(-16, -48)}L{P(-6, -36)}M{P(22, -33)}L{P(27, -48)}L{P(27, -30)}",
-               fill="#3a2f5e"))
-    for ex, ey in ((2, -14), (24, -12)):
+    head = (f"M{P(-40, 44)}C{P(-44, 20)} {P(-42, -6)} {P(-30, -24)}L{P(-26, -68)}C{P(-16, -56)} {P(-8, -44)} {P(-4, -36)}"
+            f"C{P(0, -38)} {P(4, -38)} {P(8, -38)}L{P(18, -74)}C{P(26, -58)} {P(26, -42)} {P(24, -30)}"
+            f"C{P(30, -24)} {P(36, -16)} {P(44, -12)}C{P(56, -9)} {P(66, -8)} {P(71, -4)}"
+            f"C{P(75, 0)} {P(74, 6)} {P(68, 8)}C{P(60, 10)} {P(50, 12)} {P(42, 16)}"
+            f"C{P(36, 20)} {P(32, 24)} {P(26, 26)}L{P(30, 34)}L{P(20, 34)}L{P(24, 44)}L{P(12, 42)}L{P(14, 54)}"
+            f"L{P(0, 48)}L{P(-6, 60)}L{P(-16, 50)}Z")
+    ears = (f"M{P(-24, -56)}C{P(-18, -48)} {P(-14, -40)} {P(-12, -34)}L{P(-24, -30)}Z"
+            f"M{P(16, -62)}C{P(20, -52)} {P(20, -42)} {P(18, -34)}L{P(8, -36)}Z")
+    top = (f"M{P(-30, -24)}L{P(-26, -68)}M{P(8, -38)}L{P(18, -74)}M{P(24, -30)}C{P(30, -24)} {P(36, -16)} {P(44, -12)}"
+           f"C{P(56, -9)} {P(66, -8)} {P(71, -4)}")
+    cheek = f"M{P(-22, 14)}L{P(-12, 22)}L{P(-18, 28)}L{P(-4, 32)}M{P(30, 4)}Q{P(40, 6)} {P(52, 4)}"
+    return head, ears, top, cheek
+
+
+def wolf(s, x, y, k, f, body=None):
+    """A wolf: optional body shape (path data, drawn first), then the head at (x, y)."""
+    fill = s.linear(0, y - 74 * k, 0, y + 120 * k, [(0, WOLF["top"]), (1, WOLF["bottom"])])
+    head, ears, top, cheek = _wolf_d(k, f, x, y)
+    if body:
+        s.add(path(body, fill=fill, stroke=WOLF["ink"], sw=2))
+    s.add(path(head, fill=fill, stroke=WOLF["ink"], sw=2))
+    s.add(path(ears, fill=WOLF["ear"]))
+    s.add(path(top, fill="none", stroke=WOLF["rim"], sw=2.2 * k + 0.6, op=0.7))
+    s.add(path(cheek, fill="none", stroke=WOLF["rim"], sw=1.4 * k + 0.4, op=0.35))
+    for ex, ey, r in ((28, -14, 1.0), (6, -16, 0.8)):
         cx, cy = x + ex * k * f, y + ey * k
-        s.add(circle(cx, cy, 7 * k, fill=s.radial(cx, cy, 7 * k, [(0, WOLF["eye_glow"], 0.7), (1, WOLF["eye_glow"], 0)])))
-        s.add(ellipse(cx, cy, 3.6 * k, 2.4 * k, -12 * f, fill=WOLF["eye"]))
-        s.add(ellipse(cx + 0.6 * k * f, cy, 1 * k, 2 * k, fill="#1a1020"))
-    s.add(ellipse(x + 50 * k * f, y + 4 * k, 4 * k, 3 * k, fill="#08060e"))
+        s.add(circle(cx, cy, 10 * k * r, fill=s.radial(cx, cy, 10 * k * r, [(0, WOLF["eye_glow"], 0.55), (1, WOLF["eye_glow"], 0)])))
+        eye = (f"M{pt(cx - 5.5 * k * r * f, cy + 1 * k)}Q{pt(cx, cy - 4.2 * k * r)} {pt(cx + 5.5 * k * r * f, cy - 2.5 * k * r)}"
+               f"Q{pt(cx + 1 * k * f, cy + 3.4 * k * r)} {pt(cx - 5.5 * k * r * f, cy + 1 * k)}Z")
+        s.add(path(eye, fill=WOLF["eye"]))
+        s.add(ellipse(cx + 0.8 * k * f, cy - 0.4 * k, 1.1 * k * r, 2.3 * k * r, fill="#1a1020"))
+    nx, ny = x + 70 * k * f, y + 0 * k
+    s.add(ellipse(nx, ny, 4.5 * k, 3.6 * k, fill=WOLF["ink"]))
+    s.add(circle(nx - 1.2 * k * f, ny - 1.4 * k, 1.2 * k, fill=WOLF["rim"], fop=0.6))
 
 
 def wolves():
-    # L1: lower left, 155 x 70 (its top at y 510 of the background): a wolf's head peeking
-    # over the bottom edge, eyes right of the upper wolf.
+    """Two wolves at each lower corner of the selection background, looking in at the
+    planets. In each pair the lower wolf is drawn first: the upper wolf's body keeps to the
+    edge so that it never covers the lower one's face."""
+    # L1: lower left, 155 x 70 (its top at y 510 of the background): a wolf lying low, its
+    # head raised right of the sitting one.
     s = Svg("FHDLevelSelectWolfL1", 155, 70)
-    s.add(path(f"M0 70L0 40Q40 30 70 40L155 70Z", fill=WOLF["body"]))
-    _wolf_head(s, 96, 48, 0.95, 1)
+    wolf(s, 104, 44, 0.52, 1, body="M0 70L0 46Q40 34 82 48L100 60L116 70Z")
     s.save()
     # L2: upper left, 130 x 180 (top at y 400): a wolf sitting at the edge, looking right.
     s = Svg("FHDLevelSelectWolfL2", 130, 180)
-    s.add(path("M0 180L0 70Q20 60 40 80Q60 110 56 150L50 180Z", fill=WOLF["body"], stroke=WOLF["rim"], sw=2))
-    _wolf_head(s, 48, 62, 1.05, 1)
+    wolf(s, 58, 58, 0.74, 1, body="M0 180L0 100Q12 84 30 88L66 96Q80 130 74 180Z")
     s.save()
-    # R1: lower right, 155 x 85 (left at x 805, top at y 495).
+    # R1: lower right, 155 x 85 (left at x 805, top at y 495): lying low, looking left.
     s = Svg("FHDLevelSelectWolfR1", 155, 85)
-    s.add(path("M155 85L155 50Q110 36 80 50L0 85Z", fill=WOLF["body"]))
-    _wolf_head(s, 62, 56, 0.95, -1)
+    wolf(s, 42, 46, 0.54, -1, body="M155 85L155 50Q115 38 74 52L56 68L40 85Z")
     s.save()
-    # R2: upper right, 115 x 145 (left at x 845, top at y 435).
+    # R2: upper right, 115 x 145 (left at x 845, top at y 435): sitting at the edge.
     s = Svg("FHDLevelSelectWolfR2", 115, 145)
-    s.add(path("M115 145L115 70Q95 60 80 80Q60 110 70 145Z", fill=WOLF["body"], stroke=WOLF["rim"], sw=2))
-    _wolf_head(s, 72, 52, 0.9, -1)
+    wolf(s, 62, 56, 0.7, -1, body="M115 145L115 96Q104 82 86 86L52 94Q38 128 46 145Z")
     s.save()
 
 
