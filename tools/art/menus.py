@@ -277,35 +277,99 @@ def wolves():
 # ------------------------------------------------------------------ level buttons
 
 
+def _face_crown(s, P, w, cx, cy, r, rng):
+    """The rim of a level face in its world's growth: leaves and roses, dry grass, blue
+    leaves and pale flowers, a basalt crust with embers, teal crystals."""
+    if w in (1, 3):
+        back, front = "", ""
+        for i in range(26):
+            ang = i * 360 / 26 + rng.uniform(-3, 3)
+            x, y = polar(cx, cy, r - 3, ang)
+            d = leaf_d(x, y, ang + rng.uniform(-20, 20), rng.uniform(8, 10), rng.uniform(5, 6))
+            if i % 2:
+                back += d
+            else:
+                front += d
+        s.add(path(back, fill=P.leaf_back, stroke=P.outline, sw=1))
+        s.add(path(front, fill=P.leaf, stroke=P.outline, sw=1))
+        for i in range(6):
+            x, y = polar(cx, cy, r + 3, i * 60 + 30)
+            s.add(circle(x, y, 2.6, fill=P.flower, stroke=P.outline, sw=0.8))
+            s.add(circle(x, y, 1, fill=P.flower_mid))
+    elif w == 2:
+        d = ""
+        for i in range(44):
+            ang = i * 360 / 44 + rng.uniform(-2, 2)
+            x0, y0 = polar(cx, cy, r - 3, ang)
+            x1, y1 = polar(cx, cy, r + rng.uniform(4, 8), ang + rng.uniform(-6, 6))
+            d += f"M{pt(x0, y0)}L{pt(x1, y1)}"
+        s.add(path(d, fill="none", stroke=P.outline, sw=2.4))
+        s.add(path(d, fill="none", stroke=P.rim_hi, sw=1.1))
+    elif w == 4:
+        pts = [polar(cx, cy, r + (4 if i % 2 == 0 else 0) + rng.uniform(-1, 1), i * 9) for i in range(40)]
+        s.add(path(smooth_d(pts, tension=0.5), fill=s.radial(cx, cy, r + 4, [(0.85, P.stone_dark), (1, P.stone)]),
+                   stroke=P.outline, sw=1.2))
+        for i in range(10):
+            x, y = polar(cx, cy, r + 1.5, i * 36 + 18)
+            s.add(circle(x, y, 1.4, fill=P.accent))
+    else:
+        for i in range(8):
+            ang = i * 45 + 22
+            x, y = polar(cx, cy, r - 1, ang)
+            tip = polar(x, y, 9, ang)
+            l, rr = polar(x, y, 3, ang - 90), polar(x, y, 3, ang + 90)
+            s.add(path(poly_d([l, polar(*l, 6, ang), tip, polar(*rr, 6, ang), rr]),
+                       fill=s.linear(l[0], l[1], rr[0], rr[1], [(0, P.accent_dark), (0.5, P.accent), (1, P.flower_mid)]),
+                       stroke=P.outline, sw=1))
+
+
 def level_face(w, locked):
+    """A level's button face: a little planet of its world. Open: lit, its rim grown over in
+    the world's way, the soil darkening towards the middle under the white number. Closed:
+    the same planet gone grey and cold, bound by a thorny stem, with a small padlock."""
     P = WORLD[w]
     suffix = "" if w == 1 else str(w)
     s = Svg(("FHDLevelSelectBGLocked" if locked else "FHDLevelSelectBG") + suffix, 110, 110)
-    rng = rng_for(f"face{w}{locked}")
-    cx, cy, r = 55, 55, 48
+    rng = rng_for(f"face{w}")
+    cx, cy, r = 55, 55, 45
     if locked:
-        rim, rim_dark, rim_hi = mix(P.rim, "#3a3648", 0.7), mix(P.rim_dark, "#1e1c28", 0.7), mix(P.rim_hi, "#6a6680", 0.7)
-        soil, soil_dark = mix(P.soil, "#2a2834", 0.75), mix(P.soil_dark, "#15141c", 0.75)
+        grey = "#3b3a4a"
+        rim, rim_dark, rim_hi = mix(P.rim, grey, 0.75), mix(P.rim_dark, "#1e1c28", 0.75), mix(P.rim_hi, "#77738c", 0.75)
+        soil, soil_dark = mix(P.soil, "#34323f", 0.8), mix(P.soil_dark, "#17161e", 0.8)
     else:
         rim, rim_dark, rim_hi = P.rim, P.rim_dark, P.rim_hi
-        soil, soil_dark = P.soil, P.soil_dark
-    s.add(circle(cx + 1.5, cy + 3.5, r + 2, fill="#000000", fop=0.3))
+        soil, soil_dark = mix(P.soil, P.band, 0.4), P.soil_dark
+    s.add(circle(cx + 1.5, cy + 3.5, r + 3, fill="#000000", fop=0.3))
     if not locked:
-        s.add(circle(cx, cy, r + 6, fill=s.radial(cx, cy, r + 6, [(0.8, P.glow, 0.45), (1, P.glow, 0)])))
+        s.add(circle(cx, cy, r + 10, fill=s.radial(cx, cy, r + 10, [(0.75, P.glow, 0.5), (1, P.glow, 0)])))
+        _face_crown(s, P, w, cx, cy, r, rng)
     s.add(circle(cx, cy, r, fill=s.radial(cx, cy, r, [(0.8, rim_dark), (0.92, rim), (0.97, rim_hi), (1, rim_dark)]),
-                 stroke=INK, sw=2.5))
+                 stroke=INK, sw=2.4))
     edge = [polar(cx, cy, r * (0.8 if i % 2 else 0.87), i * 12) for i in range(30)]
-    s.add(path(smooth_d(edge), fill=s.radial(cx, cy, r * 0.87, [(0, soil_dark), (0.55, mix(soil_dark, soil, 0.5)), (1, soil)]),
+    s.add(path(smooth_d(edge), fill=s.radial(cx, cy - 4, r * 0.87, [(0, soil_dark), (0.5, mix(soil_dark, soil, 0.45)), (1, soil)]),
                stroke=mix(rim_dark, INK, 0.4), sw=1.5))
-    for i in range(5):
-        x, y = polar(cx, cy, r * 0.6, i * 72 + 36 + rng.uniform(-8, 8))
-        s.add(ellipse(x, y, 4, 3, rng.uniform(0, 180), fill=mix(P.stone_dark, "#202028", 0.6 if locked else 0), fop=0.8))
-    if locked:
-        # A small padlock under the number.
-        s.add(path("M49 84L49 79Q49 73 55 73Q61 73 61 79L61 84", fill="none", stroke=INK, sw=5))
-        s.add(path("M49 84L49 79Q49 73 55 73Q61 73 61 79L61 84", fill="none", stroke="#b8b0c8", sw=2.4))
-        s.add(rect(45, 83, 20, 15, rx=3, fill=s.linear(0, 83, 0, 98, [(0, GOLD[0]), (1, GOLD[2])]), stroke=INK, sw=2))
-        s.add(circle(55, 89.5, 2, fill=INK))
+    for i in range(6):
+        x, y = polar(cx, cy, r * rng.uniform(0.58, 0.68), i * 60 + 30 + rng.uniform(-8, 8))
+        col = mix(P.stone_dark, "#24232c", 0.7) if locked else P.stone_dark
+        s.add(ellipse(x, y, 3.6, 2.6, rng.uniform(0, 180), fill=col, stroke=INK if not locked else None,
+                      sw=0.8 if not locked else None))
+    if not locked:
+        s.add(ellipse(cx - r * 0.35, cy - r * 0.62, r * 0.32, r * 0.12, -28, fill="#ffffff", fop=0.22))
+    else:
+        # A thorny stem bound round the planet, and the padlock under the number.
+        stem = f"M{pt(cx - r - 4, cy + 8)}Q{pt(cx - 10, cy + 34)} {pt(cx + r + 4, cy + 20)}"
+        s.add(path(stem, fill="none", stroke=INK, sw=4.2))
+        s.add(path(stem, fill="none", stroke="#55485a", sw=2.2))
+        thorns = ""
+        for tx, ty, a in ((22, 75.5, 330), (40, 82, 200), (74, 81.5, 20), (90, 77.5, 160)):
+            tip = polar(tx, ty, 6, a)
+            thorns += poly_d([(tx - 2, ty), tip, (tx + 2, ty)])
+        s.add(path(thorns, fill="#55485a", stroke=INK, sw=1))
+        arch = "M49.5 85L49.5 80.5Q49.5 75 55 75Q60.5 75 60.5 80.5L60.5 85"
+        s.add(path(arch, fill="none", stroke=INK, sw=5))
+        s.add(path(arch, fill="none", stroke="#c8c0d8", sw=2.4))
+        s.add(rect(45.5, 84, 19, 14, rx=3, fill=s.linear(0, 84, 0, 98, [(0, GOLD[0]), (1, GOLD[2])]), stroke=INK, sw=2))
+        s.add(path("M55 88.5L55 93", fill="none", stroke=INK, sw=2.4))
     s.save()
 
 
@@ -356,33 +420,104 @@ def cloud():
 # ------------------------------------------------------------------ logos
 
 
+def _rose_bloom(s, x, y, r, P):
+    """A rose seen from above: a glow, layered petals, a curled heart."""
+    s.add(circle(x, y, r * 1.8, fill=s.radial(x, y, r * 1.8, [(0.4, "#ffd0e0", 0.45), (1, "#ffd0e0", 0)])))
+    petals = "".join(f"M{pt(x, y)}C{pt(*polar(x, y, r * 1.25, a - 40))} {pt(*polar(x, y, r * 1.3, a + 40))} {pt(x, y)}Z"
+                     for a in range(0, 360, 60))
+    s.add(path(petals, fill=s.radial(x, y, r * 1.3, [(0.1, "#fff0f4"), (0.5, P.flower_mid), (1, P.flower)]), stroke=INK,
+               sw=r * 0.12))
+    s.add(circle(x, y, r * 0.55, fill=P.flower, stroke=INK, sw=r * 0.1))
+    s.add(path(f"M{pt(x - r * 0.3, y)}Q{pt(x, y - r * 0.45)} {pt(x + r * 0.3, y)}Q{pt(x, y + r * 0.3)} {pt(x - r * 0.05, y - r * 0.08)}",
+               fill="none", stroke=P.flower_dark, sw=r * 0.12))
+
+
 def menu_logo():
+    """The title "Wickfen" in rounded golden letters with a dark edge, a bramble with roses
+    curling under it, a rose for the dot of the i, twinkles round it. It stands over the dusk
+    sky of the menu, so it carries its own soft light behind it."""
     W, H = 760, 330
+    P = WORLD[1]
     s = Svg("menuLogo", W, H)
+    rng = rng_for("menulogo")
     size = 165
     text = "Wickfen"
     _, _, width = word_d(text, 0, 0, size, gap=5.5)
     x0 = (W - width) / 2
-    d, dots, _ = word_d(text, x0, 60, size, gap=5.5)
-    face = s.linear(0, 60, 0, 60 + size, [(0, "#fff3c8"), (0.45, "#ffc95a"), (1, "#e0782e")])
-    stroked(s, d, 30, face, shadow=0.4, edge=9)
+    top = 52
+    d, dots, _ = word_d(text, x0, top, size, gap=5.5)
+    # The bramble: a stem swinging under the word, its thorns, leaves and buds.
+    base = top + size
+    stem_pts = [(x, base + 40 + 14 * math.sin((x - 40) / 75)) for x in range(40, 681, 32)]
+    stem_pts += [(704, base + 22), (720, base + 2), (724, base - 14)]
+    stem = smooth_d(stem_pts, closed=False)
+    s.add(f'<g transform="translate(3 7)">' + path(stem, fill="none", stroke="#000000", sw=17, op=0.3) + "</g>")
+    s.add(path(stem, fill="none", stroke=INK, sw=15))
+    s.add(path(stem, fill="none", stroke=s.linear(0, base, 0, base + 60, [(0, "#7a9a4a"), (1, "#3f6a34")]), sw=9))
+    thorns = ""
+    for i, (xa, ya) in enumerate(stem_pts[:-1]):
+        if i % 2:
+            continue
+        xb, yb = stem_pts[i + 1]
+        ang = math.degrees(math.atan2(xb - xa, -(yb - ya)))
+        for tt, side in ((0.5, 1 if i % 4 == 0 else -1),):
+            px, py = xa + (xb - xa) * tt, ya + (yb - ya) * tt
+            tip = polar(px, py, 17, ang - 90 * side + 30 * side)
+            l, r = polar(px, py, 6, ang), polar(px, py, 6, ang + 180)
+            thorns += poly_d([l, tip, r])
+    s.add(path(thorns, fill="#5a7a3a", stroke=INK, sw=2.5))
+    leaves = ""
+    for i in (1, 5, 11, 15, 19):
+        x, y = stem_pts[i]
+        leaves += leaf_d(x, y, 200 if i % 4 == 1 else 150, 30, 15, 0.1)
+    leaves += leaf_d(stem_pts[0][0], stem_pts[0][1], 250, 30, 15, 0.1)
+    s.add(path(leaves, fill=s.linear(0, base + 20, 0, base + 90, [(0, P.leaf_hi), (1, P.leaf)]), stroke=INK, sw=2.5))
+    stroked(s, d, 30, s.linear(0, top, 0, top + size, [(0, "#fff6d6"), (0.45, "#ffcf62"), (1, "#e67a2e")]),
+            shadow=0.4, edge=9)
     for x, y in dots:
-        flower_shape(s, x, y, 18)
+        _rose_bloom(s, x, y + 2, 22, P)
+    for x, y in ((stem_pts[8][0], stem_pts[8][1]), (724, base - 18)):
+        _rose_bloom(s, x, y, 24, P)
+    tw = "".join(sparkle_d(x, y, rr) for x, y, rr in ((34, 70, 13), (722, 60, 16), (686, 24, 8), (70, 26, 8),
+                                                       (430, 28, 9)))
+    s.add(path(tw, fill="#fff4d0", stroke=INK, sw=2))
+    del rng
     s.save()
 
 
+def _circle_cross(c0, r0, c1, r1):
+    """The two points where two circles cross (first the upper one)."""
+    dx, dy = c1[0] - c0[0], c1[1] - c0[1]
+    d = math.hypot(dx, dy)
+    a = (r0 * r0 - r1 * r1 + d * d) / (2 * d)
+    h = math.sqrt(max(0.0, r0 * r0 - a * a))
+    mx, my = c0[0] + a * dx / d, c0[1] + a * dy / d
+    p = (mx + h * dy / d, my - h * dx / d)
+    q = (mx - h * dy / d, my + h * dx / d)
+    return (p, q) if p[1] < q[1] else (q, p)
+
+
 def maker_logo():
+    """The maker's mark: a round night-blue badge in a gold ring, a crescent moon cradling a
+    star, and the name ORVANE lettered beneath; small, so drawn bold."""
     W, H = 240, 120
     s = Svg("LogoOrvane", W, H)
-    # An emblem: a crescent moon holding a star.
-    cx, cy = 120, 40
-    s.add(circle(cx, cy, 38, fill=s.radial(cx, cy, 38, [(0.5, "#ffe9b0", 0.45), (1, "#ffe9b0", 0)])))
-    s.add(path(f"M{pt(cx + 6, cy - 30)}A30 30 0 1 0 {pt(cx + 6, cy + 30)}A24 24 0 1 1 {pt(cx + 6, cy - 30)}Z",
-               fill=s.linear(0, cy - 30, 0, cy + 30, [(0, "#fff3d0"), (1, "#f0b860")]), stroke=INK, sw=3))
-    s.add(path(sparkle_d(cx + 10, cy, 11), fill="#fff8e8", stroke=INK, sw=2))
-    d, _, width = word_d("ORVANE", 0, 0, 26, gap=7)
-    d, _, _ = word_d("ORVANE", (W - width) / 2, 84, 26, gap=7)
-    stroked(s, d, 5.5, "#fff3e0", shadow=0.3, edge=2.5)
+    cx, cy, R = 120, 42, 36
+    s.add(circle(cx, cy, R + 14, fill=s.radial(cx, cy, R + 14, [(0.6, "#ffe9b0", 0.35), (1, "#ffe9b0", 0)])))
+    s.add(circle(cx + 1, cy + 3, R, fill="#000000", fop=0.35))
+    s.add(circle(cx, cy, R, fill=s.linear(0, cy - R, 0, cy + R, [(0, GOLD[0]), (0.5, GOLD[1]), (1, GOLD[2])]), stroke=INK, sw=3))
+    s.add(circle(cx, cy, R - 6, fill=s.radial(cx - 8, cy - 10, R, [(0, "#4a3a8a"), (1, "#1e1640")]), stroke=INK, sw=1.5))
+    for x, y, r in ((cx - 18, cy - 14, 1.4), (cx + 20, cy + 14, 1.2), (cx - 10, cy + 20, 1), (cx + 16, cy - 20, 1)):
+        s.add(circle(x, y, r, fill="#fff3d0", fop=0.8))
+    c0, r0 = (cx - 3, cy), 22
+    c1, r1 = (cx + 8, cy - 5), 19
+    p, q = _circle_cross(c0, r0, c1, r1)
+    moon = f"M{pt(*p)}A{r0} {r0} 0 1 0 {pt(*q)}A{r1} {r1} 0 1 1 {pt(*p)}Z"
+    s.add(path(moon, fill=s.linear(0, cy - r0, 0, cy + r0, [(0, "#fff6dc"), (1, "#f2b860")]), stroke=INK, sw=2.5))
+    s.add(path(sparkle_d(cx + 9, cy - 1, 11), fill="#fff8e8", stroke=INK, sw=2))
+    d, _, width = word_d("ORVANE", 0, 0, 24, gap=7)
+    d, _, _ = word_d("ORVANE", (W - width) / 2, 88, 24, gap=7)
+    stroked(s, d, 5.5, s.linear(0, 88, 0, 112, [(0, "#fff6dc"), (1, "#f2c070")]), shadow=0.35, edge=2.6)
     s.save()
 
 
