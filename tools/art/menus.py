@@ -174,31 +174,109 @@ def menu_background(detail=True):
     s.save()
 
 
+def _milky_way(s, rng, w, detail):
+    """A faint band of light across the sky, from low left to high right, dusted with stars."""
+    band = [(-40, 330), (200, 230), (480, 150), (760, 80), (1000, 30)]
+    # Nested bands of faint light stand in for a blur, which the rasterizer lacks.
+    for half, op in ((80, 0.03), (60, 0.035), (40, 0.04), (22, 0.045)):
+        d = smooth_d([(x, y - half) for x, y in band] + [(x, y + half) for x, y in reversed(band)])
+        s.add(path(d, fill="#ddd0ff", fop=op))
+    if detail:
+        dots = ""
+        for _ in range(120):
+            u = rng.uniform(0, 1)
+            x = -40 + 1040 * u
+            y = 330 - 300 * u + rng.gauss(0, 22)
+            dots += circles_d([(x, y, rng.uniform(0.5, 1.1))])
+        s.add(path(dots, fill="#fff6e8", fop=0.55))
+
+
+def _horizon(s, rng, W, base, detail):
+    """The five chapters far away along the horizon, left to right: the garden with the
+    cottage, the hills, the woods, the smoking volcano, the wolf's cave. Tiny and hazy: a
+    journey to read, not a scene to look at."""
+    col = "#3a2a5c"
+    hills = ridge_points(-20, W + 20, base, 10, 50, rng)
+    s.add(path(silhouette_d(hills, base + 200), fill=col))
+    # Garden: roses on brambles and the cottage with a lit window.
+    for x in range(180, 300, 22):
+        y = _y_at(hills, x)
+        s.add(path(circles_d([(x, y - 6, 9), (x + 8, y - 4, 7)]), fill=col))
+    x, y = 250, _y_at(hills, 250) + 2
+    s.add(path(poly_d([(x - 11, y), (x - 11, y - 14), (x - 15, y - 14), (x, y - 27), (x + 15, y - 14), (x + 11, y - 14),
+                       (x + 11, y)]), fill=col))
+    s.add(rect(x - 6, y - 11, 4, 4, fill="#ffd88a"))
+    s.add(circle(x - 4, y - 9, 8, fill=s.radial(x - 4, y - 9, 8, [(0, "#ffd88a", 0.5), (1, "#ffd88a", 0)])))
+    # Hills with stones.
+    for x in (340, 372, 398):
+        s.add(path(circles_d([(x, _y_at(hills, x) - 4, 8)]), fill=col))
+    # Woods.
+    s.add(path("".join(pine_d(x, _y_at(hills, x) + 4, rng.uniform(26, 40)) for x in range(440, 560, 13)), fill=col))
+    # The volcano, faintly glowing, smoking.
+    vx, vy = 640, _y_at(hills, 640) + 4
+    s.add(circle(vx, vy - 42, 30, fill=s.radial(vx, vy - 42, 30, [(0, "#ff9a50", 0.35), (1, "#ff9a50", 0)])))
+    s.add(path(poly_d([(vx - 50, vy), (vx - 9, vy - 42), (vx + 9, vy - 42), (vx + 50, vy)]), fill=col))
+    s.add(path(circles_d([(vx + 4, vy - 52, 5), (vx + 10, vy - 62, 7), (vx + 20, vy - 74, 9)]), fill="#6a5a80", fop=0.35))
+    s.add(rect(vx - 6, vy - 43, 12, 2, fill="#ff9a50", fop=0.8))
+    # The cave's mound.
+    cx, cy = 740, _y_at(hills, 740) + 4
+    s.add(path(f"M{pt(cx - 40, cy)}Q{pt(cx - 30, cy - 34)} {pt(cx, cy - 36)}Q{pt(cx + 30, cy - 34)} {pt(cx + 40, cy)}Z",
+               fill=col))
+    s.add(path(f"M{pt(cx - 10, cy)}Q{pt(cx, cy - 20)} {pt(cx + 10, cy)}Z", fill="#0c0a18"))
+    if detail:
+        s.add(circle(cx - 3, cy - 6, 1, fill="#7fe8d8"))
+        s.add(circle(cx + 3, cy - 6, 1, fill="#7fe8d8"))
+
+
 def select_worlds(name, world, detail=True):
+    """The selections' sky. selectWorlds: deep night over a horizon glowing low, the milky
+    way, the moon up left, the five chapters tiny along the horizon. selectWorld1: the same
+    sky warmer, over the garden of thorns."""
     W, H = 960, 576
     rng = rng_for(name)
     s = Svg(name, W, H)
+    P = WORLD[1]
     if world == 1:
-        P = WORLD[1]
         _sky(s, W, H, ["#241a4c", "#4a2f6c", "#8a4a80", "#d0708a", "#f5a47e"], bottom=560)
     else:
         _sky(s, W, H, NIGHT, bottom=590)
-    _stars(s, rng, 110 if detail else 45, W, 420)
+    _milky_way(s, rng, W, detail)
+    _stars(s, rng, 110 if detail else 45, W, 430)
     _moon(s, 150, 110, 40)
-    for cx, cy, cw, op in ((760, 150, 260, 0.22), (300, 330, 300, 0.18), (820, 420, 280, 0.2)):
+    if detail:
+        # Far little worlds, faint, where neither the planets nor the buttons stand.
+        for (x, y, r, w) in ((870, 96, 16, 3), (906, 290, 9, 4), (60, 300, 11, 2)):
+            Pw = WORLD[w]
+            s.add(circle(x, y, r * 1.8, fill=s.radial(x, y, r * 1.8, [(0.5, Pw.glow, 0.2), (1, Pw.glow, 0)])))
+            s.add(circle(x, y, r, fill=s.radial(x - r * 0.3, y - r * 0.3, r * 1.3, [(0, Pw.rim_hi), (0.6, Pw.rim), (1, Pw.rim_dark)]),
+                         fop=0.8))
+    for cx, cy, cw, op in ((760, 160, 260, 0.2), (300, 340, 300, 0.16), (820, 430, 280, 0.18)):
         s.add(_soft_cloud(cx, cy, cw, 20, "#e8a6b4", op, rng))
-    far = ridge_points(-20, W + 20, 500, 24, 80, rng)
-    s.add(path(silhouette_d(far, H), fill="#4a3468" if world != 1 else "#7a4a7c"))
-    near = ridge_points(-20, W + 20, 540, 16, 60, rng)
-    trees = "".join(pine_d(x + rng.uniform(-10, 10), _y_at(near, x) + 8, rng.uniform(40, 70))
-                    for x in range(0, W + 30, 70)) if world != 1 else ""
-    if trees:
-        s.add(path(trees, fill="#2a1f48"))
-    if world == 1 and detail:
-        for x in range(30, W, 80):
-            xx = x + rng.uniform(-15, 15)
-            s.add(bramble(xx, _y_at(near, xx) + 6, rng.uniform(36, 60), rng, "#3e2c52", "#c0789a", "#7a4a68", "#2a2040"))
-    s.add(path(silhouette_d(near, H), fill="#2a1f48" if world != 1 else "#4a3458"))
+    s.add(rect(0, 380, W, 140, fill=s.linear(0, 380, 0, 520, [(0, "#ffb08a", 0), (1, "#ffb08a", 0.22)])))
+    if world == 1:
+        far = ridge_points(-20, W + 20, 492, 22, 80, rng)
+        s.add(path(silhouette_d(far, H), fill="#7a4a7c"))
+        near = ridge_points(-20, W + 20, 536, 16, 60, rng)
+        if detail:
+            for x in range(30, W, 64):
+                xx = x + rng.uniform(-15, 15)
+                s.add(bramble(xx, _y_at(near, xx) + 6, rng.uniform(36, 60), rng, "#3e2c52", "#c0789a", "#7a4a68", "#2a2040"))
+        for x in range(0, W + 40, 58):
+            xx = x + rng.uniform(-10, 10)
+            s.add(bush(xx, _y_at(near, xx) + 10, rng.uniform(20, 30), rng, "#4a3458", "#b07aa0"))
+        s.add(path(silhouette_d(near, H), fill="#3a2848"))
+        if detail:
+            for _ in range(14):
+                x, y = rng.uniform(40, W - 40), rng.uniform(470, 560)
+                s.add(circle(x, y, 4, fill=s.radial(x, y, 4, [(0, "#fff0a0", 0.8), (1, "#fff0a0", 0)])))
+                s.add(circle(x, y, 1.1, fill="#fff6c8"))
+    else:
+        _horizon(s, rng, W, 486, detail)
+        near = ridge_points(-20, W + 20, 530, 14, 60, rng)
+        s.add(path(silhouette_d(near, H), fill="#251a42"))
+        low = ridge_points(-20, W + 20, 556, 8, 60, rng)
+        s.add(path(silhouette_d(low, H), fill="#1a1230"))
+    del P
     s.save()
 
 
@@ -521,50 +599,71 @@ def maker_logo():
     s.save()
 
 
+def _bramble_stem(s, pts, width, P, rng, leaves=True):
+    """One thorny stem along pts, thick at its root (pts[0]) and thin at its tip."""
+    segs = len(pts) - 1
+    for i in range(segs):
+        k = 1 - i / segs
+        s.add(path(f"M{pt(*pts[i])}L{pt(*pts[i + 1])}", fill="none", stroke=P.outline, sw=width * k + 4))
+    for i in range(segs):
+        k = 1 - i / segs
+        s.add(path(f"M{pt(*pts[i])}L{pt(*pts[i + 1])}", fill="none", stroke="#4e3a40", sw=width * k))
+    thorns, leaf = "", ""
+    for i in range(segs):
+        (xa, ya), (xb, yb) = pts[i], pts[i + 1]
+        ang = math.degrees(math.atan2(xb - xa, -(yb - ya)))
+        k = 1 - i / segs
+        for tt, side in ((0.3, 1), (0.75, -1)):
+            px, py = xa + (xb - xa) * tt, ya + (yb - ya) * tt
+            tip = polar(px, py, width * k * 0.5 + 9, ang + 55 * side)
+            l, r = polar(px, py, width * k * 0.3 + 2, ang), polar(px, py, width * k * 0.3 + 2, ang + 180)
+            thorns += poly_d([l, tip, r])
+        if leaves and i % 2 == 1:
+            leaf += leaf_d(xa, ya, ang + rng.choice((-70, 70)), 26 * k + 12, 13 * k + 7, 0.1)
+    s.add(path(thorns, fill="#4e3a40", stroke=P.outline, sw=1.5))
+    if leaf:
+        s.add(path(leaf, fill=s.linear(0, 0, 0, 580, [(0, "#4f7a3e"), (1, "#2e5232")]), stroke=P.outline, sw=1.5))
+
+
 def thorn_frame():
+    """Brambles creeping in from every edge, reaching deepest from the corners, round an
+    empty middle (an ellipse of 300 x 185 about the centre that no stem enters)."""
     W, H = 970, 580
     s = Svg("FHDIntro1_3thorn", W, H)
     rng = rng_for("thornframe")
     P = WORLD[1]
-    # Stems creep in from every edge, thick at the edge and thin towards the middle.
-    stems = []
-    for side in range(4):
-        for i in range(7):
-            t = (i + 0.5) / 7
-            if side == 0:
-                x0, y0, ang = t * W, -10, 180
-            elif side == 1:
-                x0, y0, ang = W + 10, t * H, 270
-            elif side == 2:
-                x0, y0, ang = t * W, H + 10, 0
-            else:
-                x0, y0, ang = -10, t * H, 90
-            length = rng.uniform(70, 160)
-            pts = [(x0, y0)]
-            a = ang + rng.uniform(-25, 25)
-            x, y = x0, y0
-            for _ in range(4):
-                a += rng.uniform(-30, 30)
-                x, y = polar(x, y, length / 4, a)
-                pts.append((x, y))
-            stems.append(pts)
-    for pts in stems:
-        d = smooth_d(pts, closed=False)
-        s.add(path(d, fill="none", stroke=P.outline, sw=14))
-        s.add(path(d, fill="none", stroke="#4a3a3e", sw=9))
-        thorns = ""
-        for (xa, ya), (xb, yb) in zip(pts, pts[1:]):
-            ang = math.degrees(math.atan2(xb - xa, -(yb - ya)))
-            for t, side in ((0.3, 1), (0.7, -1)):
-                px, py = xa + (xb - xa) * t, ya + (yb - ya) * t
-                tip = polar(px, py, 16, ang + 60 * side)
-                l, r = polar(px, py, 5, ang), polar(px, py, 5, ang + 180)
-                thorns += poly_d([l, tip, r])
-        s.add(path(thorns, fill="#3a2e32", stroke=P.outline, sw=1.5))
-        ex, ey = pts[-1]
-        if rng.random() < 0.45:
-            s.add(circle(ex, ey, 10, fill=P.flower_dark, stroke=P.outline, sw=2))
-            s.add(circle(ex - 1, ey - 1, 5, fill=P.flower))
+    cx, cy, ax, ay = W / 2, H / 2, 300, 185
+    roots = []
+    for i in range(11):
+        roots.append(((i + 0.5) / 11 * W, -12, 180))
+        roots.append(((i + 0.5) / 11 * W, H + 12, 0))
+    for i in range(7):
+        roots.append((-12, (i + 0.5) / 7 * H, 90))
+        roots.append((W + 12, (i + 0.5) / 7 * H, 270))
+    tips = []
+    for x0, y0, ang in roots:
+        corner = max(abs(x0 - cx) / cx, abs(y0 - cy) / cy) * min(abs(x0 - cx) / cx, abs(y0 - cy) / cy)
+        reach = 80 + 170 * corner ** 1.5 + rng.uniform(-15, 25)
+        aim = math.degrees(math.atan2(cx - x0, -(cy - y0)))
+        a = ang * 0.5 + aim * 0.5 if abs(ang - aim) < 180 else aim
+        pts = [(x0, y0)]
+        x, y = x0, y0
+        steps = 6
+        for _ in range(steps):
+            a += rng.uniform(-28, 28)
+            nx, ny = polar(x, y, reach / steps, a)
+            if ((nx - cx) / ax) ** 2 + ((ny - cy) / ay) ** 2 < 1:
+                break
+            x, y = nx, ny
+            pts.append((x, y))
+        if len(pts) > 2:
+            _bramble_stem(s, pts, 16 + 8 * corner, P, rng)
+            tips.append(pts[-1])
+    for x, y in tips:
+        if rng.random() < 0.35:
+            s.add(circle(x, y, 11, fill=P.flower_dark, stroke=P.outline, sw=2))
+            s.add(circle(x - 1, y - 1, 6, fill=P.flower))
+            s.add(circle(x - 2, y - 2, 2.2, fill=P.flower_mid))
     s.save()
 
 
