@@ -75,9 +75,12 @@ def _moon(s, x, y, r, glow="#ffe9c0", face="#fff3d6", shade="#e8d2b0", halo=3.2)
 # ------------------------------------------------------------------ backgrounds
 
 
-def _planet(s, P, cx, cy, r, rng, detail=True):
-    """A small world floating in the sky: glow, grass rim, soil, stones."""
+def _planet(s, P, cx, cy, r, rng, detail=True, world=None):
+    """A small world floating in the sky: glow, the rim grown over as its world's (when
+    given), grass rim, soil, stones."""
     s.add(circle(cx, cy, r * 1.5, fill=s.radial(cx, cy, r * 1.5, [(0.6, P.glow, 0.35), (1, P.glow, 0)])))
+    if world:
+        _face_crown(s, P, world, cx, cy, r, rng)
     s.add(circle(cx, cy, r, fill=s.radial(cx, cy, r, [(0.8, P.rim_dark), (0.92, P.rim), (0.97, P.rim_hi), (1, P.rim_dark)]),
                  stroke=P.outline, sw=max(1.5, r * 0.025)))
     edge = []
@@ -133,12 +136,21 @@ def heroine(s, x, y, h):
                f"Q{P(-22, -6)} {P(-24, -10)}L{P(-14, -25)}C{P(-15, -31)} {P(-12, -45)} {P(0, -45)}Z",
                fill=cape, stroke=INK, sw=2.4 * k))
     s.add(path(f"M{P(-8, -10)}Q{P(-2, -24)} {P(0, -30)}", fill="none", stroke="#a00c24", sw=1.6 * k, op=0.8))
-    s.add(circle(x + 2.5 * k, y - 30 * k, 7.6 * k, fill="#ffdcc4", stroke=INK, sw=1.5 * k))
-    s.add(path(f"M{P(-6, -34)}Q{P(1, -41)} {P(10, -34)}", fill="none", stroke="#6b3a26", sw=3 * k))
-    s.add(path(f"M{P(-7, -34)}Q{P(1, -43)} {P(11, -33)}L{P(11, -38)}Q{P(2, -48)} {P(-8, -38)}Z", fill="#e3122b",
-               stroke=INK, sw=1.4 * k))
-    s.add(circle(x + 5.5 * k, y - 30.5 * k, 1.3 * k, fill=INK))
-    s.add(circle(x + 6 * k, y - 26.5 * k, 1.8 * k, fill="#f28a94", fop=0.8))
+    s.add(circle(x + 3 * k, y - 29.5 * k, 8.6 * k, fill="#7a0a20"))
+    s.add(circle(x + 4 * k, y - 28.8 * k, 6.6 * k, fill=s.radial(x + 6 * k, y - 30 * k, 8 * k, [(0, "#ffe6d2"), (1, "#f4c4a8")])))
+    s.add(path(f"M{P(-3.5, -31)}Q{P(1, -38)} {P(10, -32.5)}Q{P(6, -33)} {P(4, -31)}Q{P(2, -33.5)} {P(-3.5, -31)}Z",
+               fill="#6b3a26", stroke=INK, sw=1 * k))
+    s.add(path(f"M{P(-8, -33)}Q{P(1, -44)} {P(11.5, -33)}L{P(11, -37)}Q{P(2, -49)} {P(-9, -37)}Z", fill="#e3122b",
+               stroke=INK, sw=1.3 * k))
+    s.add(ellipse(x + 6.8 * k, y - 28.2 * k, 1.1 * k, 1.6 * k, fill=INK))
+    s.add(circle(x + 7.1 * k, y - 28.8 * k, 0.45 * k, fill="#ffffff"))
+    s.add(circle(x + 6.8 * k, y - 25 * k, 1.8 * k, fill="#f28a94", fop=0.75))
+    s.add(path(f"M{P(8.6, -24.2)}Q{P(9.6, -23.2)} {P(10.3, -24.4)}", fill="none", stroke="#a0403c", sw=0.8 * k))
+    # Her basket, held in front.
+    s.add(path(f"M{P(6, -16)}Q{P(11, -24)} {P(16, -16)}", fill="none", stroke=INK, sw=2.6 * k))
+    s.add(path(f"M{P(6, -16)}Q{P(11, -24)} {P(16, -16)}", fill="none", stroke="#c08a4a", sw=1.2 * k))
+    s.add(path(f"M{P(4.5, -16)}L{P(17.5, -16)}L{P(16, -9)}L{P(6, -9)}Z", fill="#c08a4a", stroke=INK, sw=1.3 * k))
+    s.add(circle(x + 9 * k, y - 17 * k, 1.8 * k, fill="#e2484f", stroke=INK, sw=0.6 * k))
 
 
 def menu_background(detail=True):
@@ -161,16 +173,29 @@ def menu_background(detail=True):
             s.add(bramble(xx, _y_at(mid, xx) + 6, rng.uniform(40, 70), rng, "#4a3a5e", "#c0789a", "#7a4a68", "#2e2440"))
     s.add(path(silhouette_d(mid, H), fill="#5e4670"))
     near = ridge_points(-20, W + 20, 452, 14, 55, rng)
+    roses = []
     for x in range(0, W + 40, 52):
         xx = x + rng.uniform(-10, 10)
-        s.add(bush(xx, _y_at(near, xx) + 8, rng.uniform(22, 32), rng, "#3a4a4c", "#7fb07a"))
+        r = rng.uniform(22, 32)
+        y = _y_at(near, xx) + 8
+        s.add(bush(xx, y, r, rng, "#3a4a4c", "#7fb07a"))
+        roses += [(xx + rng.uniform(-r * 0.7, r * 0.7), y - rng.uniform(r * 0.35, r * 0.85)) for _ in range(2)]
     s.add(path(silhouette_d(near, H), fill="#2b2f3c"))
+    for rx, ry in roses:
+        s.add(circle(rx, ry, 3.6, fill="#b8527c", stroke="#2b2f3c", sw=1))
+        s.add(circle(rx - 0.8, ry - 0.8, 1.5, fill="#f2a0c0"))
+    if detail:
+        # Fireflies over the garden.
+        for _ in range(16):
+            x, y = rng.uniform(20, 500), rng.uniform(330, 460)
+            s.add(circle(x, y, 6, fill=s.radial(x, y, 6, [(0, "#fff0a0", 0.7), (1, "#fff0a0", 0)])))
+            s.add(circle(x, y, 1.3, fill="#fff8d0"))
     # The garden planet with the cottage, and the heroine looking out from it.
-    _planet(s, P, 640, 212, 80, rng, detail)
+    _planet(s, P, 640, 212, 80, rng, detail, world=1)
     tilted(s, -30, 640, 212, lambda: _cottage(s, P, 640, 136, 1.05))
     tilted(s, 26, 640, 212, lambda: heroine(s, 640, 134, 46))
-    _planet(s, WORLD[3], 500, 300, 22, rng, detail)
-    _planet(s, WORLD[2], 770, 300, 16, rng, detail)
+    _planet(s, WORLD[3], 500, 300, 22, rng, detail, world=3)
+    _planet(s, WORLD[2], 770, 300, 16, rng, detail, world=2)
     s.save()
 
 
@@ -244,8 +269,8 @@ def select_worlds(name, world, detail=True):
     _stars(s, rng, 110 if detail else 45, W, 430)
     _moon(s, 150, 110, 40)
     if detail:
-        # Far little worlds, faint, where neither the planets nor the buttons stand.
-        for (x, y, r, w) in ((870, 96, 16, 3), (906, 290, 9, 4), (60, 300, 11, 2)):
+        # Far little worlds, faint, clear of the back button, the arrows and the world in view.
+        for (x, y, r, w) in ((800, 250, 13, 3), (190, 300, 9, 2), (700, 70, 10, 4)):
             Pw = WORLD[w]
             s.add(circle(x, y, r * 1.8, fill=s.radial(x, y, r * 1.8, [(0.5, Pw.glow, 0.2), (1, Pw.glow, 0)])))
             s.add(circle(x, y, r, fill=s.radial(x - r * 0.3, y - r * 0.3, r * 1.3, [(0, Pw.rim_hi), (0.6, Pw.rim), (1, Pw.rim_dark)]),
@@ -333,10 +358,10 @@ def wolves():
     """Two wolves at each lower corner of the selection background, looking in at the
     planets. In each pair the lower wolf is drawn first: the upper wolf's body keeps to the
     edge so that it never covers the lower one's face."""
-    # L1: lower left, 155 x 70 (its top at y 510 of the background): a wolf lying low, its
-    # head raised right of the sitting one.
+    # L1: lower left, 155 x 70 (its top at y 510 of the background): a wolf lying low, right
+    # of the sitting one, only its ears and eyes above the ground line, under the counter.
     s = Svg("FHDLevelSelectWolfL1", 155, 70)
-    wolf(s, 104, 44, 0.52, 1, body="M0 70L0 46Q40 34 82 48L100 60L116 70Z")
+    wolf(s, 104, 52, 0.5, 1, body="M0 70L0 52Q40 42 82 54L100 64L110 70Z")
     s.save()
     # L2: upper left, 130 x 180 (top at y 400): a wolf sitting at the edge, looking right.
     s = Svg("FHDLevelSelectWolfL2", 130, 180)
@@ -357,13 +382,15 @@ def wolves():
 
 def _face_crown(s, P, w, cx, cy, r, rng):
     """The rim of a level face in its world's growth: leaves and roses, dry grass, blue
-    leaves and pale flowers, a basalt crust with embers, teal crystals."""
+    leaves and pale flowers, a basalt crust with embers, teal crystals. Sized for a face of
+    radius 45 and scaled with r."""
+    k = r / 45.0
     if w in (1, 3):
         back, front = "", ""
         for i in range(26):
             ang = i * 360 / 26 + rng.uniform(-3, 3)
-            x, y = polar(cx, cy, r - 3, ang)
-            d = leaf_d(x, y, ang + rng.uniform(-20, 20), rng.uniform(8, 10), rng.uniform(5, 6))
+            x, y = polar(cx, cy, r - 3 * k, ang)
+            d = leaf_d(x, y, ang + rng.uniform(-20, 20), rng.uniform(8, 10) * k, rng.uniform(5, 6) * k)
             if i % 2:
                 back += d
             else:
@@ -371,18 +398,18 @@ def _face_crown(s, P, w, cx, cy, r, rng):
         s.add(path(back, fill=P.leaf_back, stroke=P.outline, sw=1))
         s.add(path(front, fill=P.leaf, stroke=P.outline, sw=1))
         for i in range(6):
-            x, y = polar(cx, cy, r + 3, i * 60 + 30)
-            s.add(circle(x, y, 2.6, fill=P.flower, stroke=P.outline, sw=0.8))
-            s.add(circle(x, y, 1, fill=P.flower_mid))
+            x, y = polar(cx, cy, r + 3 * k, i * 60 + 30)
+            s.add(circle(x, y, 2.6 * k, fill=P.flower, stroke=P.outline, sw=0.8 * k))
+            s.add(circle(x, y, 1 * k, fill=P.flower_mid))
     elif w == 2:
         d = ""
         for i in range(44):
             ang = i * 360 / 44 + rng.uniform(-2, 2)
-            x0, y0 = polar(cx, cy, r - 3, ang)
-            x1, y1 = polar(cx, cy, r + rng.uniform(4, 8), ang + rng.uniform(-6, 6))
+            x0, y0 = polar(cx, cy, r - 3 * k, ang)
+            x1, y1 = polar(cx, cy, r + rng.uniform(4, 8) * k, ang + rng.uniform(-6, 6))
             d += f"M{pt(x0, y0)}L{pt(x1, y1)}"
-        s.add(path(d, fill="none", stroke=P.outline, sw=2.4))
-        s.add(path(d, fill="none", stroke=P.rim_hi, sw=1.1))
+        s.add(path(d, fill="none", stroke=P.outline, sw=2.4 * k))
+        s.add(path(d, fill="none", stroke=P.rim_hi, sw=1.1 * k))
     elif w == 4:
         pts = [polar(cx, cy, r + (4 if i % 2 == 0 else 0) + rng.uniform(-1, 1), i * 9) for i in range(40)]
         s.add(path(smooth_d(pts, tension=0.5), fill=s.radial(cx, cy, r + 4, [(0.85, P.stone_dark), (1, P.stone)]),
