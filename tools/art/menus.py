@@ -461,20 +461,23 @@ def level_face(w, locked):
     if not locked:
         s.add(ellipse(cx - r * 0.35, cy - r * 0.62, r * 0.32, r * 0.12, -28, fill="#ffffff", fop=0.22))
     else:
-        # A thorny stem bound round the planet, and the padlock under the number.
-        stem = f"M{pt(cx - r - 4, cy + 8)}Q{pt(cx - 10, cy + 34)} {pt(cx + r + 4, cy + 20)}"
-        s.add(path(stem, fill="none", stroke=INK, sw=4.2))
-        s.add(path(stem, fill="none", stroke="#55485a", sw=2.2))
+        # A thorny stem bound round the planet, and the padlock hanging from it at the bottom,
+        # under the level number.
+        p0, p1, p2 = (cx - r - 4, cy + 15), (cx - 10, cy + 50), (cx + r + 4, cy + 27)
+        s.add(path(f"M{pt(*p0)}Q{pt(*p1)} {pt(*p2)}", fill="none", stroke=INK, sw=4.2))
+        s.add(path(f"M{pt(*p0)}Q{pt(*p1)} {pt(*p2)}", fill="none", stroke="#55485a", sw=2.2))
         thorns = ""
-        for tx, ty, a in ((22, 75.5, 330), (40, 82, 200), (74, 81.5, 20), (90, 77.5, 160)):
-            tip = polar(tx, ty, 6, a)
+        for i, tt in enumerate((0.14, 0.3, 0.7, 0.86)):
+            tx = (1 - tt) ** 2 * p0[0] + 2 * (1 - tt) * tt * p1[0] + tt * tt * p2[0]
+            ty = (1 - tt) ** 2 * p0[1] + 2 * (1 - tt) * tt * p1[1] + tt * tt * p2[1]
+            tip = polar(tx, ty, 6, (330, 200, 20, 160)[i])
             thorns += poly_d([(tx - 2, ty), tip, (tx + 2, ty)])
         s.add(path(thorns, fill="#55485a", stroke=INK, sw=1))
-        arch = "M49.5 85L49.5 80.5Q49.5 75 55 75Q60.5 75 60.5 80.5L60.5 85"
+        arch = "M49.5 93L49.5 89Q49.5 83.5 55 83.5Q60.5 83.5 60.5 89L60.5 93"
         s.add(path(arch, fill="none", stroke=INK, sw=5))
         s.add(path(arch, fill="none", stroke="#c8c0d8", sw=2.4))
-        s.add(rect(45.5, 84, 19, 14, rx=3, fill=s.linear(0, 84, 0, 98, [(0, GOLD[0]), (1, GOLD[2])]), stroke=INK, sw=2))
-        s.add(path("M55 88.5L55 93", fill="none", stroke=INK, sw=2.4))
+        s.add(rect(45.5, 92, 19, 14, rx=3, fill=s.linear(0, 92, 0, 106, [(0, GOLD[0]), (1, GOLD[2])]), stroke=INK, sw=2))
+        s.add(path("M55 96.5L55 101", fill="none", stroke=INK, sw=2.4))
     s.save()
 
 
@@ -517,8 +520,8 @@ def cloud():
         x = 40 + (W - 80) * t
         r = 22 + 24 * math.sin(math.pi * t) * rng.uniform(0.8, 1.1) + rng.uniform(0, 8)
         puffs.append((x, 70 - r * 0.4, r))
-    s.add(path(circles_d(puffs) + circles_d([(W / 2, 78, 0)]), fill="#c9a6d8", fop=0.35))
-    s.add(path(circles_d([(x - r * 0.15, y - r * 0.2, r * 0.7) for x, y, r in puffs]), fill="#f0d2e8", fop=0.22))
+    s.add(path(circles_d(puffs), fill=s.linear(0, 0, 0, H, [(0, "#e8c0dc"), (1, "#a884c0")]), fop=0.32))
+    s.add(path(circles_d([(x - r * 0.15, y - r * 0.25, r * 0.68) for x, y, r in puffs]), fill="#ffe4ee", fop=0.18))
     s.save()
 
 
