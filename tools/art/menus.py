@@ -20,7 +20,8 @@ Sizes in stage units, from where the screens put each picture:
   at (55, 52). Marks sit on the planet's rim: apples 32 x 32 at scale 0.7 at (15, 90), (45, 98),
   (75, 90); the flower 36 x 36 at 0.8 at (5, -5); the rabbit 40 x 44 at 0.8 at (70, -10).
 - Titles FHDLevelSelectTitle1/2 240 x 72, at (280, 15): centred over the stage above the first
-  row of buttons (y 90). FHDLevelSelectCloud 740 x 100 at (30, 20), behind the title.
+  row of buttons (y 90). FHDLevelSelectCloud 740 x 100 at (30, 20), behind the title, its
+  puffs ending at y 66 of the picture so the buttons stand clear of it.
 - menuLogo 760 x 330, at scale 0.65 at (20, 50): 494 x 215 on screen.
 - LogoOrvane 240 x 120: placed at (280, 180), so centred on the stage, at 0.6 x 0.85..1.2.
 - FHDIntro1_3thorn 970 x 580: a frame of thorny brambles round an empty middle. The splash
@@ -511,17 +512,19 @@ def title(name, text):
 
 
 def cloud():
+    """A long soft cloud at dusk behind the title: light on top, thinning towards its ends, its
+    underside above the first row of buttons (y 90 of the stage, 70 of the picture)."""
     W, H = 740, 100
     s = Svg("FHDLevelSelectCloud", W, H)
     rng = rng_for("levelcloud")
     puffs = []
-    for i in range(13):
-        t = i / 12
-        x = 40 + (W - 80) * t
-        r = 22 + 24 * math.sin(math.pi * t) * rng.uniform(0.8, 1.1) + rng.uniform(0, 8)
-        puffs.append((x, 70 - r * 0.4, r))
-    s.add(path(circles_d(puffs), fill=s.linear(0, 0, 0, H, [(0, "#e8c0dc"), (1, "#a884c0")]), fop=0.32))
-    s.add(path(circles_d([(x - r * 0.15, y - r * 0.25, r * 0.68) for x, y, r in puffs]), fill="#ffe4ee", fop=0.18))
+    for i in range(15):
+        t = i / 14
+        x = 30 + (W - 60) * t
+        r = 12 + 22 * math.sin(math.pi * t) ** 0.8 * rng.uniform(0.8, 1.1) + rng.uniform(0, 6)
+        puffs.append((x, 58 - r * 0.5, r))
+    s.add(path(circles_d(puffs), fill=s.linear(0, 0, 0, 66, [(0, "#f4d2e4"), (1, "#b894c8")]), fop=0.26))
+    s.add(path(circles_d([(x - r * 0.12, y - r * 0.28, r * 0.62) for x, y, r in puffs[2:-2]]), fill="#fff0f4", fop=0.16))
     s.save()
 
 
