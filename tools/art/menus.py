@@ -33,7 +33,7 @@ details left out (fewer stars and sprigs): what a small device would be given.
 
 import math
 
-from backgrounds import _soft_cloud, bramble, bush, circles_d, pine_d
+from backgrounds import _soft_cloud, _stars, _y_at, bramble, bush, circles_d, pine_d
 from lettering import stroked, word_d
 from palettes import WORLD
 from svgkit import (Svg, circle, ellipse, group, leaf_d, mix, n, path, polar, poly_d, pt, rect, ridge_points,
@@ -43,27 +43,16 @@ from ui import CREAM, GOLD, INK, apple_shape, flower_shape, rabbit_shape
 NIGHT = ["#120d2c", "#221a4a", "#3a2a66", "#6a3f78", "#b0607a", "#e89a7c"]
 
 
-def _y_at(pts, x):
-    for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
-        if x0 <= x <= x1:
-            return y0 + (y1 - y0) * ((x - x0) / (x1 - x0) if x1 != x0 else 0)
-    return pts[-1][1]
+def _brambles(s, ridge, rng, x0, w, step, heights, stem, outline):
+    """Thorny stems with roses along a ridge line, one every `step` units or so."""
+    for x in range(x0, w, step):
+        xx = x + rng.uniform(-15, 15)
+        s.add(bramble(xx, _y_at(ridge, xx) + 6, rng.uniform(*heights), rng, stem, "#c0789a", "#7a4a68", outline))
 
 
 def _sky(s, w, h, stops, bottom=None):
     g = s.linear(0, 0, 0, bottom or h, [(i / (len(stops) - 1), c) for i, c in enumerate(stops)])
     s.add(rect(0, 0, w, h, fill=g))
-
-
-def _stars(s, rng, count, w, ymax, col="#fff6e0", twinkles=0.12):
-    dots = []
-    for _ in range(count):
-        x, y = rng.uniform(5, w - 5), rng.uniform(5, ymax)
-        dots.append(circle(x, y, rng.uniform(0.8, 1.9), fill=col, fop=rng.uniform(0.35, 0.9)))
-    s.add("\n".join(dots))
-    tw = "".join(sparkle_d(rng.uniform(20, w - 20), rng.uniform(10, ymax * 0.85), rng.uniform(4, 7.5))
-                 for _ in range(max(1, int(count * twinkles))))
-    s.add(path(tw, fill=col, fop=0.85))
 
 
 def _moon(s, x, y, r, glow="#ffe9c0", face="#fff3d6", shade="#e8d2b0", halo=3.2):
@@ -169,9 +158,7 @@ def menu_background(detail=True):
     s.add(path(silhouette_d(far, H), fill="#8e5a86"))
     mid = ridge_points(-20, W + 20, 420, 22, 60, rng)
     if detail:
-        for x in range(20, W, 60):
-            xx = x + rng.uniform(-15, 15)
-            s.add(bramble(xx, _y_at(mid, xx) + 6, rng.uniform(40, 70), rng, "#4a3a5e", "#c0789a", "#7a4a68", "#2e2440"))
+        _brambles(s, mid, rng, 20, W, 60, (40, 70), "#4a3a5e", "#2e2440")
     s.add(path(silhouette_d(mid, H), fill="#5e4670"))
     near = ridge_points(-20, W + 20, 452, 14, 55, rng)
     roses = []
@@ -284,9 +271,7 @@ def select_worlds(name, world, detail=True):
         s.add(path(silhouette_d(far, H), fill="#7a4a7c"))
         near = ridge_points(-20, W + 20, 536, 16, 60, rng)
         if detail:
-            for x in range(30, W, 64):
-                xx = x + rng.uniform(-15, 15)
-                s.add(bramble(xx, _y_at(near, xx) + 6, rng.uniform(36, 60), rng, "#3e2c52", "#c0789a", "#7a4a68", "#2a2040"))
+            _brambles(s, near, rng, 30, W, 64, (36, 60), "#3e2c52", "#2a2040")
         for x in range(0, W + 40, 58):
             xx = x + rng.uniform(-10, 10)
             s.add(bush(xx, _y_at(near, xx) + 10, rng.uniform(20, 30), rng, "#4a3458", "#b07aa0"))

@@ -18,9 +18,9 @@ radially, never lit from one side.
 
 import math
 import random
-import re
 
 from figkit import Armature, Part, leaf_d, mix, polar, pt, smooth_d, sparkle_d
+from lettering import moved
 from palettes import WORLD
 
 INK = "#24163a"
@@ -64,27 +64,12 @@ def play_button():
     word = ""
     x = -22
     for ch in "PLAY":
-        word += _moved(LETTERS[ch], x, -15)
+        word += moved(LETTERS[ch], x, -15)
         x += 22 if ch != "L" else 19
     p.path(word, stroke=INK, sw=10)
     p.path(word, stroke=CREAM, sw=5.6)
     a.slot("button", "button", p)
     return a
-
-
-def _moved(d, dx, dy):
-    """A path of absolute commands and coordinate pairs, moved by (dx, dy)."""
-    toks = re.findall(r"[A-Za-z]|[-+]?\d*\.?\d+", d)
-    out = ""
-    i = 0
-    while i < len(toks):
-        if toks[i].isalpha():
-            out += toks[i]
-            i += 1
-        else:
-            out += pt(float(toks[i]) + dx, float(toks[i + 1]) + dy) + " "
-            i += 2
-    return out.strip()
 
 
 # ------------------------------------------------------------------ arrow
