@@ -4,10 +4,10 @@ judge the pictures together before (and beside) the real screens.
 
     python3 tools/art/mock_menus.py PNG_DIR OUT_DIR
 
-PNG_DIR must hold the pictures of data/art and the render of data/figures/menucommon/sheet.svg
-(named sheet.png: `svgcheck --out DIR data/figures/menucommon/sheet.svg` then rename).
-Writes OUT_DIR/mock_splash.png, mock_menu.png, mock_worlds_open.png, mock_worlds_closed.png,
-mock_levels_N.png (N = 1..5), each 1600 x 960 (the stage at 2x); labels use the game's font.
+PNG_DIR must hold the pictures of data/art and the menu figures' sheet (`svgcheck --out DIR
+data/figures/menucommon/sheet.svg` writes DIR/sheet.png). Writes OUT_DIR/mock_splash.png,
+mock_menu.png, mock_worlds_open1.png, mock_worlds_closed2.png and mock_levels_N.png (N = 1..5),
+each 1600 x 960 (the stage at 2x); labels use the game's font.
 This is a checking aid only; the game composes its screens itself.
 """
 
