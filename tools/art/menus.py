@@ -24,9 +24,8 @@ Sizes in stage units, from where the screens put each picture:
   puffs ending at y 66 of the picture so the buttons stand clear of it.
 - menuLogo 760 x 330, at scale 0.65 at (20, 50): 494 x 215 on screen.
 - LogoOrvane 240 x 120: placed at (280, 180), so centred on the stage, at 0.6 x 0.85..1.2.
-- FHDIntro1_3thorn 970 x 580: a frame of thorny brambles round an empty middle. The splash
-  shows it tinted black over the zoom (scale 1.2 to 2.3 about its centre); the first story
-  scene shows it in colour at the front, at layer scale 0.83 (970 covers 800 / 0.83).
+The splash also shows FHDIntro1_3thorn (tinted black, zooming from 1.2 to 2.3): a picture of
+the first story scene, drawn with the story pictures (tools/art/story.py), not here.
 The HD variants of the backgrounds are the same pictures at the same size with the finest
 details left out (fewer stars and sprigs): what a small device would be given.
 """
@@ -617,74 +616,6 @@ def maker_logo():
     s.save()
 
 
-def _bramble_stem(s, pts, width, P, rng, leaves=True):
-    """One thorny stem along pts, thick at its root (pts[0]) and thin at its tip."""
-    segs = len(pts) - 1
-    for i in range(segs):
-        k = 1 - i / segs
-        s.add(path(f"M{pt(*pts[i])}L{pt(*pts[i + 1])}", fill="none", stroke=P.outline, sw=width * k + 4))
-    for i in range(segs):
-        k = 1 - i / segs
-        s.add(path(f"M{pt(*pts[i])}L{pt(*pts[i + 1])}", fill="none", stroke="#4e3a40", sw=width * k))
-    thorns, leaf = "", ""
-    for i in range(segs):
-        (xa, ya), (xb, yb) = pts[i], pts[i + 1]
-        ang = math.degrees(math.atan2(xb - xa, -(yb - ya)))
-        k = 1 - i / segs
-        for tt, side in ((0.3, 1), (0.75, -1)):
-            px, py = xa + (xb - xa) * tt, ya + (yb - ya) * tt
-            tip = polar(px, py, width * k * 0.5 + 9, ang + 55 * side)
-            l, r = polar(px, py, width * k * 0.3 + 2, ang), polar(px, py, width * k * 0.3 + 2, ang + 180)
-            thorns += poly_d([l, tip, r])
-        if leaves and i % 2 == 1:
-            leaf += leaf_d(xa, ya, ang + rng.choice((-70, 70)), 26 * k + 12, 13 * k + 7, 0.1)
-    s.add(path(thorns, fill="#4e3a40", stroke=P.outline, sw=1.5))
-    if leaf:
-        s.add(path(leaf, fill=s.linear(0, 0, 0, 580, [(0, "#4f7a3e"), (1, "#2e5232")]), stroke=P.outline, sw=1.5))
-
-
-def thorn_frame():
-    """Brambles creeping in from every edge, reaching deepest from the corners, round an
-    empty middle (an ellipse of 300 x 185 about the centre that no stem enters)."""
-    W, H = 970, 580
-    s = Svg("FHDIntro1_3thorn", W, H)
-    rng = rng_for("thornframe")
-    P = WORLD[1]
-    cx, cy, ax, ay = W / 2, H / 2, 300, 185
-    roots = []
-    for i in range(11):
-        roots.append(((i + 0.5) / 11 * W, -12, 180))
-        roots.append(((i + 0.5) / 11 * W, H + 12, 0))
-    for i in range(7):
-        roots.append((-12, (i + 0.5) / 7 * H, 90))
-        roots.append((W + 12, (i + 0.5) / 7 * H, 270))
-    tips = []
-    for x0, y0, ang in roots:
-        corner = max(abs(x0 - cx) / cx, abs(y0 - cy) / cy) * min(abs(x0 - cx) / cx, abs(y0 - cy) / cy)
-        reach = 80 + 170 * corner ** 1.5 + rng.uniform(-15, 25)
-        aim = math.degrees(math.atan2(cx - x0, -(cy - y0)))
-        a = ang * 0.5 + aim * 0.5 if abs(ang - aim) < 180 else aim
-        pts = [(x0, y0)]
-        x, y = x0, y0
-        steps = 6
-        for _ in range(steps):
-            a += rng.uniform(-28, 28)
-            nx, ny = polar(x, y, reach / steps, a)
-            if ((nx - cx) / ax) ** 2 + ((ny - cy) / ay) ** 2 < 1:
-                break
-            x, y = nx, ny
-            pts.append((x, y))
-        if len(pts) > 2:
-            _bramble_stem(s, pts, 16 + 8 * corner, P, rng)
-            tips.append(pts[-1])
-    for x, y in tips:
-        if rng.random() < 0.35:
-            s.add(circle(x, y, 11, fill=P.flower_dark, stroke=P.outline, sw=2))
-            s.add(circle(x - 1, y - 1, 6, fill=P.flower))
-            s.add(circle(x - 2, y - 2, 2.2, fill=P.flower_mid))
-    s.save()
-
-
 def build():
     menu_background(True)
     menu_background(False)
@@ -701,7 +632,6 @@ def build():
     cloud()
     menu_logo()
     maker_logo()
-    thorn_frame()
 
 
 if __name__ == "__main__":
