@@ -8,7 +8,8 @@
 // Layout, in `container` (scale 0.85), stage units: the background at (0, 0), the empty bar at
 // (290, 360), the full bar over it at (292, 362), the logo at (370, 150) at scale 0.6. The bar
 // is clipped at x = 292 + W × p (W the full bar's width, p the fraction): the full bar shows
-// left of it, the empty bar right of it.
+// left of it, the empty bar right of it. The stage stays stretched to the window as the game
+// will have it, so the loading screen fills every window shape without bars.
 #include "platform/display/DisplayObject.h"
 
 #include <functional>

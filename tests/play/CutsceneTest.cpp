@@ -279,3 +279,24 @@ TEST(StoryScenes, EachChaptersFirstLevelOpensWithItsIntroAndNoOtherLevelDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CutsceneTest, HoldersSetToTheirStartingZoomKeepTheCentreOfWhatTheyHold) {
+  auto s = enter(std::make_shared<Intro3State>());
+  struct Case {
+    const char* holder;
+    double shiftX, shiftY;
+  };
+  for (const Case& c : {Case{"front", 0, 0}, Case{"back", -100, -100}}) {
+    SCOPED_TRACE(c.holder);
+    auto holder = s->node(c.holder);
+    platform::Rect inside = holder->getBounds(holder.get());
+    platform::Rect placed = holder->getBounds(s->layers[1].get());
+    EXPECT_NEAR(placed.width, inside.width * 1.4, 0.01);
+    EXPECT_NEAR(placed.x + placed.width / 2, inside.x + inside.width / 2 + c.shiftX, 0.01);
+    EXPECT_NEAR(placed.y + placed.height / 2, inside.y + inside.height / 2 + c.shiftY, 0.01);
+  }
+}
+
+}  // namespace
