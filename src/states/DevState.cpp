@@ -1,8 +1,9 @@
 #include "states/DevState.h"
 
 #include "Defines.h"
-#include "engine/QBGlobals.h"
+#include "states/PlayState.h"
 #include "levels/WorldData.h"
+#include "engine/QBGlobals.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/backend/Paths.h"
 #include "platform/display/Shape.h"
@@ -15,7 +16,6 @@
 #include "services/DebugConsole.h"
 #include "services/GameAnalytics.h"
 #include "services/Settings.h"
-#include "states/PlayState.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -99,9 +99,9 @@ void DevState::create() {
   _lines.push_back(_loop);
 
   int level = playableLevel();
-  auto prompt = addText(
-      level < 0 ? "No level to play yet" : "Tap, Space or Enter to play level " + std::to_string(level + 1),
-      20, y + 60);
+  auto prompt = addText(level < 0 ? "No level to play yet"
+                                  : "Tap, Space or Enter to play level " + std::to_string(level + 1),
+                        20, y + 60);
   prompt->setColor(kTitleColor);
   _lines.push_back(prompt);
   if (level >= 0) {

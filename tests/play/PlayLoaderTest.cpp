@@ -3,6 +3,7 @@
 #include "PlayTestSupport.h"
 
 #include "Defines.h"
+#include "states/DevState.h"
 #include "elements/Apple.h"
 #include "elements/Coin.h"
 #include "elements/Hero.h"
@@ -12,7 +13,6 @@
 #include "engine/QBGroup.h"
 #include "engine/QBObject.h"
 #include "engine/QBSpriteBitmap.h"
-#include "states/DevState.h"
 
 #include <gtest/gtest.h>
 
