@@ -3,8 +3,11 @@
 #include "Defines.h"
 #include "GameDataLoad.h"
 #include "Main.h"
-#include "engine/QBGlobals.h"
+#include "states/PlayState.h"
+#include "states/Preloader.h"
+#include "states/StoryScenes.h"
 #include "levels/WorldData.h"
+#include "engine/QBGlobals.h"
 #include "platform/Random.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/backend/HeadlessBackend.h"
@@ -13,9 +16,6 @@
 #include "platform/display/Stage.h"
 #include "platform/store/Store.h"
 #include "platform/tween/Tweens.h"
-#include "states/PlayState.h"
-#include "states/Preloader.h"
-#include "states/StoryScenes.h"
 
 #include <array>
 #include <charconv>
