@@ -48,7 +48,12 @@ void CutsceneState::create() {
   for (int k = 0; k < static_cast<int>(_scenes.size()); ++k) addCoverFades(k);
 
   // Layers back to front: the last scene first, the first scene on top, the cover above all.
-  for (int k = static_cast<int>(layers.size()) - 1; k >= 0; --k) addChild(layers[k]);
+  // A scene that has not begun waits under the ones before it, hidden by them; it is not drawn
+  // until its cut (each scene's background covers the whole screen).
+  for (int k = static_cast<int>(layers.size()) - 1; k >= 0; --k) {
+    layers[k]->setVisible(k == 0);
+    addChild(layers[k]);
+  }
   addChild(blackSquare);
   buildExtras();
 
@@ -174,6 +179,7 @@ void CutsceneState::click() {
 void CutsceneState::hideSprite(const std::shared_ptr<QBBasic>& layer) {
   ++currentSequene;
   layer->setVisible(false);
+  if (currentSequene < static_cast<int>(layers.size())) layers[currentSequene]->setVisible(true);
 }
 
 void CutsceneState::temblarClip(const std::shared_ptr<QBSpriteBitmap>& picture, int repeats) {
