@@ -27,8 +27,13 @@ constexpr double kZoomTime = 60;
 constexpr double kMoonX = -200;
 constexpr double kMoonEndX = 150;
 constexpr int kFontSize = 35;
-constexpr int kLeading = -35;
-constexpr int kLoveLeading = 90;
+// The leadings are those of a label font whose lines lie 2.5 × its size apart (88 units at 35);
+// the game's font sets them 1.25 × its size apart, so each leading gets the 44 units between,
+// keeping lines 53 and 178 units apart: the credits' last line reaches the middle of the
+// screen as their scroll ends, and the song fills its scroll.
+constexpr int kFontLineGap = 44;
+constexpr int kLeading = -35 + kFontLineGap;
+constexpr int kLoveLeading = 90 + kFontLineGap;
 
 }  // namespace
 
