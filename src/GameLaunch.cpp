@@ -307,14 +307,15 @@ class ScratchFolder {
 // that names what to show, or whose frames must replay exactly, makes the game at once.
 // False when the loading screen stopped on a fault in the data.
 template <class Backend>
-bool playOn(Backend& backend, const LaunchOptions& o, const std::optional<int>& level,
+bool playOn(Backend& backend, const LaunchOptions& o, const std::optional<int>& level, std::ostream& err,
             const std::function<void()>& run) {
   const bool preload = !level && !o.scene && o.recordFile.empty() && o.replayFile.empty();
   std::shared_ptr<platform::DisplayObject> root;
   std::shared_ptr<Preloader> preloader;
   if (preload) {
-    preloader = std::make_shared<Preloader>(std::make_unique<GameDataLoad>(),
-                                            [] { return std::make_shared<Main>(); });
+    preloader = std::make_shared<Preloader>(
+        std::make_unique<GameDataLoad>(), [] { return std::make_shared<Main>(); },
+        [&err](const std::string& fault) { err << "wickfen: the game's data cannot be loaded: " << fault << "\n"; });
     root = preloader;
   } else {
     root = std::make_shared<Main>();
@@ -588,7 +589,7 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
                                       replay->viewportWidth, replay->viewportHeight);
     backend.setDrawEveryFrame(false);
     const size_t limit = p.frames > 0 ? static_cast<size_t>(p.frames) : replay->frames.size();
-    playOn(backend, o, header.level, [&] {
+    playOn(backend, o, header.level, err, [&] {
       for (size_t i = 0; i < replay->frames.size() && i < limit; ++i) {
         if (backend.host().exitRequested()) break;
         backend.runFrame(replay->frames[i]);
@@ -606,7 +607,7 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
     for (const auto& [frame, event] : o.script) backend.schedule(frame, event);
     if (!startRecording(backend.stage().viewportWidth(), backend.stage().viewportHeight()))
       return LAUNCH_FAILED;
-    loaded = playOn(backend, o, header.level, [&] {
+    loaded = playOn(backend, o, header.level, err, [&] {
       for (int n = 0; n < p.framesToRun() && !backend.host().exitRequested(); ++n)
         recorder.frame(backend.runFrame());
     });
@@ -615,7 +616,7 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
     if (!startRecording(backend.stage().viewportWidth(), backend.stage().viewportHeight()))
       return LAUNCH_FAILED;
     if (recorder.isOpen()) backend.setInputRecorder([&recorder](const FrameInput& f) { recorder.frame(f); });
-    loaded = playOn(backend, o, header.level, [&] { backend.run(p.framesToRun()); });
+    loaded = playOn(backend, o, header.level, err, [&] { backend.run(p.framesToRun()); });
     backend.setInputRecorder(nullptr);
   }
   if (!finishRecording() || !loaded) return LAUNCH_FAILED;

@@ -10,7 +10,6 @@
 #include "platform/tween/Tweens.h"
 
 #include <algorithm>
-#include <iostream>
 
 using platform::Prop;
 using platform::Tween;
@@ -26,8 +25,9 @@ constexpr double kLogoDelay = 1;
 
 }  // namespace
 
-Preloader::Preloader(std::unique_ptr<GameDataLoad> load, MakeMain makeMain)
-    : _load(std::move(load)), _makeMain(std::move(makeMain)) {
+Preloader::Preloader(std::unique_ptr<GameDataLoad> load, MakeMain makeMain,
+                     std::function<void(const std::string&)> report)
+    : _load(std::move(load)), _makeMain(std::move(makeMain)), _report(std::move(report)) {
   container = std::make_shared<platform::DisplayObject>();
   container->setScale(kContainerScale);
   addChild(container);
@@ -87,7 +87,7 @@ void Preloader::checkFrame() {
 void Preloader::showError() {
   removeEventListener(_frameListener);
   _frameListener = 0;
-  std::cerr << "wickfen: the game's data cannot be loaded: " << _load->error() << "\n";
+  if (_report) _report(_load->error());
   auto title = std::make_shared<TextField>(760, 50, "The game's data cannot be loaded", "", 30);
   title->setPosition(Defines::DEFAULT_GAME_RESOLUTION_X / 2, 200);
   _message = std::make_shared<TextField>(780, 40, _load->error(), "", 16);

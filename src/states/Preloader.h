@@ -38,7 +38,9 @@ class Preloader : public platform::DisplayObject {
   std::shared_ptr<QBSpriteBitmap> maskOverBG;
   std::shared_ptr<QBSpriteBitmap> logo;
 
-  Preloader(std::unique_ptr<GameDataLoad> load, MakeMain makeMain);
+  // `report`, when given, is told the fault that stops the load (the message names the file).
+  Preloader(std::unique_ptr<GameDataLoad> load, MakeMain makeMain,
+            std::function<void(const std::string&)> report = {});
   ~Preloader() override;
 
   // Moves the bar's clips to the fraction `p` (0..1) loaded.
@@ -62,6 +64,7 @@ class Preloader : public platform::DisplayObject {
 
   std::unique_ptr<GameDataLoad> _load;
   MakeMain _makeMain;
+  std::function<void(const std::string&)> _report;
   std::shared_ptr<platform::DisplayObject> _main;
   std::shared_ptr<TextField> _message;
   ListenerId _frameListener = 0;
