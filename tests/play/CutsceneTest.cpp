@@ -10,6 +10,7 @@
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/display/Bitmap.h"
 #include "platform/tween/Timeline.h"
+#include "states/CreditsState.h"
 #include "states/CutsceneState.h"
 #include "states/Intro1State.h"
 #include "states/Intro2State.h"
@@ -93,6 +94,60 @@ TEST_F(CutsceneTest, ATapInASceneLandsJustBeforeItsClosingFadeEndsAndTheCutFollo
   }
 }
 
+TEST_F(CutsceneTest, ASkipLeavesEveryPictureOfTheSceneAtItsPoseOfTheLandingPoint) {
+  struct Pose {
+    const char* picture;
+    platform::Prop prop;
+    double value;
+  };
+  struct Case {
+    const char* scene;
+    std::function<std::shared_ptr<CutsceneState>()> make;
+    double tapAt;
+    std::vector<Pose> poses;
+  };
+  using platform::Prop;
+  const Case cases[] = {
+      {"intro 2, scene 1: the first copy gone, the second shown",
+       [] { return std::make_shared<Intro2State>(); },
+       3,
+       {{"characterA", Prop::Alpha, 0}, {"characterB", Prop::Alpha, 1}}},
+      {"intro 2, scene 2 before the spiders drop: both down",
+       [] { return std::make_shared<Intro2State>(); },
+       9,
+       // spider1's quadratic ease-out is 0.1 s of 6.4 short of its end, 1/64² of the way.
+       {{"spider2", Prop::Y, -150},
+        {"spider1", Prop::X, 0 - 300.0 / 4096},
+        {"spider1", Prop::Y, -30 - 270.0 / 4096}}},
+      {"ending, scene 1: the wolf at half size and turned",
+       [] { return std::make_shared<Intro6State>(); },
+       1,
+       {{"wolf", Prop::ScaleX, 0.5 + 0.5 * 0.1 / 8}, {"wolf", Prop::Rotation, 10 * (1 - 0.1 / 8)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    auto s = enter(c.make());
+    if (c.tapAt > 8) {
+      runTo(s, 0.5);
+      tapNow();
+      ASSERT_TRUE(runUntil([&] { return s->currentSequene == 1; }, 20));
+    }
+    runTo(s, c.tapAt);
+    tap(400, 240);
+    s->timeline1->pause();  // read the poses at the landing point itself
+    frames(1);
+    for (const Pose& p : c.poses) {
+      auto node = s->node(p.picture);
+      const double v = p.prop == Prop::Alpha    ? node->alpha()
+                       : p.prop == Prop::X      ? node->x()
+                       : p.prop == Prop::Y      ? node->y()
+                       : p.prop == Prop::ScaleX ? node->scaleX()
+                                                : node->rotation();
+      EXPECT_NEAR(v, p.value, 1e-6) << p.picture;
+    }
+  }
+}
+
 TEST_F(CutsceneTest, ASecondTapBeforeTheCutJumpsBackToTheSameLabelAndTheCutStillHappens) {
   auto s = enter(std::make_shared<Intro1State>());
   runTo(s, 9);
@@ -107,23 +162,26 @@ TEST_F(CutsceneTest, ASecondTapBeforeTheCutJumpsBackToTheSameLabelAndTheCutStill
   EXPECT_FALSE(s->layers[1]->visible());
 }
 
-TEST_F(CutsceneTest, TappingThroughEveryIntroAsFastAsPossibleEndsWithOneSecondOfBlackAndTheChosenLevel) {
+TEST_F(CutsceneTest, TappingThroughEverySceneAsFastAsPossibleEndsWithOneSecondOfBlackAndWhatFollows) {
   struct Case {
     const char* scene;
     std::function<std::shared_ptr<CutsceneState>()> make;
-    int level;
+    int level;  // the chosen level; -1: the ending, followed by the credits
   };
   const Case cases[] = {
       {"intro 1", [] { return std::make_shared<Intro1State>(); }, 0},
       {"intro 2", [] { return std::make_shared<Intro2State>(); }, 12},
       {"intro 3", [] { return std::make_shared<Intro3State>(); }, 24},
       {"intro 5", [] { return std::make_shared<Intro5State>(); }, 48},
+      {"ending", [] { return std::make_shared<Intro6State>(); }, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
-    writeLevel(c.level, playtest::fixture("climb.json"));
-    Defines::CURRENTWORLD = c.level / 12;
-    Defines::CURRENTLEVEL = c.level;
+    if (c.level >= 0) {
+      writeLevel(c.level, playtest::fixture("climb.json"));
+      Defines::CURRENTWORLD = c.level / 12;
+      Defines::CURRENTLEVEL = c.level;
+    }
     auto s = enter(c.make());
     const int scenes = static_cast<int>(s->layers.size());
     int cuts = 0, lastSequence = 0, endFrame = -1, frame = 0;
@@ -146,6 +204,10 @@ TEST_F(CutsceneTest, TappingThroughEveryIntroAsFastAsPossibleEndsWithOneSecondOf
     ASSERT_GE(endFrame, 0);
     EXPECT_TRUE(blackAfterEnd) << "the last second stays black";
     EXPECT_NEAR((frame - endFrame) * kFrame, 1.0, 2 * kFrame) << "1 s of black before the level";
+    if (c.level < 0) {
+      EXPECT_TRUE(std::dynamic_pointer_cast<CreditsState>(QBGlobals::state())) << "the credits follow";
+      continue;
+    }
     ASSERT_TRUE(play()) << "the play state follows";
     EXPECT_EQ(Defines::CURRENTLEVEL, c.level);
     EXPECT_EQ(played().back(), "music-game");
