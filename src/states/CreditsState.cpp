@@ -39,17 +39,17 @@ constexpr int kLoveLeading = 90 + kFontLineGap;
 
 const char* const CreditsState::LOVE_SONG =
     "\n"
-    "Under the cave the stars came out\n\n"
-    "and I was far from home\n\n"
-    "the wolves were sleeping in the stone\n\n"
+    "Stars above the cave\n\n"
+    "I was far from home\n\n"
+    "wolves slept in stone\n\n"
     "I was not alone\n\n"
-    "you held the lantern high for me\n\n"
-    "you knew the way I came\n\n"
-    "over the thorns and through the woods\n\n"
-    "you called me by my name\n\n"
-    "Stay with me till the morning\n"
-    "stay with me, moonlight\n"
-    "stay with me tonight";
+    "you held a lantern\n\n"
+    "you knew my way\n\n"
+    "over thorn and wood\n\n"
+    "you called my name\n\n"
+    "Stay till morning\n"
+    "stay, moonlight\n"
+    "stay with me";
 
 std::function<std::shared_ptr<QBState>()> CreditsState::menuScreen = [] {
   return std::make_shared<DevState>();
