@@ -21,14 +21,16 @@ import storyplan as sp
 
 
 def alpha_border(png, w, h):
-    """Border pixels (x, y) of a rendered picture (1 pixel per unit) that are not clear."""
-    raw = subprocess.run(["convert", png, "-alpha", "extract", "-depth", "8", "gray:-"], check=True,
-                         capture_output=True).stdout
-    W = len(raw) // h
+    """Border pixels (x, y) of a rendered picture (1 pixel per unit) that are neither clear
+    nor black (black shows nothing: the screen behind every scene is black)."""
+    raw = subprocess.run(["convert", png, "-depth", "8", "rgba:-"], check=True, capture_output=True).stdout
+    W = len(raw) // (4 * h)
     pts = []
 
     def a(x, y):
-        return raw[y * W + x]
+        i = (y * W + x) * 4
+        r, g, b, al = raw[i:i + 4]
+        return al if max(r, g, b) > 10 else 0
 
     for x in range(0, W, 2):
         for y in (0, h - 1):
@@ -78,13 +80,22 @@ def edges(model, scenes, png_dir):
                         shown.append((t, cover_opacity(sc.key, t)))
                         break
             if nd.name in sc.bg_names:
+                # Whatever shows past an edge that is black everywhere is the black screen
+                # behind: seamless, reported as such.
+                uncovered = []
                 for t in sp.times(sc, 0.05):
                     inv = sp.inverse(model.screen_matrix(nd, t))
                     for cx, cy in ((0, 0), (800, 0), (0, 480), (800, 480)):
                         x, y = sp.apply(inv, cx, cy)
                         if not (-0.5 <= x <= w + 0.5 and -0.5 <= y <= h + 0.5):
-                            shown.append((t, cover_opacity(sc.key, t)))
+                            uncovered.append(t)
                             break
+                if uncovered and not shown:
+                    print(f"{sc.key} {nd.name}: black edge in view {uncovered[0]:.2f}-{uncovered[-1]:.2f} s "
+                          f"(seamless against the black screen)")
+                elif uncovered:
+                    shown += [(t, cover_opacity(sc.key, t)) for t in uncovered]
+                    shown.sort()
             if shown:
                 visible = [s for s in shown if s[1] < 0.97]
                 status = "SHOWS" if visible else "hidden by the cover"

@@ -30,16 +30,21 @@ def girl(x, y, h, pose="walk", flip=False, rot=0, outline=INK, sw=2.2):
     w = sw / k
     it = []
     if pose == "back":
-        # Seen from behind: the cape covers her, the hood's point up.
-        it.append(path(f"M{pt(-6, -8)}L{pt(-8, 0)}L{pt(-2, 0)}L{pt(-1, -10)}Z", fill=P["leg"], stroke=outline, sw=w))
-        it.append(path(f"M{pt(4, -8)}L{pt(6, 0)}L{pt(12, 0)}L{pt(7, -10)}Z", fill=P["leg"], stroke=outline, sw=w))
-        cape = smooth_d([(0, -94), (13, -80), (16, -58), (24, -20), (27, -8), (2, -6), (-22, -8),
-                         (-20, -22), (-14, -58), (-12, -80)])
+        # Seen from behind: legs, the dress's hem under the cape, the hood's soft point up.
+        it.append(path(f"M{pt(-7, -14)}L{pt(-8, -3)}L{pt(-2, -3)}L{pt(-1, -14)}Z", fill=P["leg"], stroke=outline, sw=w))
+        it.append(path(f"M{pt(2, -14)}L{pt(4, -3)}L{pt(10, -3)}L{pt(8, -14)}Z", fill=P["leg"], stroke=outline, sw=w))
+        it.append(ellipse(-5, -2, 5, 2.6, fill=P["shoe"], stroke=outline, sw=w))
+        it.append(ellipse(7, -2, 5, 2.6, fill=P["shoe"], stroke=outline, sw=w))
+        it.append(path(smooth_d([(-15, -30), (15, -30), (17, -16), (0, -13), (-17, -16)]), fill=P["dress"], stroke=outline,
+                       sw=w))
+        cape = smooth_d([(0, -62), (12, -58), (17, -40), (22, -24), (0, -19), (-22, -24), (-17, -40), (-12, -58)])
         it.append(path(cape, fill=P["cape"], stroke=outline, sw=w))
-        it.append(path(smooth_d([(0, -94), (10, -82), (8, -66), (0, -62), (-8, -66), (-10, -82)]),
-                       fill=P["cape_hi"], fop=0.35))
-        it.append(path(f"M{pt(-6, -50)}Q{pt(-10, -30)} {pt(-14, -10)}M{pt(8, -48)}Q{pt(12, -28)} {pt(17, -10)}",
+        it.append(path(f"M{pt(-6, -50)}Q{pt(-10, -36)} {pt(-13, -23)}M{pt(7, -50)}Q{pt(11, -36)} {pt(14, -23)}",
                        fill="none", stroke=P["cape_dark"], sw=w * 1.1))
+        hood = smooth_d([(0, -96), (12, -84), (14, -70), (8, -60), (-8, -60), (-14, -70), (-12, -84)])
+        it.append(path(hood, fill=P["cape"], stroke=outline, sw=w))
+        it.append(path(smooth_d([(-6, -90), (0, -94), (6, -88), (0, -86)]), fill=P["cape_hi"], fop=0.5))
+        it.append(path(f"M{pt(0, -94)}Q{pt(-2, -80)} {pt(0, -62)}", fill="none", stroke=P["cape_dark"], sw=w))
         return _place(it, x, y, k, flip, rot)
     stride = {"walk": 9, "run": 16, "stand": 2, "scared": 3, "sit": 0}.get(pose, 6)
     lean = {"run": 8, "walk": 3, "scared": -6}.get(pose, 0)
