@@ -40,6 +40,10 @@ class CutsceneTest : public StoryTest {
   void runTo(const std::shared_ptr<CutsceneState>& s, double t) {
     ASSERT_TRUE(runUntil([&] { return now(*s) >= t - 1e-9; }, 3000)) << "the clock never reached " << t;
   }
+  bool hasPlayed(const std::string& name) const {
+    const auto names = played();
+    return std::find(names.begin(), names.end(), name) != names.end();
+  }
   // A tap, delivered with the next frame, and that frame.
   void tapNow() {
     tap(400, 240);
@@ -281,12 +285,13 @@ TEST_F(CutsceneTest, TheFourthIntroFlashesWhiteShakesAndChangesTheMusicAtEightSe
     if (c.tapsAt.size() == 2) {
       EXPECT_LT(s->whiteSquare->alpha(), 0.3) << "the flash starts again from transparent";
     }
+    runTo(s, 7.95);
+    EXPECT_FALSE(hasPlayed("music-end")) << "not before 8 s";
     ASSERT_TRUE(runUntil([&] { return s->currentSequene == 1; }, 600));
     EXPECT_NEAR(now(*s), 8, kFrame + 1e-6);
     EXPECT_NEAR(s->whiteSquare->alpha(), 1, 0.02) << "white at the cut";
     EXPECT_FALSE(s->layers[0]->visible());
-    EXPECT_NE(std::find(played().begin(), played().end(), "music-end"), played().end())
-        << "the music changes with the cut";
+    EXPECT_TRUE(hasPlayed("music-end")) << "the music changes with the cut";
     EXPECT_EQ(played().front(), "music-intro");
     frames(3);
     EXPECT_LT(s->layers[1]->y(), 0) << "the second scene shakes";
