@@ -113,22 +113,11 @@ def girl(x, y, h, pose="walk", flip=False, rot=0, outline=INK, sw=2.2):
 
 def wolf(x, y, h, pose="prowl", flip=False, eye_glow=True, col=None):
     """A big wolf, feet at (x, y), h tall to the ear tips, facing right. Poses: prowl (low,
-    head forward), howl (sitting, muzzle up), snarl (head and shoulders, jaws open)."""
+    head forward), snarl (head and shoulders rising into view, jaws open)."""
     W = dict(WOLF, **(col or {}))
     k = h / 100.0
     w = 2.4 / k
     it = []
-    if pose == "howl":
-        body = smooth_d([(-30, 0), (-36, -30), (-20, -62), (-2, -78), (8, -70), (4, -50), (10, -20), (14, 0)])
-        it.append(path(body, fill=W["fur"], stroke=INK, sw=w))
-        it.append(path(smooth_d([(-30, 0), (-58, -4), (-66, -18), (-50, -10), (-34, -8)]), fill=W["dark"],
-                       stroke=INK, sw=w))
-        head = smooth_d([(-6, -76), (-2, -96), (6, -100), (8, -90), (22, -104), (30, -100), (16, -80), (8, -70)])
-        it.append(path(head, fill=W["fur"], stroke=INK, sw=w))
-        it.append(path(f"M{pt(-2, -94)}L{pt(-6, -110)}L{pt(4, -98)}Z", fill=W["dark"], stroke=INK, sw=w))
-        it.append(circle(12, -90, 2, fill=W["eye"]))
-        it.append(path(smooth_d([(-4, -40), (4, -60), (6, -30), (0, -10)]), fill=W["belly"], fop=0.6))
-        return _place(it, x, y, k, flip)
     if pose == "snarl":
         # Head and shoulders rising into view: the scene's menace, big and close.
         sh = smooth_d([(-50, 0), (-46, -40), (-28, -66), (0, -74), (24, -66), (40, -40), (44, 0)])
