@@ -22,12 +22,12 @@ The story, told without words:
 import math
 
 from backgrounds import (_hill_layer, _soft_cloud, _stars, _y_at, bare_tree, basalt, boulder, bramble,
-                         circles_d, cobweb, crystal_cluster, pine_d, smoke_plume, stalactite, stalagmite)
+                         circles_d, cobweb, crystal_cluster, pine_d, stalactite, stalagmite)
 from palettes import WORLD
 from storyfolk import INK, crow, girl, spider, wolf
 from storyplan import SIZES
 from svgkit import (Svg, circle, ellipse, group, leaf_d, mix, n, path, polar, poly_d, pt, rect, ridge_points,
-                    rng_for, silhouette_d, smooth_d, sparkle_d, star_d)
+                    rng_for, silhouette_d, smooth_d, sparkle_d)
 
 
 def new(name):
@@ -424,22 +424,37 @@ def intro3_1bg():
     s.save()
 
 
+def fat_fir_d(hh):
+    """A plump storybook fir standing on (0, 0): three round-shouldered tiers."""
+    d = ""
+    for i in range(3):
+        top = -hh + i * hh * 0.26
+        bot = top + hh * 0.42
+        half = hh * (0.2 + i * 0.1)
+        d += f"M{pt(0, top)}Q{pt(half * 0.5, top + hh * 0.2)} {pt(half, bot)}Q{pt(0, bot + hh * 0.06)} {pt(-half, bot)}" \
+             f"Q{pt(-half * 0.5, top + hh * 0.2)} {pt(0, top)}Z"
+    return d
+
+
 def intro3_1world():
     """The phantom woods' little world across the valley: a dark planet bristling with firs,
     lit by the moon, wrapped in mist."""
     s, w, h = new("FHDIntro3_1world")
-    c, r = w / 2, 84
+    c, r = w / 2, 70
     glow(s, c, c, 128, "#aab4ff", 0.4)
     firs = []
-    for i, a in enumerate(range(0, 360, 20)):
-        hh = 34 + (i % 3) * 8
-        x, y = polar(c, c, r - 6, a)
-        firs.append(group([path(pine_d(0, 0, hh), fill=P3.leaf_back if i % 2 else P3.far[0], stroke=P3.outline, sw=1.2)],
+    for i, a in enumerate((-70, -44, -20, 6, 30, 56, 80)):
+        hh = 52 + ((i * 5) % 3) * 9
+        x, y = polar(c, c + 14, r - 4, a)
+        trunk = rect(-2.5, -hh * 0.2, 5, hh * 0.22, fill="#1d1840")
+        crown = group([path(fat_fir_d(hh), fill=P3.leaf if i % 2 else P3.leaf_back, stroke=P3.outline, sw=1.2)],
+                      transform=f"translate(0 {n(-hh * 0.12)})")
+        firs.append(group([trunk, crown],
                           transform=f"translate({n(x)} {n(y)}) rotate({a})"))
     s.add("\n".join(firs))
-    s.add(circle(c, c, r, fill=s.radial(c - 30, c - 30, r * 1.5, [(0, P3.band), (0.6, P3.soil), (1, P3.soil_dark)]),
+    s.add(circle(c, c + 14, r, fill=s.radial(c - 30, c - 16, r * 1.5, [(0, P3.band), (0.6, P3.soil), (1, P3.soil_dark)]),
                  stroke=P3.outline, sw=3))
-    s.add(ellipse(c, c + 20, r * 1.2, 14, fill="#c8d0ff", fop=0.22))
+    s.add(ellipse(c, c + 34, r * 1.2, 14, fill="#c8d0ff", fop=0.22))
     for x, y in ((c - 30, c - 10), (c + 25, c + 30), (c + 5, c - 40)):
         s.add(circle(x, y, 6, fill="#aee8ff", fop=0.2))
         s.add(circle(x, y, 2.2, fill="#dff6ff"))
@@ -759,8 +774,11 @@ def intro5_2bg():
         s.add(stalactite(x + rng.uniform(-10, 10), 60 + rng.uniform(0, 40), rng.uniform(50, 110), rng.uniform(18, 28),
                          "#12282b"))
     # The wolf in the dark: only its eyes and a faint outline of its head.
-    s.add(path(smooth_d([(560, 300), (600, 200), (680, 170), (760, 200), (800, 300), (740, 340), (620, 340)]),
+    s.add(path(poly_d([(590, 220), (596, 120), (650, 184)]) + poly_d([(720, 184), (776, 116), (782, 220)]),
                fill="#071012", stroke="#123034", sw=3))
+    s.add(path(smooth_d([(560, 300), (600, 200), (685, 172), (770, 200), (810, 300), (740, 330), (730, 370), (685, 390),
+                         (640, 370), (630, 330)]), fill="#071012", stroke="#123034", sw=3))
+    s.add(ellipse(685, 372, 14, 9, fill="#020405"))
     for ex, ey in ((650, 250), (720, 246)):
         s.add(circle(ex, ey, 30, fill="#ffd23a", fop=0.16))
         s.add(path(f"M{pt(ex - 16, ey)}Q{pt(ex, ey - 10)} {pt(ex + 16, ey)}Q{pt(ex, ey + 7)} {pt(ex - 16, ey)}Z", fill="#ffd23a"))
@@ -805,21 +823,30 @@ def intro5_2roca2():
 # ================================================================== 6 the ending
 
 def intro6_1bg():
-    """The cave breaking open: a crack of dawn light in the roof, falling dust."""
+    """The cave breaking open: the floor splits into a dark chasm (where the wolf falls), and
+    at the right the way out glows with the dawn."""
     s, w, h = new("FHDIntro6_1bg")
     rng = rng_for("i61")
     sky(s, w, h, ["#0c1416", "#12282b", "#1f3a3c", "#2a4a48"], 0, h)
-    s.add(path(f"M{pt(560, -2)}L{pt(720, -2)}L{pt(760, h + 2)}L{pt(300, h + 2)}Z", fill="#ffe2a8", fop=0.16))
-    s.add(path(f"M{pt(600, -2)}L{pt(690, -2)}L{pt(640, h + 2)}L{pt(420, h + 2)}Z", fill="#ffe2a8", fop=0.14))
+    # The way out: daylight at the right.
+    glow(s, 820, 300, 300, "#ffe2a8", 0.8)
+    s.add(path(smooth_d([(740, 470), (730, 330), (780, 210), (860, 190), (920, 260), (930, 470)]), fill="#fff0c8", fop=0.9))
+    s.add(path(f"M{pt(760, 200)}L{pt(560, 470)}L{pt(940, 470)}L{pt(900, 200)}Z", fill="#ffe2a8", fop=0.14))
     for i in range(40):
         s.add(circle(rng.uniform(0, w), rng.uniform(0, h), rng.uniform(1.5, 4), fill="#d8fff8", fop=0.4))
-    s.add(path(silhouette_d(ridge_points(-20, w + 20, 460, 25, 70, rng), h + 2), fill=P5.far[1]))
+    floor = ridge_points(-20, w + 20, 450, 10, 70, rng)
+    s.add(path(silhouette_d(floor, h + 2), fill=P5.far[1]))
+    # The chasm, a jagged split across the floor, black inside with a cold glow.
+    s.add(path(poly_d([(330, h + 2), (360, 470), (420, 446), (470, 462), (540, 440), (600, 458), (660, 444), (700, 470),
+                       (720, h + 2)]), fill="#010203", stroke="#2a4a48", sw=3))
+    s.add(ellipse(520, 500, 160, 30, fill=P5.glow, fop=0.08))
     s.save()
 
 
 def intro6_1lobo():
     s, w, h = new("FHDIntro6_1lobo")
-    s.add(wolf(145, h * 0.7, 150, "prowl"))
+    # Tumbling, head down, into the chasm.
+    s.add(group([wolf(0, 40, 150, "prowl")], transform=f"translate({n(w / 2)} {n(h / 2)}) rotate(-35)"))
     s.save()
 
 
@@ -851,7 +878,7 @@ def intro6_1rocas():
 
 def intro6_1character():
     s, w, h = new("FHDIntro6_1character")
-    s.add(girl(100, h - 10, 200, "run"))
+    s.add(girl(100, h - 10, 190, "run"))
     s.save()
 
 
@@ -913,10 +940,13 @@ def credits_bg():
     rng = rng_for("cbg")
     sky(s, w, h, ["#070a22", "#141a44", "#2f2552", "#6d3f78", "#a05a80"], 0, 520)
     _stars(s, rng, 120, w, 400, col="#fff6e0")
-    _hill_layer(s, rng, w, 430, 24, 80, "#3e2f5a", bottom=h + 2)
-    p = _hill_layer(s, rng, w, 480, 20, 70, "#2b3f3a", bottom=h + 2)
+    _hill_layer(s, rng, w, 330, 24, 80, "#3e2f5a", bottom=h + 2)
+    p = _hill_layer(s, rng, w, 385, 16, 70, "#2b3f3a", bottom=h + 2)
     cottage(s, 160, _y_at(p, 160) + 4, 0.9)
-    s.add(path(silhouette_d(ridge_points(-20, w + 20, 530, 10, 70, rng), h + 2), fill="#1d2a2a"))
+    s.add(girl(250, _y_at(p, 250) + 3, 50, "stand", flip=True))
+    s.add(path(silhouette_d(ridge_points(-20, w + 20, 470, 10, 70, rng), h + 2), fill="#1d2a2a"))
+    for x in range(20, w, 60):
+        s.add(rose(x + rng.uniform(-15, 15), 480 + rng.uniform(0, 60), 5, "#c2457a", "#7a2a4a", "#f58fb8"))
     s.save()
 
 
@@ -955,14 +985,12 @@ def loading():
     s.add(rect(0, 0, w, h, fill="#ffffff"))
     s.save()
     s, w, h = new("Logo")
+    # The emblem: the girl on a little garden planet, before a full moon.
     c = w / 2
-    glow(s, c, 110, 120, "#ffe2a8", 0.6)
-    s.add(circle(c, 110, 80, fill="#ffe9b8"))
-    s.add(path(f"M{pt(c - 150, 240)}Q{pt(c, 150)} {pt(c + 150, 240)}Z", fill=P1.rim_dark, stroke=INK, sw=3))
-    s.add(path(f"M{pt(c - 140, 236)}Q{pt(c, 162)} {pt(c + 140, 236)}", fill="none", stroke=P1.rim_hi, sw=4, op=0.6))
-    for x in (c - 90, c + 80, c + 110):
-        s.add(rose(x, 222 - (40 if abs(x - c) < 100 else 20), 7))
-    s.add(girl(c - 10, 197, 90, "walk"))
+    glow(s, c, 100, 120, "#ffe2a8", 0.6)
+    s.add(circle(c, 100, 80, fill="#ffe9b8"))
+    planet(s, c, 192, 52, "logo")
+    s.add(girl(c - 4, 138, 84, "walk"))
     s.save()
 
 

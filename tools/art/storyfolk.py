@@ -113,22 +113,11 @@ def girl(x, y, h, pose="walk", flip=False, rot=0, outline=INK, sw=2.2):
 
 def wolf(x, y, h, pose="prowl", flip=False, eye_glow=True, col=None):
     """A big wolf, feet at (x, y), h tall to the ear tips, facing right. Poses: prowl (low,
-    head forward), howl (sitting, muzzle up), snarl (head and shoulders, jaws open)."""
+    head forward), snarl (head and shoulders rising into view, jaws open)."""
     W = dict(WOLF, **(col or {}))
     k = h / 100.0
     w = 2.4 / k
     it = []
-    if pose == "howl":
-        body = smooth_d([(-30, 0), (-36, -30), (-20, -62), (-2, -78), (8, -70), (4, -50), (10, -20), (14, 0)])
-        it.append(path(body, fill=W["fur"], stroke=INK, sw=w))
-        it.append(path(smooth_d([(-30, 0), (-58, -4), (-66, -18), (-50, -10), (-34, -8)]), fill=W["dark"],
-                       stroke=INK, sw=w))
-        head = smooth_d([(-6, -76), (-2, -96), (6, -100), (8, -90), (22, -104), (30, -100), (16, -80), (8, -70)])
-        it.append(path(head, fill=W["fur"], stroke=INK, sw=w))
-        it.append(path(f"M{pt(-2, -94)}L{pt(-6, -110)}L{pt(4, -98)}Z", fill=W["dark"], stroke=INK, sw=w))
-        it.append(circle(12, -90, 2, fill=W["eye"]))
-        it.append(path(smooth_d([(-4, -40), (4, -60), (6, -30), (0, -10)]), fill=W["belly"], fop=0.6))
-        return _place(it, x, y, k, flip)
     if pose == "snarl":
         # Head and shoulders rising into view: the scene's menace, big and close.
         sh = smooth_d([(-50, 0), (-46, -40), (-28, -66), (0, -74), (24, -66), (40, -40), (44, 0)])
@@ -151,23 +140,42 @@ def wolf(x, y, h, pose="prowl", flip=False, eye_glow=True, col=None):
         it.append(path(f"M{pt(8, -92)}L{pt(24, -87)}", fill="none", stroke=INK, sw=w * 1.2))
         it.append(path(smooth_d([(-30, -10), (-20, -40), (0, -50), (-6, -20)]), fill=W["light"], fop=0.35))
         return _place(it, x, y, k, flip)
-    # Prowling: long low body, head forward, tail down.
-    for lx, far in ((-34, True), (-20, False), (22, True), (34, False)):
-        c = W["dark"] if far else W["fur"]
-        it.append(path(f"M{pt(lx - 5, -34)}L{pt(lx - 6, -2)}L{pt(lx + 3, 0)}L{pt(lx + 6, -34)}Z", fill=c, stroke=INK, sw=w))
-    body = smooth_d([(-46, -40), (-30, -56), (10, -60), (36, -58), (48, -40), (38, -26), (0, -28), (-40, -26)])
+    # Prowling: long low body, head forward and low, bushy tail down, like the play screen's
+    # wolf but large.
+    leg_dark = mix(W["dark"], "#000000", 0.2)
+    for lx, far, bend in ((-36, True, 4), (-22, False, -3), (22, True, 3), (36, False, -4)):
+        c = leg_dark if far else W["fur"]
+        it.append(path(smooth_d([(lx - 7, -36), (lx - 6 + bend, -18), (lx - 4, -3), (lx + 5, -3), (lx + 4 + bend, -18),
+                                 (lx + 7, -36)], closed=False, tension=0.6) + "Z", fill=c, stroke=INK, sw=w))
+        it.append(ellipse(lx + 1.5, -2.5, 6.5, 3.2, fill=c, stroke=INK, sw=w))
+    tail = smooth_d([(-44, -44), (-62, -40), (-80, -26), (-88, -10), (-76, -14), (-70, -6), (-62, -22), (-46, -32)])
+    it.append(path(tail, fill=W["fur"], stroke=INK, sw=w))
+    it.append(path(smooth_d([(-80, -24), (-88, -10), (-76, -14), (-72, -20)]), fill=W["light"]))
+    body = smooth_d([(-48, -44), (-34, -58), (0, -62), (30, -62), (46, -50), (44, -32), (24, -28), (0, -30), (-30, -28),
+                     (-46, -32)])
     it.append(path(body, fill=W["fur"], stroke=INK, sw=w))
-    it.append(path(smooth_d([(-44, -42), (-70, -30), (-82, -14), (-64, -24), (-46, -30)]), fill=W["dark"],
-                   stroke=INK, sw=w))
-    head = smooth_d([(36, -58), (44, -74), (58, -78), (80, -64), (92, -58), (88, -50), (70, -46), (50, -40)])
+    it.append(path(smooth_d([(-40, -52), (-20, -60), (10, -62), (34, -60), (10, -56), (-20, -54)]), fill=W["dark"], fop=0.8))
+    it.append(path(smooth_d([(-30, -31), (0, -33), (26, -31), (0, -38)]), fill=W["belly"], fop=0.6))
+    # Chest ruff.
+    it.append(path(f"M{pt(34, -58)}L{pt(44, -50)}L{pt(40, -46)}L{pt(48, -42)}L{pt(42, -38)}L{pt(46, -32)}L{pt(34, -34)}Z",
+                   fill=W["light"], stroke=INK, sw=w * 0.8))
+    head = smooth_d([(34, -62), (42, -76), (56, -80), (70, -72), (86, -64), (96, -60), (94, -53), (80, -50), (64, -48),
+                     (48, -46)])
     it.append(path(head, fill=W["fur"], stroke=INK, sw=w))
-    it.append(path(f"M{pt(46, -72)}L{pt(48, -94)}L{pt(58, -76)}Z", fill=W["fur"], stroke=INK, sw=w))
-    it.append(path(f"M{pt(74, -52)}Q{pt(84, -48)} {pt(90, -54)}", fill="none", stroke=INK, sw=w))
-    it.append(ellipse(92, -58, 3, 2.4, fill=W["nose"]))
+    it.append(path(smooth_d([(70, -58), (86, -57), (95, -56), (82, -51), (66, -50)]), fill=W["light"], fop=0.8))
+    for ex, ey, k2 in ((46, -74, 1.0), (56, -77, 0.85)):
+        it.append(path(f"M{pt(ex - 5 * k2, ey + 2)}L{pt(ex - 1, ey - 18 * k2)}L{pt(ex + 7 * k2, ey)}Z", fill=W["fur"],
+                       stroke=INK, sw=w))
+        it.append(path(f"M{pt(ex - 2.5 * k2, ey)}L{pt(ex - 0.5, ey - 12 * k2)}L{pt(ex + 4 * k2, ey - 1)}Z", fill="#7a5a78"))
+    it.append(path(f"M{pt(78, -51)}Q{pt(86, -47)} {pt(94, -52)}", fill="none", stroke=INK, sw=w))
+    it.append(path(f"M{pt(84, -50)}L{pt(86, -46)}L{pt(88, -50)}Z", fill=W["tooth"], stroke=INK, sw=w * 0.4))
+    it.append(ellipse(96, -59, 3.4, 2.6, fill=W["nose"]))
     if eye_glow:
-        it.append(circle(64, -66, 7, fill=W["eye"], fop=0.3))
-    it.append(circle(64, -66, 2.6, fill=W["eye"], stroke=INK, sw=w * 0.5))
-    it.append(path(smooth_d([(-30, -30), (0, -34), (30, -32), (0, -40)]), fill=W["belly"], fop=0.5))
+        it.append(circle(66, -66, 8, fill=W["eye"], fop=0.25))
+    it.append(path(f"M{pt(61, -66)}Q{pt(66, -70)} {pt(71, -66)}Q{pt(66, -63)} {pt(61, -66)}Z", fill=W["eye"], stroke=INK,
+                   sw=w * 0.5))
+    it.append(circle(66.5, -66.2, 1.2, fill=INK))
+    it.append(path(f"M{pt(59, -71)}L{pt(72, -68)}", fill="none", stroke=INK, sw=w * 1.1))
     return _place(it, x, y, k, flip)
 
 

@@ -200,7 +200,7 @@ def needed_extent(model, scene, name):
 # ------------------------------------------------------------------ the scenes
 
 
-def centre_holder(kids, s=1.4, move=(0, 0), tweens=None, sizes=None):
+def centre_holder(kids, s=1.4, move=(0, 0), tweens=None):
     """A holder set at build time to scale 1.4 about the centre of its contents, then moved."""
     h = Node(kids=kids, tweens=tweens or [])
     h.prescale = (s, move)
@@ -379,3 +379,10 @@ SIZES = {
     # The loading screen, in the units of its container (drawn at 0.85).
     "BGImg": (1130, 570), "BarBG": (365, 35), "BarOver": (360, 30), "MaskBG": (360, 30), "Logo": (334, 250),
 }
+
+
+if __name__ == "__main__":
+    # The size table of tests/catalogue (the story pictures' sizes), to paste there when a
+    # size changes here.
+    for name, (w, h) in SIZES.items():
+        print(f'      {{"{name}", {w}, {h}}},')
