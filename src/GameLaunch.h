@@ -97,6 +97,10 @@ struct LaunchOptions {
   platform::Options platform;
   // --level N: start global level N (0 to 59) at once instead of the first screen.
   std::optional<int> level;
+  // --dev: the development screen first instead of the maker splash.
+  bool devScreen = false;
+  // --stretch: exact fit at every window shape.
+  bool stretch = false;
   // --record FILE: write the session's input log.
   std::string recordFile;
   // --replay FILE: play a log back headless, as fast as the machine allows, print one result

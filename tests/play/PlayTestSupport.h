@@ -21,7 +21,7 @@ namespace playtest {
 // The text of tests/play/fixtures/<name>.
 std::string fixture(const std::string& name);
 
-// A data folder: art from the source tree, a silent WAV for every sound, the figures (the
+// A data folder: art from the source tree (a plain stand-in for a picture not drawn yet), a silent WAV for every sound, the figures (the
 // source tree's where they exist, else stand-ins with every armature and animation the game
 // asks for), and an empty levels/ folder.
 void makeDataFolder(const std::filesystem::path& dir);
