@@ -5,10 +5,12 @@
 
 namespace {
 
-bool shownOnStage(const platform::DisplayObject& node) {
+// Shown unless it or one of its parents is hidden (a screen sets its focus up before it is on
+// the stage).
+bool shownNode(const platform::DisplayObject& node) {
   for (const platform::DisplayObject* n = &node; n; n = n->parent())
     if (!n->visible()) return false;
-  return node.stage() != nullptr;
+  return true;
 }
 
 }  // namespace
@@ -25,7 +27,7 @@ KeyFocus::~KeyFocus() { _ring->removeFromParent(); }
 bool KeyFocus::choosable(int index) const {
   if (index < 0 || index >= static_cast<int>(_items.size())) return false;
   auto node = _items[index].node.lock();
-  return node && _items[index].choose && shownOnStage(*node);
+  return node && _items[index].choose && shownNode(*node);
 }
 
 void KeyFocus::setItems(std::vector<Item> items, int focused) {
