@@ -66,8 +66,11 @@ void SplashOrvaneState::create() {
   layer3->addChild(thorns);
 
   layer1->setScale(0.85);
-  layer2->setScale(0.85);
   layer3->setScale(1.2);
+  // The logo's layer shrinks about the stage's centre rather than its origin, so the logo
+  // (centred on the stage) stays centred while it zooms.
+  layer2->setScale(0.85);
+  layer2->setPosition(Defines::DEFAULT_GAME_RESOLUTION_X / 2 * 0.15, Defines::DEFAULT_GAME_RESOLUTION_Y / 2 * 0.15);
 
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
   timeline1 = platform::Timeline::create({.owner = self});
@@ -104,7 +107,7 @@ void SplashOrvaneState::create() {
 void SplashOrvaneState::adjustRes() {
   const double x = -bg1->width() * (1 - Defines::GAME_SCALE_RATIO_X) * 0.5;
   layer1->setX(x);
-  layer2->setX(x);
+  layer2->setX(layer2->x() + x);
   layer3->setX(x);
 }
 
