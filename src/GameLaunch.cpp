@@ -2,9 +2,8 @@
 
 #include "Defines.h"
 #include "Main.h"
-#include "states/PlayState.h"
-#include "levels/WorldData.h"
 #include "engine/QBGlobals.h"
+#include "levels/WorldData.h"
 #include "platform/Random.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/backend/HeadlessBackend.h"
@@ -13,6 +12,7 @@
 #include "platform/display/Stage.h"
 #include "platform/store/Store.h"
 #include "platform/tween/Tweens.h"
+#include "states/PlayState.h"
 
 #include <array>
 #include <charconv>

@@ -1,8 +1,6 @@
 #include "Main.h"
 
 #include "Defines.h"
-#include "states/DevState.h"
-#include "states/SplashOrvaneState.h"
 #include "ResourceData.h"
 #include "engine/QBBasic.h"
 #include "platform/audio/SoundManager.h"
@@ -14,6 +12,8 @@
 #include "services/DebugConsole.h"
 #include "services/GameAnalytics.h"
 #include "services/Settings.h"
+#include "states/DevState.h"
+#include "states/SplashOrvaneState.h"
 
 #include <nlohmann/json.hpp>
 

@@ -72,7 +72,8 @@ void MenuState::create() {
   moregamesBtn = pictureButton("FHDLevelCompleteMore1", "FHDLevelCompleteMore2");
   moregamesBtn->setScale(0.8);
   moregamesBtn->setPosition(playButton->x() - 215, playButton->y() + 10);
-  moregamesBtn->addEventListener(platform::EventType::Click, [](platform::Event& e) { Defines::gotoSponsor(&e); });
+  moregamesBtn->addEventListener(platform::EventType::Click,
+                                 [](platform::Event& e) { Defines::gotoSponsor(&e); });
   // Without a publisher's page it would do nothing: not shown.
   moregamesBtn->setVisible(!Defines::LINK_SPONSOR().empty());
   addChild(moregamesBtn);

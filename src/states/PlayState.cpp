@@ -1,10 +1,7 @@
 #include "states/PlayState.h"
 
 #include "Defines.h"
-#include "levels/LevelCheck.h"
-#include "levels/LevelData.h"
 #include "ResourceData.h"
-#include "levels/WorldData.h"
 #include "elements/Apple.h"
 #include "elements/Coin.h"
 #include "elements/Hero.h"
@@ -18,6 +15,9 @@
 #include "engine/armature/QBArmature.h"
 #include "engine/ui/HoverButton.h"
 #include "engine/ui/TextField.h"
+#include "levels/LevelCheck.h"
+#include "levels/LevelData.h"
+#include "levels/WorldData.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Shape.h"
@@ -26,13 +26,13 @@
 #include "platform/tween/Tween.h"
 #include "platform/tween/Tweens.h"
 #include "plugins/SharedObjectSaver.h"
-#include "ui/LevelCompleteWindow.h"
-#include "ui/PauseMenu.h"
-#include "ui/KeyFocus.h"
 #include "states/MenuState.h"
 #include "states/SelectLevelState.h"
 #include "states/SelectWorldState.h"
+#include "ui/KeyFocus.h"
+#include "ui/LevelCompleteWindow.h"
 #include "ui/MuteButton.h"
+#include "ui/PauseMenu.h"
 #include "ui/PictureButton.h"
 
 #include <algorithm>
@@ -79,7 +79,8 @@ std::shared_ptr<QBArmature> worldBackground(int world, int layer) {
 }
 
 PlayState::Destinations defaultDestinations() {
-  return {[] { return std::make_shared<SelectLevelState>(); }, [] { return std::make_shared<SelectWorldState>(); },
+  return {[] { return std::make_shared<SelectLevelState>(); },
+          [] { return std::make_shared<SelectWorldState>(); },
           // The ending scene and the credits go here; until they exist the game goes back to
           // the main menu, where the credits would leave it.
           [] { return std::make_shared<MenuState>(); },
@@ -114,9 +115,7 @@ PlayState::Destinations& PlayState::destinations() {
   return d;
 }
 
-void PlayState::resetDestinations() {
-  destinations() = defaultDestinations();
-}
+void PlayState::resetDestinations() { destinations() = defaultDestinations(); }
 
 void PlayState::startLevel(int level) {
   Defines::CURRENTWORLD = level / Defines::LEVELS_PER_WORLD;
@@ -624,8 +623,8 @@ KeyFocus* PlayState::panelFocus() {
       items = {item(pauseMenu->menuBtn), item(pauseMenu->muteButton), item(pauseMenu->moregamesBtn),
                item(pauseMenu->resumeBtn)};
     else if (panel == 2)
-      items = {item(levelComplete->replayBtn), item(levelComplete->menuBtn), item(levelComplete->moregamesBtn),
-               item(levelComplete->continueBtn)};
+      items = {item(levelComplete->replayBtn), item(levelComplete->menuBtn),
+               item(levelComplete->moregamesBtn), item(levelComplete->continueBtn)};
     _focus->setItems(std::move(items), panel ? 3 : 0);
   }
   return panel ? _focus.get() : nullptr;

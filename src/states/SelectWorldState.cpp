@@ -25,8 +25,8 @@ namespace {
 
 using platform::Ease;
 using platform::Prop;
-using platform::Tween;
 using platform::rel;
+using platform::Tween;
 
 constexpr double W = Defines::DEFAULT_GAME_RESOLUTION_X;
 constexpr double H = Defines::DEFAULT_GAME_RESOLUTION_Y;

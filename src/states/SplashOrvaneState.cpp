@@ -70,20 +70,23 @@ void SplashOrvaneState::create() {
   // The logo's layer shrinks about the stage's centre rather than its origin, so the logo
   // (centred on the stage) stays centred while it zooms.
   layer2->setScale(0.85);
-  layer2->setPosition(Defines::DEFAULT_GAME_RESOLUTION_X / 2 * 0.15, Defines::DEFAULT_GAME_RESOLUTION_Y / 2 * 0.15);
+  layer2->setPosition(Defines::DEFAULT_GAME_RESOLUTION_X / 2 * 0.15,
+                      Defines::DEFAULT_GAME_RESOLUTION_Y / 2 * 0.15);
 
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
   timeline1 = platform::Timeline::create({.owner = self});
   timeline1->add(Tween::to(blackSquare, kCoverFadeOut, {{Prop::Alpha, 0}}), 0);
-  timeline1->add(Tween::to(layer1, sceneTime, {{Prop::Scale, 1}}, {.ease = Ease::Linear, .aboutCentre = true}), 0);
-  timeline1->add(Tween::to(layer2, sceneTime, {{Prop::Scale, 1.2}}, {.ease = Ease::Linear, .aboutCentre = true}),
-                 0);
-  timeline1->add(Tween::to(layer3, sceneTime, {{Prop::Scale, 2.3}}, {.ease = Ease::Linear, .aboutCentre = true}),
-                 0);
+  timeline1->add(
+      Tween::to(layer1, sceneTime, {{Prop::Scale, 1}}, {.ease = Ease::Linear, .aboutCentre = true}), 0);
+  timeline1->add(
+      Tween::to(layer2, sceneTime, {{Prop::Scale, 1.2}}, {.ease = Ease::Linear, .aboutCentre = true}), 0);
+  timeline1->add(
+      Tween::to(layer3, sceneTime, {{Prop::Scale, 2.3}}, {.ease = Ease::Linear, .aboutCentre = true}), 0);
   timeline1->add(Tween::to(blackSquare, kCoverBackSeconds, {{Prop::Alpha, 1}},
                            {.onComplete =
                                 [self] {
-                                  if (auto s = self.lock()) static_cast<SplashOrvaneState&>(*s).sequenceCompleted();
+                                  if (auto s = self.lock())
+                                    static_cast<SplashOrvaneState&>(*s).sequenceCompleted();
                                 },
                             .owner = self}),
                  kCoverBack);
@@ -114,12 +117,11 @@ void SplashOrvaneState::adjustRes() {
 void SplashOrvaneState::sequenceCompleted() {
   platform::Tweens::killAll();
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
-  platform::Tweens::delayedCall(
-      END_DELAY,
-      [self] {
-        if (auto s = self.lock()) static_cast<SplashOrvaneState&>(*s).endScene();
-      },
-      {.owner = self});
+  platform::Tweens::delayedCall(END_DELAY,
+                                [self] {
+                                  if (auto s = self.lock()) static_cast<SplashOrvaneState&>(*s).endScene();
+                                },
+                                {.owner = self});
 }
 
 void SplashOrvaneState::endScene() { QBGlobals::switchState(std::make_shared<MenuState>()); }

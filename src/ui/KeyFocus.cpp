@@ -84,7 +84,8 @@ void KeyFocus::refresh() {
   auto node = _items[_focused].node.lock();
   const platform::Rect r = node->getBounds(layer.get());
   _ring->lineStyle(RING_WIDTH, RING_COLOR, 0.9);
-  _ring->drawRect(r.x - RING_MARGIN, r.y - RING_MARGIN, r.width + 2 * RING_MARGIN, r.height + 2 * RING_MARGIN);
+  _ring->drawRect(r.x - RING_MARGIN, r.y - RING_MARGIN, r.width + 2 * RING_MARGIN,
+                  r.height + 2 * RING_MARGIN);
   // Kept above whatever was added to the layer since.
   layer->setChildIndex(_ring.get(), layer->numChildren() - 1);
 }

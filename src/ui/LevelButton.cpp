@@ -7,10 +7,11 @@
 
 namespace {
 
-constexpr const char* kOpen[] = {"FHDLevelSelectBG", "FHDLevelSelectBG2", "FHDLevelSelectBG3", "FHDLevelSelectBG4",
-                                 "FHDLevelSelectBG5"};
-constexpr const char* kClosed[] = {"FHDLevelSelectBGLocked", "FHDLevelSelectBGLocked2", "FHDLevelSelectBGLocked3",
-                                   "FHDLevelSelectBGLocked4", "FHDLevelSelectBGLocked5"};
+constexpr const char* kOpen[] = {"FHDLevelSelectBG", "FHDLevelSelectBG2", "FHDLevelSelectBG3",
+                                 "FHDLevelSelectBG4", "FHDLevelSelectBG5"};
+constexpr const char* kClosed[] = {"FHDLevelSelectBGLocked", "FHDLevelSelectBGLocked2",
+                                   "FHDLevelSelectBGLocked3", "FHDLevelSelectBGLocked4",
+                                   "FHDLevelSelectBGLocked5"};
 
 std::shared_ptr<platform::Bitmap> mark(const char* name, double scale, double x, double y, bool shown) {
   auto b = ResourceData::getBitmap(name);
@@ -29,7 +30,8 @@ const char* LevelButton::openFace(int world) { return kOpen[faceWorld(world)]; }
 const char* LevelButton::closedFace(int world) { return kClosed[faceWorld(world)]; }
 
 LevelButton::LevelButton(bool closed, int apples, int rabbits, int flowers, int) : _closed(closed) {
-  background = ResourceData::getBitmap(closed ? closedFace(Defines::CURRENTWORLD) : openFace(Defines::CURRENTWORLD));
+  background =
+      ResourceData::getBitmap(closed ? closedFace(Defines::CURRENTWORLD) : openFace(Defines::CURRENTWORLD));
   background->setSmoothing(true);
   addChild(background);
 

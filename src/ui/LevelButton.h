@@ -25,7 +25,8 @@ class LevelButton : public platform::DisplayObject {
   std::shared_ptr<platform::Bitmap> rabbit;
 
   // The faces follow Defines::CURRENTWORLD (another world number uses the third world's).
-  explicit LevelButton(bool closed = false, int apples = -1, int rabbits = 0, int flowers = 0, int levelIndex = 0);
+  explicit LevelButton(bool closed = false, int apples = -1, int rabbits = 0, int flowers = 0,
+                       int levelIndex = 0);
 
   bool closed() const { return _closed; }
   // The picture names of world `world`'s open and closed faces.

@@ -3,7 +3,6 @@
 #include "ShellSupport.h"
 
 #include "Defines.h"
-#include "states/DevState.h"
 #include "Main.h"
 #include "engine/QBBasic.h"
 #include "engine/QBGlobals.h"
@@ -15,6 +14,7 @@
 #include "platform/store/Store.h"
 #include "plugins/GameStats.h"
 #include "plugins/SharedObjectSaver.h"
+#include "states/DevState.h"
 #include "support/Wav.h"
 
 #include <gmock/gmock.h>
@@ -56,10 +56,10 @@ TEST_F(MainShellTest, LayoutRatioFollowsTheShownAreaOnAttachment) {
       {800, 480, false, 1, 0, 0, 800, 480},
       {1280, 720, false, 1, 0, 0, 1280, 720},
       {1920, 1080, false, 1, 0, 0, 1920, 1080},
-      {1024, 768, false, 1, 0, 76.8, 1024, 614.4},        // 4:3: bars above and below
-      {1280, 800, false, 1, 0, 16, 1280, 768},            // 16:10
-      {2560, 1080, false, 1, 320, 0, 1920, 1080},         // 21:9: bars left and right
-      {768, 1024, false, 1, 0, 281.6, 768, 460.8},        // portrait
+      {1024, 768, false, 1, 0, 76.8, 1024, 614.4},  // 4:3: bars above and below
+      {1280, 800, false, 1, 0, 16, 1280, 768},      // 16:10
+      {2560, 1080, false, 1, 320, 0, 1920, 1080},   // 21:9: bars left and right
+      {768, 1024, false, 1, 0, 281.6, 768, 460.8},  // portrait
       // --stretch: the stage fills every window and the ratio follows its shape.
       {1024, 768, true, 0.8, 0, 0, 1024, 768},
       {1280, 800, true, 0.96, 0, 0, 1280, 800},

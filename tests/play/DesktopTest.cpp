@@ -126,8 +126,8 @@ TEST_F(DesktopTest, ThePanelsSitCentredAtEveryWindowShape) {
   };
   for (const Shape& s : shapes) {
     for (bool dragged : {false, true}) {
-      SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + (s.stretch ? " --stretch" : "") +
-                   (dragged ? ", dragged" : ", started"));
+      SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) +
+                   (s.stretch ? " --stretch" : "") + (dragged ? ", dragged" : ", started"));
       Main::STRETCH = s.stretch;
       if (game) {
         game->removeFromParent();

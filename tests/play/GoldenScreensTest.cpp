@@ -50,7 +50,8 @@ class GoldenTest : public MenuTest {
     ASSERT_EQ(g->h, backend->pixelHeight());
     long different = 0;
     for (int y = 0; y < g->h; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(g->pixels) + y * g->pitch);
+      const auto* row =
+          reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(g->pixels) + y * g->pitch);
       for (int x = 0; x < g->w; ++x) {
         const uint32_t want = row[x];
         const platform::Rgba got = backend->pixel(x, y);
@@ -65,8 +66,8 @@ class GoldenTest : public MenuTest {
     if (share > kDifferentShare) {
       const auto seen = std::filesystem::temp_directory_path() / ("wickfen-" + name + "-seen.png");
       backend->screenshot(seen.string());
-      ADD_FAILURE() << name << ": " << share * 100 << " % of the pixels differ from " << file << " (seen: " << seen
-                    << ")";
+      ADD_FAILURE() << name << ": " << share * 100 << " % of the pixels differ from " << file
+                    << " (seen: " << seen << ")";
     }
   }
 };

@@ -3,7 +3,6 @@
 #include "PlayTestSupport.h"
 
 #include "Defines.h"
-#include "states/SelectLevelState.h"
 #include "elements/Apple.h"
 #include "elements/Coin.h"
 #include "elements/Hero.h"
@@ -13,6 +12,7 @@
 #include "engine/QBGroup.h"
 #include "engine/QBObject.h"
 #include "engine/QBSpriteBitmap.h"
+#include "states/SelectLevelState.h"
 
 #include <gtest/gtest.h>
 
@@ -136,8 +136,8 @@ TEST_F(PlayTest, ALevelThatCannotBePlayedIsAnnouncedAndLeadsBackWithoutACrash) {
     tap(400, 240);
     frames(60);
     EXPECT_EQ(play(), state);
-    ASSERT_TRUE(
-        runUntil([] { return std::dynamic_pointer_cast<SelectLevelState>(QBGlobals::state()) != nullptr; }, 200));
+    ASSERT_TRUE(runUntil(
+        [] { return std::dynamic_pointer_cast<SelectLevelState>(QBGlobals::state()) != nullptr; }, 200));
   }
 }
 

@@ -3,9 +3,9 @@
 #include "Defines.h"
 #include "Main.h"
 #include "ResourceData.h"
-#include "levels/WorldData.h"
 #include "elements/Hero.h"
 #include "engine/QBGlobals.h"
+#include "levels/WorldData.h"
 #include "platform/Random.h"
 #include "platform/display/Stage.h"
 #include "platform/store/Store.h"
@@ -102,9 +102,10 @@ void makeDataFolder(const fs::path& dir) {
     for (const std::string& name : ResourceData::entryNames(kind)) {
       const fs::path file = ResourceData::entryFile(name);
       if (!fs::exists(file))
-        testsupport::writeFile(file,
-                               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" "
-                               "viewBox=\"0 0 64 64\"><rect width=\"64\" height=\"64\" fill=\"#4060a0\"/></svg>");
+        testsupport::writeFile(
+            file,
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" "
+            "viewBox=\"0 0 64 64\"><rect width=\"64\" height=\"64\" fill=\"#4060a0\"/></svg>");
     }
   for (const auto& t : ResourceData::triples()) {
     const fs::path sheet = ResourceData::entryFile(t.atlas);

@@ -3,19 +3,19 @@
 #include "MenuTestSupport.h"
 
 #include "Defines.h"
+#include "engine/QBSpriteBitmap.h"
 #include "engine/armature/QBArmatureButton.h"
 #include "engine/ui/HoverButton.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/store/Store.h"
 #include "platform/tween/Tweens.h"
-#include "engine/QBSpriteBitmap.h"
 #include "services/Settings.h"
 #include "states/MenuState.h"
 #include "states/SelectWorldState.h"
 #include "states/SplashOrvaneState.h"
-#include "ui/MuteButton.h"
 #include "ui/KeyFocus.h"
+#include "ui/MuteButton.h"
 
 #include <nlohmann/json.hpp>
 
@@ -55,7 +55,8 @@ TEST_F(MenuTest, TheSecondPlayPressRunsTheFirstPressesSwitchAtOnce) {
   auto first = current<SelectWorldState>();
   frames(30);
   EXPECT_EQ(current<SelectWorldState>(), first);
-  ASSERT_TRUE(runUntil([first] { return current<SelectWorldState>() && current<SelectWorldState>() != first; }, 40))
+  ASSERT_TRUE(
+      runUntil([first] { return current<SelectWorldState>() && current<SelectWorldState>() != first; }, 40))
       << "1 s after the second press a second world selection replaces the first";
 }
 

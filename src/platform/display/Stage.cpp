@@ -87,7 +87,8 @@ void Stage::pointerMove(double sx, double sy) {
 
   std::vector<std::weak_ptr<DisplayObject>> chain;
   for (DisplayObject* n = target; n && n != this; n = n->parent()) chain.push_back(n->weak_from_this());
-  auto inChain = [](const std::vector<std::weak_ptr<DisplayObject>>& c, const std::shared_ptr<DisplayObject>& n) {
+  auto inChain = [](const std::vector<std::weak_ptr<DisplayObject>>& c,
+                    const std::shared_ptr<DisplayObject>& n) {
     return std::any_of(c.begin(), c.end(), [&](const auto& w) { return w.lock() == n; });
   };
   std::vector<std::weak_ptr<DisplayObject>> old = std::move(_overChain);

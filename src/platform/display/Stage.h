@@ -51,7 +51,10 @@ class Stage : public DisplayObject {
   // The screen's resolution in pixels, as the backend reports it.
   int screenWidth() const { return _screenW; }
   int screenHeight() const { return _screenH; }
-  void setScreenResolution(int w, int h) { _screenW = w; _screenH = h; }
+  void setScreenResolution(int w, int h) {
+    _screenW = w;
+    _screenH = h;
+  }
 
   // Pointer input in stage units. A touch and a mouse are one pointer.
   void pointerMove(double sx, double sy);
