@@ -113,37 +113,6 @@ TEST_F(ResourceDataTest, TheShippedWorldBackgroundsResolveAtTheFirstRung) {
   EXPECT_THROW(ResourceData::worldBackground(6, 1), std::invalid_argument);
 }
 
-// Every picture shipped in data/art is a catalogue entry (a misnamed file would be shown
-// nowhere), and every present picture entry loads at the window's pixel scale, once.
-TEST_F(ResourceDataTest, ShippedPicturesAreEntriesAndShareOneRasterization) {
-  std::set<std::string> pictures;
-  for (Kind k : {Kind::Picture, Kind::Background})
-    for (const std::string& n : ResourceData::entryNames(k)) pictures.insert(n);
-  EXPECT_EQ(pictures.size(), 131u + 16u);
-  int present = 0;
-  for (const auto& f : std::filesystem::directory_iterator(std::string(WICKFEN_SOURCE_DATA_DIR) + "/art")) {
-    if (f.path().extension() != ".svg") continue;
-    const std::string name = f.path().stem().string();
-    EXPECT_TRUE(pictures.count(name)) << f.path() << " is no catalogue entry";
-    EXPECT_TRUE(ResourceData::hasEntry(name)) << name;
-    ++present;
-  }
-  EXPECT_GT(present, 0);
-  for (const std::string& name : pictures) {
-    if (!ResourceData::hasEntry(name)) continue;
-    SCOPED_TRACE(name);
-    auto first = ResourceData::getBitmap(name);
-    auto second = ResourceData::getBitmap(name);
-    EXPECT_NE(first, second);
-    EXPECT_EQ(first->bitmapData(), second->bitmapData());
-    EXPECT_GT(first->width(), 0);
-    // Rasterized at 1.6 pixels per unit on the 1280 x 768 surface.
-    EXPECT_NEAR(first->bitmapData()->region.width, std::round(first->bitmapData()->width * 1.6), 1);
-  }
-  EXPECT_THROW(ResourceData::getBitmap("MusicMain"), std::invalid_argument);
-  EXPECT_THROW(ResourceData::getBitmap("noSuchEntry"), std::invalid_argument);
-}
-
 // The menus lay their pictures out by these sizes (stage units): the selection background is
 // sized to the stage with the wolves placed in its own units up to x 960 and y 576, the level
 // faces are set to 110 x 110, the marks stand on a face's rim, the logos are placed by their
@@ -196,6 +165,37 @@ TEST_F(ResourceDataTest, TheMenuPicturesHaveTheSizesTheirScreensAreLaidOutFor) {
     SCOPED_TRACE(w.name);
     EXPECT_GE(w.y + ResourceData::getBitmap(w.name)->height(), 576);
   }
+}
+
+// Every picture shipped in data/art is a catalogue entry (a misnamed file would be shown
+// nowhere), and every present picture entry loads at the window's pixel scale, once.
+TEST_F(ResourceDataTest, ShippedPicturesAreEntriesAndShareOneRasterization) {
+  std::set<std::string> pictures;
+  for (Kind k : {Kind::Picture, Kind::Background})
+    for (const std::string& n : ResourceData::entryNames(k)) pictures.insert(n);
+  EXPECT_EQ(pictures.size(), 131u + 16u);
+  int present = 0;
+  for (const auto& f : std::filesystem::directory_iterator(std::string(WICKFEN_SOURCE_DATA_DIR) + "/art")) {
+    if (f.path().extension() != ".svg") continue;
+    const std::string name = f.path().stem().string();
+    EXPECT_TRUE(pictures.count(name)) << f.path() << " is no catalogue entry";
+    EXPECT_TRUE(ResourceData::hasEntry(name)) << name;
+    ++present;
+  }
+  EXPECT_GT(present, 0);
+  for (const std::string& name : pictures) {
+    if (!ResourceData::hasEntry(name)) continue;
+    SCOPED_TRACE(name);
+    auto first = ResourceData::getBitmap(name);
+    auto second = ResourceData::getBitmap(name);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->bitmapData(), second->bitmapData());
+    EXPECT_GT(first->width(), 0);
+    // Rasterized at 1.6 pixels per unit on the 1280 x 768 surface.
+    EXPECT_NEAR(first->bitmapData()->region.width, std::round(first->bitmapData()->width * 1.6), 1);
+  }
+  EXPECT_THROW(ResourceData::getBitmap("MusicMain"), std::invalid_argument);
+  EXPECT_THROW(ResourceData::getBitmap("noSuchEntry"), std::invalid_argument);
 }
 
 TEST_F(ResourceDataTest, AMissingPictureEntryIsAnErrorNamingItsFile) {

@@ -20,19 +20,19 @@ Sizes in stage units, from where the screens put each picture:
   at (55, 52). Marks sit on the planet's rim: apples 32 x 32 at scale 0.7 at (15, 90), (45, 98),
   (75, 90); the flower 36 x 36 at 0.8 at (5, -5); the rabbit 40 x 44 at 0.8 at (70, -10).
 - Titles FHDLevelSelectTitle1/2 240 x 72, at (280, 15): centred over the stage above the first
-  row of buttons (y 90). FHDLevelSelectCloud 740 x 100 at (30, 20), behind the title.
+  row of buttons (y 90). FHDLevelSelectCloud 740 x 100 at (30, 20), behind the title, its
+  puffs ending at y 66 of the picture so the buttons stand clear of it.
 - menuLogo 760 x 330, at scale 0.65 at (20, 50): 494 x 215 on screen.
 - LogoOrvane 240 x 120: placed at (280, 180), so centred on the stage, at 0.6 x 0.85..1.2.
-- FHDIntro1_3thorn 970 x 580: a frame of thorny brambles round an empty middle. The splash
-  shows it tinted black over the zoom (scale 1.2 to 2.3 about its centre); the first story
-  scene shows it in colour at the front, at layer scale 0.83 (970 covers 800 / 0.83).
+The splash also shows FHDIntro1_3thorn (tinted black, zooming from 1.2 to 2.3): a picture of
+the first story scene, drawn with the story pictures (tools/art/story.py), not here.
 The HD variants of the backgrounds are the same pictures at the same size with the finest
 details left out (fewer stars and sprigs): what a small device would be given.
 """
 
 import math
 
-from backgrounds import _soft_cloud, bramble, bush, circles_d, pine_d
+from backgrounds import _soft_cloud, _stars, _y_at, bramble, bush, circles_d, pine_d
 from lettering import stroked, word_d
 from palettes import WORLD
 from svgkit import (Svg, circle, ellipse, group, leaf_d, mix, n, path, polar, poly_d, pt, rect, ridge_points,
@@ -42,27 +42,16 @@ from ui import CREAM, GOLD, INK, apple_shape, flower_shape, rabbit_shape
 NIGHT = ["#120d2c", "#221a4a", "#3a2a66", "#6a3f78", "#b0607a", "#e89a7c"]
 
 
-def _y_at(pts, x):
-    for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
-        if x0 <= x <= x1:
-            return y0 + (y1 - y0) * ((x - x0) / (x1 - x0) if x1 != x0 else 0)
-    return pts[-1][1]
+def _brambles(s, ridge, rng, x0, w, step, heights, stem, outline):
+    """Thorny stems with roses along a ridge line, one every `step` units or so."""
+    for x in range(x0, w, step):
+        xx = x + rng.uniform(-15, 15)
+        s.add(bramble(xx, _y_at(ridge, xx) + 6, rng.uniform(*heights), rng, stem, "#c0789a", "#7a4a68", outline))
 
 
 def _sky(s, w, h, stops, bottom=None):
     g = s.linear(0, 0, 0, bottom or h, [(i / (len(stops) - 1), c) for i, c in enumerate(stops)])
     s.add(rect(0, 0, w, h, fill=g))
-
-
-def _stars(s, rng, count, w, ymax, col="#fff6e0", twinkles=0.12):
-    dots = []
-    for _ in range(count):
-        x, y = rng.uniform(5, w - 5), rng.uniform(5, ymax)
-        dots.append(circle(x, y, rng.uniform(0.8, 1.9), fill=col, fop=rng.uniform(0.35, 0.9)))
-    s.add("\n".join(dots))
-    tw = "".join(sparkle_d(rng.uniform(20, w - 20), rng.uniform(10, ymax * 0.85), rng.uniform(4, 7.5))
-                 for _ in range(max(1, int(count * twinkles))))
-    s.add(path(tw, fill=col, fop=0.85))
 
 
 def _moon(s, x, y, r, glow="#ffe9c0", face="#fff3d6", shade="#e8d2b0", halo=3.2):
@@ -75,9 +64,12 @@ def _moon(s, x, y, r, glow="#ffe9c0", face="#fff3d6", shade="#e8d2b0", halo=3.2)
 # ------------------------------------------------------------------ backgrounds
 
 
-def _planet(s, P, cx, cy, r, rng, detail=True):
-    """A small world floating in the sky: glow, grass rim, soil, stones."""
+def _planet(s, P, cx, cy, r, rng, detail=True, world=None):
+    """A small world floating in the sky: glow, the rim grown over as its world's (when
+    given), grass rim, soil, stones."""
     s.add(circle(cx, cy, r * 1.5, fill=s.radial(cx, cy, r * 1.5, [(0.6, P.glow, 0.35), (1, P.glow, 0)])))
+    if world:
+        _face_crown(s, P, world, cx, cy, r, rng)
     s.add(circle(cx, cy, r, fill=s.radial(cx, cy, r, [(0.8, P.rim_dark), (0.92, P.rim), (0.97, P.rim_hi), (1, P.rim_dark)]),
                  stroke=P.outline, sw=max(1.5, r * 0.025)))
     edge = []
@@ -133,12 +125,21 @@ def heroine(s, x, y, h):
                f"Q{P(-22, -6)} {P(-24, -10)}L{P(-14, -25)}C{P(-15, -31)} {P(-12, -45)} {P(0, -45)}Z",
                fill=cape, stroke=INK, sw=2.4 * k))
     s.add(path(f"M{P(-8, -10)}Q{P(-2, -24)} {P(0, -30)}", fill="none", stroke="#a00c24", sw=1.6 * k, op=0.8))
-    s.add(circle(x + 2.5 * k, y - 30 * k, 7.6 * k, fill="#ffdcc4", stroke=INK, sw=1.5 * k))
-    s.add(path(f"M{P(-6, -34)}Q{P(1, -41)} {P(10, -34)}", fill="none", stroke="#6b3a26", sw=3 * k))
-    s.add(path(f"M{P(-7, -34)}Q{P(1, -43)} {P(11, -33)}L{P(11, -38)}Q{P(2, -48)} {P(-8, -38)}Z", fill="#e3122b",
-               stroke=INK, sw=1.4 * k))
-    s.add(circle(x + 5.5 * k, y - 30.5 * k, 1.3 * k, fill=INK))
-    s.add(circle(x + 6 * k, y - 26.5 * k, 1.8 * k, fill="#f28a94", fop=0.8))
+    s.add(circle(x + 3 * k, y - 29.5 * k, 8.6 * k, fill="#7a0a20"))
+    s.add(circle(x + 4 * k, y - 28.8 * k, 6.6 * k, fill=s.radial(x + 6 * k, y - 30 * k, 8 * k, [(0, "#ffe6d2"), (1, "#f4c4a8")])))
+    s.add(path(f"M{P(-3.5, -31)}Q{P(1, -38)} {P(10, -32.5)}Q{P(6, -33)} {P(4, -31)}Q{P(2, -33.5)} {P(-3.5, -31)}Z",
+               fill="#6b3a26", stroke=INK, sw=1 * k))
+    s.add(path(f"M{P(-8, -33)}Q{P(1, -44)} {P(11.5, -33)}L{P(11, -37)}Q{P(2, -49)} {P(-9, -37)}Z", fill="#e3122b",
+               stroke=INK, sw=1.3 * k))
+    s.add(ellipse(x + 6.8 * k, y - 28.2 * k, 1.1 * k, 1.6 * k, fill=INK))
+    s.add(circle(x + 7.1 * k, y - 28.8 * k, 0.45 * k, fill="#ffffff"))
+    s.add(circle(x + 6.8 * k, y - 25 * k, 1.8 * k, fill="#f28a94", fop=0.75))
+    s.add(path(f"M{P(8.6, -24.2)}Q{P(9.6, -23.2)} {P(10.3, -24.4)}", fill="none", stroke="#a0403c", sw=0.8 * k))
+    # Her basket, held in front.
+    s.add(path(f"M{P(6, -16)}Q{P(11, -24)} {P(16, -16)}", fill="none", stroke=INK, sw=2.6 * k))
+    s.add(path(f"M{P(6, -16)}Q{P(11, -24)} {P(16, -16)}", fill="none", stroke="#c08a4a", sw=1.2 * k))
+    s.add(path(f"M{P(4.5, -16)}L{P(17.5, -16)}L{P(16, -9)}L{P(6, -9)}Z", fill="#c08a4a", stroke=INK, sw=1.3 * k))
+    s.add(circle(x + 9 * k, y - 17 * k, 1.8 * k, fill="#e2484f", stroke=INK, sw=0.6 * k))
 
 
 def menu_background(detail=True):
@@ -156,21 +157,32 @@ def menu_background(detail=True):
     s.add(path(silhouette_d(far, H), fill="#8e5a86"))
     mid = ridge_points(-20, W + 20, 420, 22, 60, rng)
     if detail:
-        for x in range(20, W, 60):
-            xx = x + rng.uniform(-15, 15)
-            s.add(bramble(xx, _y_at(mid, xx) + 6, rng.uniform(40, 70), rng, "#4a3a5e", "#c0789a", "#7a4a68", "#2e2440"))
+        _brambles(s, mid, rng, 20, W, 60, (40, 70), "#4a3a5e", "#2e2440")
     s.add(path(silhouette_d(mid, H), fill="#5e4670"))
     near = ridge_points(-20, W + 20, 452, 14, 55, rng)
+    roses = []
     for x in range(0, W + 40, 52):
         xx = x + rng.uniform(-10, 10)
-        s.add(bush(xx, _y_at(near, xx) + 8, rng.uniform(22, 32), rng, "#3a4a4c", "#7fb07a"))
+        r = rng.uniform(22, 32)
+        y = _y_at(near, xx) + 8
+        s.add(bush(xx, y, r, rng, "#3a4a4c", "#7fb07a"))
+        roses += [(xx + rng.uniform(-r * 0.7, r * 0.7), y - rng.uniform(r * 0.35, r * 0.85)) for _ in range(2)]
     s.add(path(silhouette_d(near, H), fill="#2b2f3c"))
+    for rx, ry in roses:
+        s.add(circle(rx, ry, 3.6, fill="#b8527c", stroke="#2b2f3c", sw=1))
+        s.add(circle(rx - 0.8, ry - 0.8, 1.5, fill="#f2a0c0"))
+    if detail:
+        # Fireflies over the garden.
+        for _ in range(16):
+            x, y = rng.uniform(20, 500), rng.uniform(330, 460)
+            s.add(circle(x, y, 6, fill=s.radial(x, y, 6, [(0, "#fff0a0", 0.7), (1, "#fff0a0", 0)])))
+            s.add(circle(x, y, 1.3, fill="#fff8d0"))
     # The garden planet with the cottage, and the heroine looking out from it.
-    _planet(s, P, 640, 212, 80, rng, detail)
+    _planet(s, P, 640, 212, 80, rng, detail, world=1)
     tilted(s, -30, 640, 212, lambda: _cottage(s, P, 640, 136, 1.05))
     tilted(s, 26, 640, 212, lambda: heroine(s, 640, 134, 46))
-    _planet(s, WORLD[3], 500, 300, 22, rng, detail)
-    _planet(s, WORLD[2], 770, 300, 16, rng, detail)
+    _planet(s, WORLD[3], 500, 300, 22, rng, detail, world=3)
+    _planet(s, WORLD[2], 770, 300, 16, rng, detail, world=2)
     s.save()
 
 
@@ -244,8 +256,8 @@ def select_worlds(name, world, detail=True):
     _stars(s, rng, 110 if detail else 45, W, 430)
     _moon(s, 150, 110, 40)
     if detail:
-        # Far little worlds, faint, where neither the planets nor the buttons stand.
-        for (x, y, r, w) in ((870, 96, 16, 3), (906, 290, 9, 4), (60, 300, 11, 2)):
+        # Far little worlds, faint, clear of the back button, the arrows and the world in view.
+        for (x, y, r, w) in ((800, 250, 13, 3), (190, 300, 9, 2), (700, 70, 10, 4)):
             Pw = WORLD[w]
             s.add(circle(x, y, r * 1.8, fill=s.radial(x, y, r * 1.8, [(0.5, Pw.glow, 0.2), (1, Pw.glow, 0)])))
             s.add(circle(x, y, r, fill=s.radial(x - r * 0.3, y - r * 0.3, r * 1.3, [(0, Pw.rim_hi), (0.6, Pw.rim), (1, Pw.rim_dark)]),
@@ -258,9 +270,7 @@ def select_worlds(name, world, detail=True):
         s.add(path(silhouette_d(far, H), fill="#7a4a7c"))
         near = ridge_points(-20, W + 20, 536, 16, 60, rng)
         if detail:
-            for x in range(30, W, 64):
-                xx = x + rng.uniform(-15, 15)
-                s.add(bramble(xx, _y_at(near, xx) + 6, rng.uniform(36, 60), rng, "#3e2c52", "#c0789a", "#7a4a68", "#2a2040"))
+            _brambles(s, near, rng, 30, W, 64, (36, 60), "#3e2c52", "#2a2040")
         for x in range(0, W + 40, 58):
             xx = x + rng.uniform(-10, 10)
             s.add(bush(xx, _y_at(near, xx) + 10, rng.uniform(20, 30), rng, "#4a3458", "#b07aa0"))
@@ -333,10 +343,10 @@ def wolves():
     """Two wolves at each lower corner of the selection background, looking in at the
     planets. In each pair the lower wolf is drawn first: the upper wolf's body keeps to the
     edge so that it never covers the lower one's face."""
-    # L1: lower left, 155 x 70 (its top at y 510 of the background): a wolf lying low, its
-    # head raised right of the sitting one.
+    # L1: lower left, 155 x 70 (its top at y 510 of the background): a wolf lying low, right
+    # of the sitting one, only its ears and eyes above the ground line, under the counter.
     s = Svg("FHDLevelSelectWolfL1", 155, 70)
-    wolf(s, 104, 44, 0.52, 1, body="M0 70L0 46Q40 34 82 48L100 60L116 70Z")
+    wolf(s, 104, 52, 0.5, 1, body="M0 70L0 52Q40 42 82 54L100 64L110 70Z")
     s.save()
     # L2: upper left, 130 x 180 (top at y 400): a wolf sitting at the edge, looking right.
     s = Svg("FHDLevelSelectWolfL2", 130, 180)
@@ -357,13 +367,15 @@ def wolves():
 
 def _face_crown(s, P, w, cx, cy, r, rng):
     """The rim of a level face in its world's growth: leaves and roses, dry grass, blue
-    leaves and pale flowers, a basalt crust with embers, teal crystals."""
+    leaves and pale flowers, a basalt crust with embers, teal crystals. Sized for a face of
+    radius 45 and scaled with r."""
+    k = r / 45.0
     if w in (1, 3):
         back, front = "", ""
         for i in range(26):
             ang = i * 360 / 26 + rng.uniform(-3, 3)
-            x, y = polar(cx, cy, r - 3, ang)
-            d = leaf_d(x, y, ang + rng.uniform(-20, 20), rng.uniform(8, 10), rng.uniform(5, 6))
+            x, y = polar(cx, cy, r - 3 * k, ang)
+            d = leaf_d(x, y, ang + rng.uniform(-20, 20), rng.uniform(8, 10) * k, rng.uniform(5, 6) * k)
             if i % 2:
                 back += d
             else:
@@ -371,18 +383,18 @@ def _face_crown(s, P, w, cx, cy, r, rng):
         s.add(path(back, fill=P.leaf_back, stroke=P.outline, sw=1))
         s.add(path(front, fill=P.leaf, stroke=P.outline, sw=1))
         for i in range(6):
-            x, y = polar(cx, cy, r + 3, i * 60 + 30)
-            s.add(circle(x, y, 2.6, fill=P.flower, stroke=P.outline, sw=0.8))
-            s.add(circle(x, y, 1, fill=P.flower_mid))
+            x, y = polar(cx, cy, r + 3 * k, i * 60 + 30)
+            s.add(circle(x, y, 2.6 * k, fill=P.flower, stroke=P.outline, sw=0.8 * k))
+            s.add(circle(x, y, 1 * k, fill=P.flower_mid))
     elif w == 2:
         d = ""
         for i in range(44):
             ang = i * 360 / 44 + rng.uniform(-2, 2)
-            x0, y0 = polar(cx, cy, r - 3, ang)
-            x1, y1 = polar(cx, cy, r + rng.uniform(4, 8), ang + rng.uniform(-6, 6))
+            x0, y0 = polar(cx, cy, r - 3 * k, ang)
+            x1, y1 = polar(cx, cy, r + rng.uniform(4, 8) * k, ang + rng.uniform(-6, 6))
             d += f"M{pt(x0, y0)}L{pt(x1, y1)}"
-        s.add(path(d, fill="none", stroke=P.outline, sw=2.4))
-        s.add(path(d, fill="none", stroke=P.rim_hi, sw=1.1))
+        s.add(path(d, fill="none", stroke=P.outline, sw=2.4 * k))
+        s.add(path(d, fill="none", stroke=P.rim_hi, sw=1.1 * k))
     elif w == 4:
         pts = [polar(cx, cy, r + (4 if i % 2 == 0 else 0) + rng.uniform(-1, 1), i * 9) for i in range(40)]
         s.add(path(smooth_d(pts, tension=0.5), fill=s.radial(cx, cy, r + 4, [(0.85, P.stone_dark), (1, P.stone)]),
@@ -434,20 +446,23 @@ def level_face(w, locked):
     if not locked:
         s.add(ellipse(cx - r * 0.35, cy - r * 0.62, r * 0.32, r * 0.12, -28, fill="#ffffff", fop=0.22))
     else:
-        # A thorny stem bound round the planet, and the padlock under the number.
-        stem = f"M{pt(cx - r - 4, cy + 8)}Q{pt(cx - 10, cy + 34)} {pt(cx + r + 4, cy + 20)}"
-        s.add(path(stem, fill="none", stroke=INK, sw=4.2))
-        s.add(path(stem, fill="none", stroke="#55485a", sw=2.2))
+        # A thorny stem bound round the planet, and the padlock hanging from it at the bottom,
+        # under the level number.
+        p0, p1, p2 = (cx - r - 4, cy + 15), (cx - 10, cy + 50), (cx + r + 4, cy + 27)
+        s.add(path(f"M{pt(*p0)}Q{pt(*p1)} {pt(*p2)}", fill="none", stroke=INK, sw=4.2))
+        s.add(path(f"M{pt(*p0)}Q{pt(*p1)} {pt(*p2)}", fill="none", stroke="#55485a", sw=2.2))
         thorns = ""
-        for tx, ty, a in ((22, 75.5, 330), (40, 82, 200), (74, 81.5, 20), (90, 77.5, 160)):
-            tip = polar(tx, ty, 6, a)
+        for i, tt in enumerate((0.14, 0.3, 0.7, 0.86)):
+            tx = (1 - tt) ** 2 * p0[0] + 2 * (1 - tt) * tt * p1[0] + tt * tt * p2[0]
+            ty = (1 - tt) ** 2 * p0[1] + 2 * (1 - tt) * tt * p1[1] + tt * tt * p2[1]
+            tip = polar(tx, ty, 6, (330, 200, 20, 160)[i])
             thorns += poly_d([(tx - 2, ty), tip, (tx + 2, ty)])
         s.add(path(thorns, fill="#55485a", stroke=INK, sw=1))
-        arch = "M49.5 85L49.5 80.5Q49.5 75 55 75Q60.5 75 60.5 80.5L60.5 85"
+        arch = "M49.5 93L49.5 89Q49.5 83.5 55 83.5Q60.5 83.5 60.5 89L60.5 93"
         s.add(path(arch, fill="none", stroke=INK, sw=5))
         s.add(path(arch, fill="none", stroke="#c8c0d8", sw=2.4))
-        s.add(rect(45.5, 84, 19, 14, rx=3, fill=s.linear(0, 84, 0, 98, [(0, GOLD[0]), (1, GOLD[2])]), stroke=INK, sw=2))
-        s.add(path("M55 88.5L55 93", fill="none", stroke=INK, sw=2.4))
+        s.add(rect(45.5, 92, 19, 14, rx=3, fill=s.linear(0, 92, 0, 106, [(0, GOLD[0]), (1, GOLD[2])]), stroke=INK, sw=2))
+        s.add(path("M55 96.5L55 101", fill="none", stroke=INK, sw=2.4))
     s.save()
 
 
@@ -481,17 +496,19 @@ def title(name, text):
 
 
 def cloud():
+    """A long soft cloud at dusk behind the title: light on top, thinning towards its ends, its
+    underside above the first row of buttons (y 90 of the stage, 70 of the picture)."""
     W, H = 740, 100
     s = Svg("FHDLevelSelectCloud", W, H)
     rng = rng_for("levelcloud")
     puffs = []
-    for i in range(13):
-        t = i / 12
-        x = 40 + (W - 80) * t
-        r = 22 + 24 * math.sin(math.pi * t) * rng.uniform(0.8, 1.1) + rng.uniform(0, 8)
-        puffs.append((x, 70 - r * 0.4, r))
-    s.add(path(circles_d(puffs) + circles_d([(W / 2, 78, 0)]), fill="#c9a6d8", fop=0.35))
-    s.add(path(circles_d([(x - r * 0.15, y - r * 0.2, r * 0.7) for x, y, r in puffs]), fill="#f0d2e8", fop=0.22))
+    for i in range(15):
+        t = i / 14
+        x = 30 + (W - 60) * t
+        r = 12 + 22 * math.sin(math.pi * t) ** 0.8 * rng.uniform(0.8, 1.1) + rng.uniform(0, 6)
+        puffs.append((x, 58 - r * 0.5, r))
+    s.add(path(circles_d(puffs), fill=s.linear(0, 0, 0, 66, [(0, "#f4d2e4"), (1, "#b894c8")]), fop=0.26))
+    s.add(path(circles_d([(x - r * 0.12, y - r * 0.28, r * 0.62) for x, y, r in puffs[2:-2]]), fill="#fff0f4", fop=0.16))
     s.save()
 
 
@@ -599,74 +616,6 @@ def maker_logo():
     s.save()
 
 
-def _bramble_stem(s, pts, width, P, rng, leaves=True):
-    """One thorny stem along pts, thick at its root (pts[0]) and thin at its tip."""
-    segs = len(pts) - 1
-    for i in range(segs):
-        k = 1 - i / segs
-        s.add(path(f"M{pt(*pts[i])}L{pt(*pts[i + 1])}", fill="none", stroke=P.outline, sw=width * k + 4))
-    for i in range(segs):
-        k = 1 - i / segs
-        s.add(path(f"M{pt(*pts[i])}L{pt(*pts[i + 1])}", fill="none", stroke="#4e3a40", sw=width * k))
-    thorns, leaf = "", ""
-    for i in range(segs):
-        (xa, ya), (xb, yb) = pts[i], pts[i + 1]
-        ang = math.degrees(math.atan2(xb - xa, -(yb - ya)))
-        k = 1 - i / segs
-        for tt, side in ((0.3, 1), (0.75, -1)):
-            px, py = xa + (xb - xa) * tt, ya + (yb - ya) * tt
-            tip = polar(px, py, width * k * 0.5 + 9, ang + 55 * side)
-            l, r = polar(px, py, width * k * 0.3 + 2, ang), polar(px, py, width * k * 0.3 + 2, ang + 180)
-            thorns += poly_d([l, tip, r])
-        if leaves and i % 2 == 1:
-            leaf += leaf_d(xa, ya, ang + rng.choice((-70, 70)), 26 * k + 12, 13 * k + 7, 0.1)
-    s.add(path(thorns, fill="#4e3a40", stroke=P.outline, sw=1.5))
-    if leaf:
-        s.add(path(leaf, fill=s.linear(0, 0, 0, 580, [(0, "#4f7a3e"), (1, "#2e5232")]), stroke=P.outline, sw=1.5))
-
-
-def thorn_frame():
-    """Brambles creeping in from every edge, reaching deepest from the corners, round an
-    empty middle (an ellipse of 300 x 185 about the centre that no stem enters)."""
-    W, H = 970, 580
-    s = Svg("FHDIntro1_3thorn", W, H)
-    rng = rng_for("thornframe")
-    P = WORLD[1]
-    cx, cy, ax, ay = W / 2, H / 2, 300, 185
-    roots = []
-    for i in range(11):
-        roots.append(((i + 0.5) / 11 * W, -12, 180))
-        roots.append(((i + 0.5) / 11 * W, H + 12, 0))
-    for i in range(7):
-        roots.append((-12, (i + 0.5) / 7 * H, 90))
-        roots.append((W + 12, (i + 0.5) / 7 * H, 270))
-    tips = []
-    for x0, y0, ang in roots:
-        corner = max(abs(x0 - cx) / cx, abs(y0 - cy) / cy) * min(abs(x0 - cx) / cx, abs(y0 - cy) / cy)
-        reach = 80 + 170 * corner ** 1.5 + rng.uniform(-15, 25)
-        aim = math.degrees(math.atan2(cx - x0, -(cy - y0)))
-        a = ang * 0.5 + aim * 0.5 if abs(ang - aim) < 180 else aim
-        pts = [(x0, y0)]
-        x, y = x0, y0
-        steps = 6
-        for _ in range(steps):
-            a += rng.uniform(-28, 28)
-            nx, ny = polar(x, y, reach / steps, a)
-            if ((nx - cx) / ax) ** 2 + ((ny - cy) / ay) ** 2 < 1:
-                break
-            x, y = nx, ny
-            pts.append((x, y))
-        if len(pts) > 2:
-            _bramble_stem(s, pts, 16 + 8 * corner, P, rng)
-            tips.append(pts[-1])
-    for x, y in tips:
-        if rng.random() < 0.35:
-            s.add(circle(x, y, 11, fill=P.flower_dark, stroke=P.outline, sw=2))
-            s.add(circle(x - 1, y - 1, 6, fill=P.flower))
-            s.add(circle(x - 2, y - 2, 2.2, fill=P.flower_mid))
-    s.save()
-
-
 def build():
     menu_background(True)
     menu_background(False)
@@ -683,7 +632,6 @@ def build():
     cloud()
     menu_logo()
     maker_logo()
-    thorn_frame()
 
 
 if __name__ == "__main__":

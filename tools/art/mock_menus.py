@@ -4,10 +4,10 @@ judge the pictures together before (and beside) the real screens.
 
     python3 tools/art/mock_menus.py PNG_DIR OUT_DIR
 
-PNG_DIR must hold the pictures of data/art and the render of data/figures/menucommon/sheet.svg
-(named sheet.png: `svgcheck --out DIR data/figures/menucommon/sheet.svg` then rename).
-Writes OUT_DIR/mock_splash.png, mock_menu.png, mock_worlds_open.png, mock_worlds_closed.png,
-mock_levels_N.png (N = 1..5), each 1600 x 960 (the stage at 2x); labels use the game's font.
+PNG_DIR must hold the pictures of data/art and the menu figures' sheet (`svgcheck --out DIR
+data/figures/menucommon/sheet.svg` writes DIR/sheet.png). Writes OUT_DIR/mock_splash.png,
+mock_menu.png, mock_worlds_open1.png, mock_worlds_closed2.png and mock_levels_N.png (N = 1..5),
+each 1600 x 960 (the stage at 2x); labels use the game's font.
 This is a checking aid only; the game composes its screens itself.
 """
 
@@ -101,7 +101,10 @@ def splash(png_dir, out, t=2.5):
     subprocess.run(["convert", f"{png_dir}/FHDIntro1_3thorn.png", "-fill", "black", "-colorize", "100",
                     f"{png_dir}/thorn_black.png"], check=True)
     s3 = 1.2 + 1.1 * t / 4.5
-    a += place(png_dir, "thorn_black", (485, 290), s3, 0, (485 * 1.2, 290 * 1.2))
+    size = subprocess.run(["identify", "-format", "%w %h", f"{png_dir}/thorn_black.png"], capture_output=True,
+                          text=True).stdout.split()
+    cx, cy = int(size[0]) / K / 2, int(size[1]) / K / 2
+    a += place(png_dir, "thorn_black", (cx, cy), s3, 0, (cx * 1.2, cy * 1.2))
     cover = 1 - (1 - (1 - t / 4) ** 2) if t < 2.5 else 0.14
     a += ["-fill", f"rgba(0,0,0,{cover:.2f})", "-draw", f"rectangle 0,0 {800 * K},{480 * K}"]
     subprocess.run(a + [f"{out}/mock_splash.png"], check=True)
