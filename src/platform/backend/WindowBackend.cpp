@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -202,6 +203,14 @@ std::vector<InputEvent> WindowBackend::pumpEvents() {
         break;
     }
   }
+  // A size change that came without its event (fullscreen toggled where no window manager
+  // answers, say) still reaches the stage, as a resize of this frame.
+  const bool resized = std::any_of(events.begin(), events.end(),
+                                   [](const InputEvent& e) { return e.kind == InputEvent::Kind::Resize; });
+  int w = 0, h = 0;
+  if (!resized && SDL_GetRendererOutputSize(_graphics->renderer(), &w, &h) == 0 && w > 0 && h > 0 &&
+      (w != _stage->viewportWidth() || h != _stage->viewportHeight()))
+    events.push_back(InputEvent::resize(w, h));
   return events;
 }
 
