@@ -92,6 +92,21 @@ TEST_F(MenuTest, TheSoundToggleIsKeptForTheNextLaunchBesideTheSave) {
   EXPECT_EQ(platform::Store::read("wickfen5-sound"), (nlohmann::json{{"muted", false}}));
 }
 
+TEST_F(MenuTest, MutedThePlayHowlIsSilentAndTheWorldSelectionShowsSoundOff) {
+  auto menu = show<MenuState>();
+  click(*menu->muteButton);
+  backend->audio()->clearLog();
+  click(*menu->playButton->boundSprite);
+  ASSERT_TRUE(runUntil([] { return current<SelectWorldState>() != nullptr; }, 80));
+  double howl = -1;
+  for (const auto& p : backend->audio()->plays())
+    if (p.name == "lobo") howl = p.volume;
+  EXPECT_EQ(howl, 0) << "the howl plays, silent";
+  auto worlds = current<SelectWorldState>();
+  EXPECT_TRUE(worlds->muteButton->offSprite->visible());
+  EXPECT_FALSE(worlds->muteButton->onSprite->visible());
+}
+
 TEST_F(MenuTest, TheMenuKeepsThePlayButtonInPlaceAtFiveToThreeAndWider) {
   auto menu = show<MenuState>();
   EXPECT_EQ(menu->playButton->x(), 653);
