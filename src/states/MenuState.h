@@ -22,7 +22,7 @@ class MenuState : public QBState {
 
   std::shared_ptr<MuteButton> muteButton;
   std::shared_ptr<HoverButton> moregamesBtn;
-  // Locals of the build in the original layout, kept for keys and tests.
+  // Built in create; kept for the keys and for tests.
   std::shared_ptr<QBArmatureButton> playButton;
   std::shared_ptr<QBSpriteBitmap> logo;
 

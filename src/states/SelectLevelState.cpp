@@ -7,7 +7,6 @@
 #include "engine/armature/QBArmature.h"
 #include "engine/ui/HoverButton.h"
 #include "engine/ui/TextField.h"
-#include "levels/WorldData.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Event.h"
@@ -60,7 +59,6 @@ std::shared_ptr<QBState> SelectLevelState::stateForLevel(int level) {
 }
 
 void SelectLevelState::create() {
-  WorldData::getWorldVector();
   auto bg = std::make_shared<QBArmature>(
       ResourceData::selectWorlds()->buildArmature(QBGlobals::SINGLE_TEXTURE_ARMATURE_NAME));
   bg->setWidth(QBGlobals::gameWidth);
