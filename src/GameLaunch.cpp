@@ -468,6 +468,10 @@ const std::vector<platform::ExtraFlag>& gameFlags() {
       {"--replay", platform::ExtraFlag::Arity::One,
        "--replay FILE       play an input log back in the window (with --headless: at full speed), print its "
        "result and exit"},
+      {"--dev", platform::ExtraFlag::Arity::None,
+       "--dev               start on the development screen instead of the maker splash"},
+      {"--stretch", platform::ExtraFlag::Arity::None,
+       "--stretch           stretch the stage to every window shape (no bars outside 5:3 to 16:9)"},
   };
   return flags;
 }
@@ -497,6 +501,8 @@ std::optional<LaunchOptions> launchOptions(const platform::Options& options, std
     error = "--scene and --level cannot be used together";
     return std::nullopt;
   }
+  o.devScreen = options.has("--dev");
+  o.stretch = options.has("--stretch");
   if (const auto* v = options.values("--record"); v && !v->empty()) o.recordFile = v->front();
   if (const auto* v = options.values("--replay"); v && !v->empty()) o.replayFile = v->front();
   if (!o.recordFile.empty() && !o.replayFile.empty()) {
@@ -562,6 +568,8 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
   }
   QBGlobals::DEBUGGER_ENABLED = p.debug;
   PlayState::LAST_RUN = {};
+  Main::DEV_SCREEN = o.devScreen;
+  Main::STRETCH = o.stretch;
 
   SessionLog header;
   header.seed = replay ? replay->seed : freshSeed();

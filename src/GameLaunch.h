@@ -111,6 +111,10 @@ struct LaunchOptions {
   std::optional<int> level;
   // --scene N: start story scene N (1 to 7) at once instead of the first screen.
   std::optional<int> scene;
+  // --dev: the development screen first instead of the maker splash.
+  bool devScreen = false;
+  // --stretch: exact fit at every window shape.
+  bool stretch = false;
   // --record FILE: write the session's input log.
   std::string recordFile;
   // --replay FILE: play a log back, print one result line and exit: in a window at the game's

@@ -10,7 +10,7 @@
 #include "platform/display/Stage.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/Tweens.h"
-#include "states/DevState.h"
+#include "states/MenuState.h"
 
 #include <cmath>
 
@@ -52,7 +52,7 @@ const char* const CreditsState::LOVE_SONG =
     "stay with me";
 
 std::function<std::shared_ptr<QBState>()> CreditsState::menuScreen = [] {
-  return std::make_shared<DevState>();
+  return std::make_shared<MenuState>();
 };
 
 CreditsState::~CreditsState() { listen(false); }

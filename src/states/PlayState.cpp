@@ -26,10 +26,15 @@
 #include "platform/tween/Tween.h"
 #include "platform/tween/Tweens.h"
 #include "plugins/SharedObjectSaver.h"
-#include "states/DevState.h"
 #include "states/Intro6State.h"
+#include "states/MenuState.h"
+#include "states/SelectLevelState.h"
+#include "states/SelectWorldState.h"
+#include "ui/KeyFocus.h"
 #include "ui/LevelCompleteWindow.h"
+#include "ui/MuteButton.h"
 #include "ui/PauseMenu.h"
+#include "ui/PictureButton.h"
 
 #include <algorithm>
 #include <iostream>
@@ -74,12 +79,23 @@ std::shared_ptr<QBArmature> worldBackground(int world, int layer) {
       factory ? factory->buildArmature(QBGlobals::SINGLE_TEXTURE_ARMATURE_NAME) : nullptr);
 }
 
-std::shared_ptr<QBState> devScreen() { return std::make_shared<DevState>(); }
-std::shared_ptr<QBState> endingScreen() { return std::make_shared<Intro6State>(); }
+PlayState::Destinations defaultDestinations() {
+  return {[] { return std::make_shared<SelectLevelState>(); },
+          [] { return std::make_shared<SelectWorldState>(); },
+          // After the last level: the ending scene, then the credits.
+          [] { return std::make_shared<Intro6State>(); },
+          // A level that cannot be played: back where the player chose it.
+          [] { return std::make_shared<SelectLevelState>(); }};
+}
 
-std::shared_ptr<HoverButton> pictureButton(const char* up, const char* over) {
-  return std::make_shared<HoverButton>(ResourceData::getBitmap(up), "", ResourceData::getBitmap(up),
-                                       ResourceData::getBitmap(over));
+// The x that centres a panel of `width` on the stage, at every window shape.
+double centredX(double width) { return (Defines::DEFAULT_GAME_RESOLUTION_X - width) / 2; }
+
+// A click on a button, as the pointer would give it.
+void click(const std::shared_ptr<platform::DisplayObject>& node) {
+  platform::Event e{platform::EventType::Click};
+  e.target = node.get();
+  node->dispatchEvent(e);
 }
 
 }  // namespace
@@ -95,13 +111,11 @@ std::weak_ptr<PlayState> PlayState::REFERENCE;
 PlayState::RunSummary PlayState::LAST_RUN;
 
 PlayState::Destinations& PlayState::destinations() {
-  static Destinations d{devScreen, devScreen, endingScreen, devScreen};
+  static Destinations d = defaultDestinations();
   return d;
 }
 
-void PlayState::resetDestinations() {
-  destinations() = Destinations{devScreen, devScreen, endingScreen, devScreen};
-}
+void PlayState::resetDestinations() { destinations() = defaultDestinations(); }
 
 void PlayState::startLevel(int level) {
   Defines::CURRENTWORLD = level / Defines::LEVELS_PER_WORLD;
@@ -215,7 +229,7 @@ void PlayState::initializeGame() {
 
   // Pause menu and pause button.
   pauseMenu = std::make_shared<PauseMenu>();
-  pauseMenu->setPosition(170, 10);
+  pauseMenu->setPosition(centredX(pauseMenu->bg->width()), 10);
   pauseMenu->setVisible(false);
   uiLayer->addChild(pauseMenu);
   pauseButton = pictureButton("FHDPauseButton1", "FHDPauseButton2");
@@ -225,7 +239,7 @@ void PlayState::initializeGame() {
 
   // The level-complete window, built now so that its title names this level.
   levelComplete = std::make_shared<LevelCompleteWindow>();
-  levelComplete->setPosition(185, 10);
+  levelComplete->setPosition(centredX(levelComplete->bg->width()), 10);
   levelComplete->setVisible(false);
 
   // The screen clouds join uiLayer here once ScreenClouds exists.
@@ -267,9 +281,8 @@ void PlayState::initializeGame() {
   bg->setX(-0.07 * hero->x());
   bgTop->setX(-0.15 * hero->x());
 
-  // Only the window moves on a narrow screen.
-  levelComplete->setX(levelComplete->x() -
-                      Defines::DEFAULT_GAME_RESOLUTION_X * (1 - Defines::GAME_SCALE_RATIO_X));
+  // The panels' buttons under the keys' focus ring, drawn above the panels.
+  _focus = std::make_unique<KeyFocus>(uiLayer);
 
   if (QBGlobals::DEBUGGER_ENABLED && QBGlobals::game()) {
     const double deathY = lowestPlanetY + deathOffsetY;
@@ -591,16 +604,80 @@ void PlayState::listenForKeys() {
   _listeners->keyStage = stage->weak_from_this();
 }
 
-void PlayState::onKey(int keyCode) {
-  if (keyCode == platform::Key::Space || keyCode == platform::Key::Enter) {
-    if (_tapsOn) _keyTapped = true;
-    mouseClick();
-  } else if (keyCode == platform::Key::Escape) {
-    if (paused())
-      endPauseHandler();
-    else
-      pauseHandler();
+KeyFocus* PlayState::panelFocus() {
+  if (!_focus) return nullptr;
+  int panel = 0;
+  if (paused())
+    panel = 1;
+  else if (_completed && levelComplete && levelComplete->buttonsShown())
+    panel = 2;
+  if (panel != _focusPanel) {
+    _focusPanel = panel;
+    _focus->hide();
+    std::vector<KeyFocus::Item> items;
+    auto item = [](const std::shared_ptr<platform::DisplayObject>& node) {
+      std::weak_ptr<platform::DisplayObject> weak = node;
+      return KeyFocus::Item{weak, [weak] {
+                              if (auto n = weak.lock()) click(n);
+                            }};
+    };
+    if (panel == 1)
+      items = {item(pauseMenu->menuBtn), item(pauseMenu->muteButton), item(pauseMenu->moregamesBtn),
+               item(pauseMenu->resumeBtn)};
+    else if (panel == 2)
+      items = {item(levelComplete->replayBtn), item(levelComplete->menuBtn),
+               item(levelComplete->moregamesBtn), item(levelComplete->continueBtn)};
+    _focus->setItems(std::move(items), panel ? 3 : 0);
   }
+  return panel ? _focus.get() : nullptr;
+}
+
+void PlayState::onKey(int keyCode) {
+  using namespace platform;
+  KeyFocus* focus = panelFocus();
+  switch (keyCode) {
+    case Key::Space:
+    case Key::Enter:
+      if (focus) {
+        focus->show();
+        focus->choose();
+      } else {
+        if (_tapsOn) _keyTapped = true;
+        mouseClick();
+      }
+      break;
+    case Key::Left:
+    case Key::Up:
+      if (focus) focus->move(-1);
+      break;
+    case Key::Right:
+    case Key::Down:
+      if (focus) focus->move(1);
+      break;
+    case Key::Escape:
+    case Key::Start:
+      if (paused())
+        endPauseHandler();
+      else
+        pauseHandler();
+      break;
+    case 'R':
+      restartHandler();
+      break;
+    default:
+      break;
+  }
+}
+
+void PlayState::restartHandler() {
+  if (_leaving || _broken) return;
+  if (_completed) {
+    if (levelComplete && levelComplete->buttonsShown()) replayHandler();
+    return;
+  }
+  // The same level from its start, as after a fall, with no sound of one and nothing recorded.
+  endLevel();
+  changeState(std::make_shared<PlayState>());
 }
 
 void PlayState::mouseClick(platform::Event*) {
@@ -618,6 +695,7 @@ void PlayState::pauseHandler(platform::Event*) {
 
 void PlayState::endPauseHandler(platform::Event*) {
   if (!paused() || _leaving) return;
+  if (_focus) _focus->hide();
   mouseClicked = false;
   _keyTapped = false;
   pauseMenu->setVisible(false);
@@ -712,4 +790,5 @@ void PlayState::destroy() {
   coins.clear();
   applesHud.clear();
   _dust.reset();
+  _focus.reset();
 }

@@ -38,6 +38,7 @@ class Dust;
 class ScreenClouds;
 class LevelCompleteWindow;
 class PauseMenu;
+class KeyFocus;
 struct LevelData;
 
 class PlayState : public QBState {
@@ -172,6 +173,8 @@ class PlayState : public QBState {
   void continueHandler(platform::Event* e = nullptr);
   void replayHandler(platform::Event* e = nullptr);
   void menuHandler(platform::Event* e = nullptr);
+  // The R key: the level from its start (nothing recorded); after completion, a replay.
+  void restartHandler();
   void continueToEnd();
   void finishContinue();
   // isPlaying false, then asks the engine for `next`.
@@ -209,10 +212,11 @@ class PlayState : public QBState {
   };
   static RunSummary LAST_RUN;
 
-  // --- Screens not built yet ---
+  // --- Where the handlers lead ---
 
-  // Makes the screens this state leads to. Each defaults to the development screen until its
-  // own screen exists; tests replace them to see where a handler goes.
+  // Makes the screens this state leads to: the level selection, the world selection, the
+  // ending (the main menu until the ending scene exists) and, for a level that cannot be
+  // played, the level selection. Tests replace them to see where a handler goes.
   struct Destinations {
     std::function<std::shared_ptr<QBState>()> selectLevel;
     std::function<std::shared_ptr<QBState>()> selectWorld;
@@ -235,13 +239,20 @@ class PlayState : public QBState {
   void showBrokenLevel();
   void updateSummary();
   void listenForTaps(bool on);
-  // Space and Enter tap; Escape pauses and resumes.
+  // Space and Enter tap; Escape (and a controller's Start) pauses and resumes; R restarts.
+  // While the pause menu or the level-complete buttons are up, the arrows move a focus ring
+  // over their buttons and Enter or Space chooses.
   void listenForKeys();
   void onKey(int keyCode);
+  // The focus of the panel that is up (set up afresh when it changes), or null.
+  KeyFocus* panelFocus();
   // Whether the stage's last pointer position lies on the pause button.
   bool pointerOnPauseButton() const;
 
   std::shared_ptr<Dust> _dust;
+  std::unique_ptr<KeyFocus> _focus;
+  // Which panel _focus holds: 0 none, 1 the pause menu, 2 the level-complete window.
+  int _focusPanel = 0;
   std::string _loadError;
   bool _completed = false;
   // A switch to another state has been asked for: every leaving handler is done.
