@@ -73,6 +73,11 @@ void CutsceneState::create() {
     _tapListener = stage->addEventListener(platform::EventType::MouseDown, [self](platform::Event&) {
       if (auto s = self.lock()) static_cast<CutsceneState&>(*s).click();
     });
+    // On a desktop Space and Enter (and a controller's A, which arrives as Enter) tap too.
+    _keyListener = stage->addEventListener(platform::EventType::KeyDown, [self](platform::Event& e) {
+      if (e.keyCode != platform::Key::Space && e.keyCode != platform::Key::Enter) return;
+      if (auto s = self.lock()) static_cast<CutsceneState&>(*s).click();
+    });
     _tapStage = stage->weak_from_this();
   }
 }
@@ -189,8 +194,12 @@ void CutsceneState::temblarClip(const std::shared_ptr<QBSpriteBitmap>& picture, 
 }
 
 void CutsceneState::stopTaps() {
-  if (auto s = _tapStage.lock()) s->removeEventListener(_tapListener);
+  if (auto s = _tapStage.lock()) {
+    s->removeEventListener(_tapListener);
+    s->removeEventListener(_keyListener);
+  }
   _tapListener = 0;
+  _keyListener = 0;
   _tapStage.reset();
 }
 

@@ -139,5 +139,6 @@ class CutsceneState : public QBState {
   double _volume;
   std::map<std::string, std::shared_ptr<platform::DisplayObject>> _nodes;
   uint64_t _tapListener = 0;
+  uint64_t _keyListener = 0;
   std::weak_ptr<platform::DisplayObject> _tapStage;
 };

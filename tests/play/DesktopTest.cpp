@@ -10,6 +10,7 @@
 #include "platform/backend/KeyMap.h"
 #include "platform/display/Bitmap.h"
 #include "plugins/SharedObjectSaver.h"
+#include "states/Intro1State.h"
 #include "states/MenuState.h"
 #include "states/SelectLevelState.h"
 #include "states/SelectWorldState.h"
@@ -51,7 +52,13 @@ class DesktopTest : public MenuTest {
     press(key(Key::Left));
     EXPECT_EQ(levels->keyFocus()->focused(), 0);
     press(key(Key::Enter));
-    ASSERT_TRUE(runUntil([] { return current<PlayState>() != nullptr; }, 30));
+    // Level 1 opens with the first chapter's story scene; the same key skips it scene by scene.
+    ASSERT_TRUE(runUntil([] { return current<Intro1State>() != nullptr; }, 30));
+    for (int i = 0; i < 8 && !current<PlayState>(); ++i) {
+      press(key(Key::Enter));
+      runUntil([] { return current<PlayState>() != nullptr; }, 60);
+    }
+    ASSERT_TRUE(current<PlayState>()) << "the story scene gives way to the level";
     auto play = current<PlayState>();
     ASSERT_TRUE(runUntil([&] { return !play->hero->preparing; }, 60));
     press(key(Key::Start));

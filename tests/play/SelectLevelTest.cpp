@@ -8,6 +8,8 @@
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/display/Bitmap.h"
 #include "plugins/SharedObjectSaver.h"
+#include "states/Intro1State.h"
+#include "states/Intro2State.h"
 #include "states/SelectLevelState.h"
 #include "states/SelectWorldState.h"
 #include "ui/LevelButton.h"
@@ -48,7 +50,8 @@ TEST_F(SelectLevelTest, AFreshRecordOpensOnlyTheFirstLevel) {
   frames(20);
   EXPECT_EQ(current<SelectLevelState>(), s);
   click(*s->buttons[0]);
-  ASSERT_TRUE(runUntil([] { return current<PlayState>() != nullptr; }, 30));
+  ASSERT_TRUE(runUntil([] { return current<Intro1State>() != nullptr; }, 30))
+      << "the first level opens with the first chapter's story scene";
   EXPECT_EQ(Defines::CURRENTLEVEL, 0);
 }
 
@@ -96,9 +99,12 @@ TEST_F(SelectLevelTest, AChapterStartsThroughItsStorySceneAndOtherLevelsGoStraig
     backend->audio()->clearLog();
     click(*s->buttons[i]);
     ASSERT_TRUE(runUntil([] { return current<SelectLevelState>() == nullptr; }, 30));
-    // Until the story scenes exist, the first level of a chapter goes straight to play too.
-    EXPECT_TRUE(current<PlayState>());
     EXPECT_EQ(Defines::CURRENTLEVEL, 12 + i);
+    if (i == 0) {
+      EXPECT_TRUE(current<Intro2State>()) << "the chapter's first level starts its story scene";
+      continue;
+    }
+    EXPECT_TRUE(current<PlayState>());
     EXPECT_EQ(lastLoop(), "music-game");
     EXPECT_EQ(PlayState::LAST_RUN.level, 12 + i);
   }
