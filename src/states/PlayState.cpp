@@ -7,10 +7,13 @@
 #include "ResourceData.h"
 #include "levels/WorldData.h"
 #include "elements/Apple.h"
+#include "elements/Bat.h"
 #include "elements/Coin.h"
 #include "elements/Hero.h"
 #include "elements/Planet.h"
 #include "elements/Rabbit.h"
+#include "elements/Spider.h"
+#include "elements/Wasp.h"
 #include "engine/QBGame.h"
 #include "engine/QBGlobals.h"
 #include "engine/QBGroup.h"
@@ -311,7 +314,14 @@ void PlayState::buildLevel(const LevelData& level) {
     coins.push_back(coin);
     addElement(coin);
   }
-  // Bats, wasps and spiders (enemies) are built here, in that order, once their classes exist.
+  // Bats.
+  for (const PointData& b : level.bats) addElement(std::make_shared<Bat>(b.x, b.y), enemyGroup);
+  // Wasps.
+  for (const WaspData& w : level.wasps)
+    addElement(std::make_shared<Wasp>(w.x, w.y, w.activationRange), enemyGroup);
+  // Spiders.
+  for (const SpiderData& sp : level.spiders)
+    addElement(std::make_shared<Spider>(sp.x, sp.y, sp.distance, sp.delay, sp.duration), enemyGroup);
   for (const PointData& a : level.apples) {
     auto apple = std::make_shared<Apple>(BaseElement::buildCommonArmature("apple"));
     apple->setX(a.x);
