@@ -32,6 +32,7 @@
 #include "plugins/SharedObjectSaver.h"
 #include "ui/LevelCompleteWindow.h"
 #include "ui/PauseMenu.h"
+#include "utils/Glide.h"
 
 #include <algorithm>
 #include <iostream>
@@ -182,6 +183,8 @@ void PlayState::initializeGame() {
   bgTop->setScaleX(Defines::GAME_SCALE_RATIO_X);
   bgTop->setScaleY(Defines::GAME_SCALE_RATIO_Y);
   bgTop->setY(bg->height() - bgTop->height());
+  _bgGlide = std::make_unique<Glide>(bg, kParallaxSeconds);
+  _bgTopGlide = std::make_unique<Glide>(bgTop, kParallaxSeconds);
 
   // The display tree.
   addChild(bg);
@@ -388,8 +391,8 @@ void PlayState::update() {
 
   const double hx = hero->x();
   // Parallax, a new glide every step taking over from the last.
-  Tween::to(bg, kParallaxSeconds, {{Prop::X, std::clamp(-BG_PARALLAX * hx, BG_MIN_X, 0.0)}});
-  Tween::to(bgTop, kParallaxSeconds, {{Prop::X, -BG_TOP_PARALLAX * hx}});
+  _bgGlide->to(std::clamp(-BG_PARALLAX * hx, BG_MIN_X, 0.0));
+  _bgTopGlide->to(-BG_TOP_PARALLAX * hx);
 
   // Head-up apples.
   const int apples = hero->applesCollected;

@@ -36,6 +36,7 @@ class Planet;
 class Coin;
 class Dust;
 class ScreenClouds;
+class Glide;
 class LevelCompleteWindow;
 class PauseMenu;
 struct LevelData;
@@ -241,6 +242,9 @@ class PlayState : public QBState {
   bool pointerOnPauseButton() const;
 
   std::shared_ptr<Dust> _dust;
+  // The parallax glides of bg and bgTop, retargeted every step.
+  std::unique_ptr<Glide> _bgGlide;
+  std::unique_ptr<Glide> _bgTopGlide;
   std::string _loadError;
   bool _completed = false;
   // A switch to another state has been asked for: every leaving handler is done.
