@@ -150,20 +150,20 @@ TEST_F(PlayTest, ASpiderWaitsItsDelayThenDropsAndClimbsOnTheTweenClock) {
   struct At {
     int frame;
     double y;
+    double within;  // 1 frame is 0.8 units of its drop
   };
-  // 1 frame is 0.8 units of its drop.
-  const At marks[] = {{1, -100},
-                      {120, -100},
-                      {220, -100 + 150 * (220 * 0.016 - 2) / 3},
-                      {312, 50},
-                      {406, -100 + 150 * (1 - (406 * 0.016 - 5) / 3)},
-                      {500, -100},
-                      {687, 50}};
+  const At marks[] = {{1, -100, 1e-9},
+                      {124, -100, 1e-9},  // 1.98 s: still
+                      {220, -100 + 150 * (220 * 0.016 - 2) / 3, 1.7},
+                      {312, 50, 1.7},  // 4.99 s: at the bottom
+                      {406, -100 + 150 * (1 - (406 * 0.016 - 5) / 3), 1.7},
+                      {500, -100, 1.7},  // 8 s: back at the top
+                      {687, 50, 1.7}};
   int frame = 0;
   for (const At& m : marks) {
     frames(m.frame - frame);
     frame = m.frame;
-    EXPECT_NEAR(s->y(), m.y, 1.7) << "at " << frame * 0.016 << " s";
+    EXPECT_NEAR(s->y(), m.y, m.within) << "at " << frame * 0.016 << " s";
     EXPECT_EQ(s->x(), 600);
     EXPECT_NEAR(s->threadLength(), Spider::THREAD_ABOVE + (s->y() + 100), 1e-9);
   }
