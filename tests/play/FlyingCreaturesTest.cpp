@@ -27,6 +27,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -283,7 +284,7 @@ TEST_F(PlayTest, TheWaspsHuntingValuesComeFromTheSeededRandomSource) {
 }
 
 // A recorded session of a level with every flying creature replays to the same result, twice;
-// the same log under another seed is another session (the wasps hunt otherwise).
+// the same frames under other seeds are other sessions (the wasps hunt otherwise).
 TEST(FlyingReplayTest, ASessionWithFlyingCreaturesReplaysExactly) {
   playtest::resetStatics();
   testsupport::TempDir data, saves, logs;
@@ -313,13 +314,19 @@ TEST(FlyingReplayTest, ASessionWithFlyingCreaturesReplaysExactly) {
   EXPECT_EQ(run(options({"--headless", "--replay", log})), recorded);
   EXPECT_EQ(run(options({"--headless", "--replay", log})), recorded);
 
+  // The same frames under other seeds: the wasps' hunting values, and so the moments they
+  // reach her, change. (The recorded seed is the session's own; these are fixed.)
   std::string error;
   auto read = readSessionLog(log, error);
   ASSERT_TRUE(read) << error;
-  read->seed += 1;
-  const std::string other = (logs.path() / "reseeded.log").string();
-  testsupport::writeFile(other, read->toText());
-  EXPECT_NE(run(options({"--headless", "--replay", other})), recorded);
+  std::set<std::string> results;
+  for (uint64_t seed : {1, 2, 3, 4}) {
+    read->seed = seed;
+    const std::string other = (logs.path() / ("seed" + std::to_string(seed) + ".log")).string();
+    testsupport::writeFile(other, read->toText());
+    results.insert(run(options({"--headless", "--replay", other})));
+  }
+  EXPECT_GT(results.size(), 1u) << "the hunt does not depend on the seed";
   WorldData::reload();
   platform::Store::setFolder("");
 }
