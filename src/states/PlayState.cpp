@@ -3,10 +3,13 @@
 #include "Defines.h"
 #include "ResourceData.h"
 #include "elements/Apple.h"
+#include "elements/Bat.h"
 #include "elements/Coin.h"
 #include "elements/Hero.h"
 #include "elements/Planet.h"
 #include "elements/Rabbit.h"
+#include "elements/Spider.h"
+#include "elements/Wasp.h"
 #include "engine/QBGame.h"
 #include "engine/QBGlobals.h"
 #include "engine/QBGroup.h"
@@ -35,6 +38,7 @@
 #include "ui/MuteButton.h"
 #include "ui/PauseMenu.h"
 #include "ui/PictureButton.h"
+#include "utils/Glide.h"
 
 #include <algorithm>
 #include <iostream>
@@ -195,6 +199,8 @@ void PlayState::initializeGame() {
   bgTop->setScaleX(Defines::GAME_SCALE_RATIO_X);
   bgTop->setScaleY(Defines::GAME_SCALE_RATIO_Y);
   bgTop->setY(bg->height() - bgTop->height());
+  _bgGlide = std::make_unique<Glide>(bg, kParallaxSeconds);
+  _bgTopGlide = std::make_unique<Glide>(bgTop, kParallaxSeconds);
 
   // The display tree.
   addChild(bg);
@@ -326,7 +332,14 @@ void PlayState::buildLevel(const LevelData& level) {
     coins.push_back(coin);
     addElement(coin);
   }
-  // Bats, wasps and spiders (enemies) are built here, in that order, once their classes exist.
+  // Bats.
+  for (const PointData& b : level.bats) addElement(std::make_shared<Bat>(b.x, b.y), enemyGroup);
+  // Wasps.
+  for (const WaspData& w : level.wasps)
+    addElement(std::make_shared<Wasp>(w.x, w.y, w.activationRange), enemyGroup);
+  // Spiders.
+  for (const SpiderData& sp : level.spiders)
+    addElement(std::make_shared<Spider>(sp.x, sp.y, sp.distance, sp.delay, sp.duration), enemyGroup);
   for (const PointData& a : level.apples) {
     auto apple = std::make_shared<Apple>(BaseElement::buildCommonArmature("apple"));
     apple->setX(a.x);
@@ -394,8 +407,8 @@ void PlayState::update() {
 
   const double hx = hero->x();
   // Parallax, a new glide every step taking over from the last.
-  Tween::to(bg, kParallaxSeconds, {{Prop::X, std::clamp(-BG_PARALLAX * hx, BG_MIN_X, 0.0)}});
-  Tween::to(bgTop, kParallaxSeconds, {{Prop::X, -BG_TOP_PARALLAX * hx}});
+  _bgGlide->to(std::clamp(-BG_PARALLAX * hx, BG_MIN_X, 0.0));
+  _bgTopGlide->to(-BG_TOP_PARALLAX * hx);
 
   // Head-up apples: every slot up to the count, as two apples may come in one step.
   const int lit = std::min(hero->applesCollected + 1, static_cast<int>(applesHud.size()));

@@ -36,6 +36,7 @@ class Planet;
 class Coin;
 class Dust;
 class ScreenClouds;
+class Glide;
 class LevelCompleteWindow;
 class PauseMenu;
 class KeyFocus;
@@ -253,6 +254,9 @@ class PlayState : public QBState {
   std::unique_ptr<KeyFocus> _focus;
   // Which panel _focus holds: 0 none, 1 the pause menu, 2 the level-complete window.
   int _focusPanel = 0;
+  // The parallax glides of bg and bgTop, retargeted every step.
+  std::unique_ptr<Glide> _bgGlide;
+  std::unique_ptr<Glide> _bgTopGlide;
   std::string _loadError;
   bool _completed = false;
   // A switch to another state has been asked for: every leaving handler is done.
