@@ -380,7 +380,8 @@ void readLevel(Checker& c, const Json& root, LevelData& level) {
     cr.planet = c.planet(e, path, "planet");
     cr.rotation = c.number(e, path, "rotation", ANGLE);
     cr.velocity = c.number(e, path, "velocity", ANGULAR_SPEED);
-    cr.distance = c.number(e, path, "distance", COORDINATE);
+    // Height above the surface: a negative one would put the crow inside its planet.
+    cr.distance = c.number(e, path, "distance", LENGTH);
     level.crows.push_back(cr);
   });
   long totalBees = 0;
