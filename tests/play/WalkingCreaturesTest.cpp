@@ -38,7 +38,8 @@ bool circlesMeet(const QBObject& a, const QBObject& b) {
     for (const auto& q : b.bounds) {
       const auto* c1 = p->asCircle();
       const auto* c2 = q->asCircle();
-      if (c1 && c2 && QBUtils::getDistanceXY(p->x(), p->y(), q->x(), q->y()) < c1->radius() + c2->radius()) return true;
+      if (c1 && c2 && QBUtils::getDistanceXY(p->x(), p->y(), q->x(), q->y()) < c1->radius() + c2->radius())
+        return true;
     }
   return false;
 }
@@ -59,9 +60,21 @@ struct CircleCase {
 TEST_F(PlayTest, WolvesAndCrowsKeepToTheirCirclesAndFaceTheWayTheyTurn) {
   const CircleCase cases[] = {
       // A wolf crawls out at 200 (up to one step, 3.2, past the surface) and turns with its planet.
-      {"wolf, planet turning right", "wolfs", {{"planet", 1}, {"rotation", 90}}, 20, 80, 83.2, 20,
+      {"wolf, planet turning right",
+       "wolfs",
+       {{"planet", 1}, {"rotation", 90}},
+       20,
+       80,
+       83.2,
+       20,
        QBObject::FACING_RIGHT},
-      {"wolf, planet turning left", "wolfs", {{"planet", 1}, {"rotation", 90}}, -20, 80, 83.2, -20,
+      {"wolf, planet turning left",
+       "wolfs",
+       {{"planet", 1}, {"rotation", 90}},
+       -20,
+       80,
+       83.2,
+       -20,
        QBObject::FACING_LEFT},
       // A crow flies at radius + distance at its own speed, whatever the planet does.
       {"crow, negative velocity",
@@ -83,8 +96,9 @@ TEST_F(PlayTest, WolvesAndCrowsKeepToTheirCirclesAndFaceTheWayTheyTurn) {
   };
   for (const CircleCase& c : cases) {
     SCOPED_TRACE(c.name);
-    json level = {{"planets", {planet(200, 300, 100, 10), planet(1200, 300, 160, c.planetSpeed),
-                               planet(2400, 300, 100, 10)}}};
+    json level = {
+        {"planets",
+         {planet(200, 300, 100, 10), planet(1200, 300, 160, c.planetSpeed), planet(2400, 300, 100, 10)}}};
     level[c.key] = {c.element};
     auto state = startLevel(1, level.dump());
     const Planet& home = *state->planets[1];
@@ -148,8 +162,8 @@ TEST_F(PlayTest, TheLoaderBuildsTheWalkingCreaturesInOrderIntoTheirSets) {
     return out;
   };
   using V = std::vector<std::string>;
-  EXPECT_EQ(kinds(*state), (V{"planet", "planet", "planet", "other", "wolf", "wolf", "crow", "bee", "bee", "bee",
-                              "widow", "smoke", "hero"}));
+  EXPECT_EQ(kinds(*state), (V{"planet", "planet", "planet", "other", "wolf", "wolf", "crow", "bee", "bee",
+                              "bee", "widow", "smoke", "hero"}));
   EXPECT_EQ(kinds(*state->enemyGroup), (V{"wolf", "wolf", "crow", "widow", "smoke"}));
   EXPECT_EQ(kinds(*state->itemGroup), (V{"other"})) << "the apple alone";
   // Each bee drew its own angle and swing speed from the game's random source.
@@ -343,8 +357,9 @@ TEST_F(PlayTest, BeesSwingAboutTheirSurfacePointAndNeverCollide) {
 TEST_F(PlayTest, AnEnemyTouchAndALandingInTheSameStepKillHerAndSheDoesNotLand) {
   // A wolf stands at the top of the second planet; she is put, in flight and still, with her
   // foot just inside that planet and her foot circle on the wolf.
-  json level = {{"planets", {planet(200, 300, 100, 10), planet(800, 300, 100, 0), planet(2400, 300, 100, 10)}},
-                {"wolfs", {{{"planet", 1}, {"rotation", 0}}}}};
+  json level = {
+      {"planets", {planet(200, 300, 100, 10), planet(800, 300, 100, 0), planet(2400, 300, 100, 10)}},
+      {"wolfs", {{{"planet", 1}, {"rotation", 0}}}}};
   auto state = startLevel(1, level.dump());
   auto wolf = all<Wolf>(*state->enemyGroup).at(0);
   ASSERT_TRUE(runUntil([&] { return wolf->finishedCrawling && !state->hero->preparing; }, 60));
