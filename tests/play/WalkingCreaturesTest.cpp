@@ -252,6 +252,28 @@ TEST_F(WidowTest, AWidowNearlyStopsWhenSheLeavesAndNeverFollowsHerAgain) {
   EXPECT_EQ(widow->angularVelocity(), 0);
 }
 
+TEST_F(WidowTest, OnceOutAWidowHoldsItsPlaceInTheWorldAndKillsHerThere) {
+  auto state = start(0.75, 0);
+  dropDown(*state);
+  jumpUp(*state);
+  ASSERT_EQ(widow->state, BlackWidow::LOST_PLAYER);
+  // Creeping out takes minutes; start it just short of the surface.
+  widow->movementPercent = 0.999;
+  ASSERT_TRUE(runUntil([&] { return widow->state == BlackWidow::HOLD_ON_PLANET; }, 120));
+  EXPECT_EQ(widow->body->currentAnimationID(), "widowup");
+  const double x = widow->x(), y = widow->y(), planetTurn = state->planets[1]->rotation();
+  frames(60);
+  EXPECT_EQ(widow->x(), x);
+  EXPECT_EQ(widow->y(), y);
+  EXPECT_EQ(widow->angularVelocity(), 0);
+  EXPECT_NE(state->planets[1]->rotation(), planetTurn) << "the planet turns under it";
+  // Back on the planet she meets it where it came out.
+  dropDown(*state);
+  ASSERT_TRUE(runUntil([&] { return !state->hero->alive; }, 300));
+  EXPECT_TRUE(circlesMeet(*state->hero, *widow));
+  EXPECT_EQ(widow->x(), x);
+}
+
 TEST_F(WidowTest, TheWaitedTimeCarriesOnAcrossALeaveAndReturn) {
   auto state = start(1, 4);
   dropDown(*state);
