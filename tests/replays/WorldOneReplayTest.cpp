@@ -2,14 +2,16 @@
 // each session, replayed headless through the real game and the shipped data, completes its
 // level with every flower, the three apples and the rabbit, and the record it saves says so;
 // the taps in it are what wins (without them, or without the air taps across the gaps, the
-// level is not completed); and each level keeps the rules of world 1's levels.
+// level is not completed); played with long frames (50 and 200 ms) on a machine whose clock
+// runs ahead of the frames' recorded time, a session replays to the steps and result it was
+// played with; and each level keeps the rules of world 1's levels.
 #include "GameLaunch.h"
-#include "levels/LevelCheck.h"
 #include "Main.h"
-#include "states/PlayState.h"
-#include "levels/WorldData.h"
 #include "elements/Hero.h"
 #include "engine/QBGlobals.h"
+#include "levels/LevelCheck.h"
+#include "levels/WorldData.h"
+#include "platform/Host.h"
 #include "platform/Random.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/backend/HeadlessBackend.h"
@@ -18,6 +20,7 @@
 #include "platform/tween/Tweens.h"
 #include "plugins/GameStats.h"
 #include "plugins/SharedObjectSaver.h"
+#include "states/PlayState.h"
 #include "support/GameStatics.h"
 #include "support/TempDir.h"
 
@@ -28,6 +31,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -255,6 +259,76 @@ int decimals(const nlohmann::ordered_json& v) {
   const std::string s = v.dump();
   const size_t dot = s.find('.');
   return dot == std::string::npos ? 0 : static_cast<int>(s.size() - dot - 1);
+}
+
+// The clock of a machine that is busy with the frame: each reading is the frame's recorded time
+// plus a lag that differs from frame to frame, as a window's clock is.
+class LaggingHost : public platform::Host {
+ public:
+  explicit LaggingHost(platform::HeadlessHost& frames) : _frames(frames) {}
+  uint64_t timerMs() const override {
+    static constexpr uint64_t kLag[] = {0, 9, 3, 14, 6, 1, 11};
+    return _frames.timerMs() + kLag[_reads++ % std::size(kLag)];
+  }
+  bool openURL(const std::string& url) override { return _frames.openURL(url); }
+  void exitApplication() override { _frames.exitApplication(); }
+  bool exitRequested() const override { return _frames.exitRequested(); }
+  void showPointer(bool visible) override { _frames.showPointer(visible); }
+
+ private:
+  platform::HeadlessHost& _frames;
+  mutable size_t _reads = 0;
+};
+
+TEST_F(WorldOneReplayTest, LongFramesReplayToTheStepsAndResultTheyWerePlayedWith) {
+  std::string error;
+  auto recorded = readSessionLog(logFile(kRows[0]), error);
+  ASSERT_TRUE(recorded) << error;
+  // The same taps, on a machine that now and then stalls for 50 or 200 ms.
+  SessionLog log = *recorded;
+  int longFrames = 0;
+  for (size_t i = 0; i < log.frames.size(); ++i) {
+    if (i % 31 == 17) {
+      log.frames[i].deltaMs = 200;
+    } else if (i % 9 == 4) {
+      log.frames[i].deltaMs = 50;
+    } else {
+      continue;
+    }
+    ++longFrames;
+  }
+  ASSERT_GT(longFrames, 50);
+
+  // Played live, as --record plays it.
+  testsupport::TempDir saves;
+  std::string live;
+  {
+    Defines::DATA_DIR = kData.string();
+    WorldData::reload();
+    platform::Store::setFolder(saves.str());
+    platform::seedRandom(log.seed);
+    platform::HeadlessBackend backend(log.viewportWidth, log.viewportHeight);
+    backend.setDrawEveryFrame(false);
+    LaggingHost clock(backend.host());
+    platform::Host::setCurrent(&clock);
+    auto game = std::make_shared<Main>();
+    backend.stage().addChild(game);
+    {
+      LevelStarter starter(*log.level);
+      for (const auto& f : log.frames) backend.runFrame(f);
+    }
+    live = resultLine() + "\n";
+    platform::Tweens::killAll();
+    game->removeFromParent();
+    game.reset();
+    platform::Host::setCurrent(&backend.host());
+  }
+  resetAll();
+  EXPECT_EQ(live.find("steps=0\n"), std::string::npos) << live;
+
+  // Replayed from its log.
+  testsupport::TempDir logs, replaySaves;
+  EXPECT_EQ(replay(logs.write("long-frames.log", log.toText()), replaySaves.str()), live);
 }
 
 TEST(WorldOneLevelTest, EachLevelKeepsTheRulesOfWorldOne) {
