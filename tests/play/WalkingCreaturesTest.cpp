@@ -185,8 +185,9 @@ TEST_F(PlayTest, TheLoaderBuildsTheWalkingCreaturesInOrderIntoTheirSets) {
 // A widow waits in the lower planet.
 class WidowTest : public TwoStoreyTest {
  protected:
-  std::shared_ptr<PlayState> start(double speed, double delay) {
-    auto state = startTwoStorey(planet(400, 360, 100, 10),
+  // The widow's planet has its top 160 below the upper planet's bottom.
+  std::shared_ptr<PlayState> start(double speed, double delay, double diameter = 100) {
+    auto state = startTwoStorey(planet(400, 310 + diameter / 2, diameter, 10),
                                 {{"blackWidows", {{{"planet", 1}, {"speed", speed}, {"delay", delay}}}}});
     widow = all<BlackWidow>(*state->enemyGroup).at(0);
     return state;
@@ -195,39 +196,53 @@ class WidowTest : public TwoStoreyTest {
   std::shared_ptr<BlackWidow> widow;
 };
 
+struct CatchCase {
+  double diameter, speed, delay;
+};
+
 TEST_F(WidowTest, AWidowCatchesAHeroineWhoStaysALittleUnderDelayPlusFourOverSpeedAfterHerLanding) {
-  auto state = start(1, 0.5);
-  frames(60);
-  EXPECT_EQ(widow->state, BlackWidow::WAITING_PLAYER) << "she has not landed on its planet yet";
-  EXPECT_EQ(widow->x(), 400);
-  EXPECT_EQ(widow->y(), 360);
-  dropDown(*state);
-  // The landing step; the widow sees her from the next one and counts from the one after.
-  int climbing = 0;
-  while (widow->state != BlackWidow::FOLLOWING_PLAYER && climbing < 100) {
-    frames(1);
-    ++climbing;
+  const CatchCase cases[] = {{100, 1, 0.5}, {160, 1, 0.5}, {160, 1.5, 0}};
+  for (const CatchCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "diameter " << c.diameter << ", speed " << c.speed << ", delay "
+                                    << c.delay);
+    auto state = start(c.speed, c.delay, c.diameter);
+    const double cx = 400, cy = 310 + c.diameter / 2;
+    frames(60);
+    EXPECT_EQ(widow->state, BlackWidow::WAITING_PLAYER) << "she has not landed on its planet yet";
+    EXPECT_EQ(widow->x(), cx);
+    EXPECT_EQ(widow->y(), cy);
+    dropDown(*state);
+    // The landing step; the widow sees her from the next one and counts from the one after.
+    int climbing = 0;
+    while (widow->state != BlackWidow::FOLLOWING_PLAYER && climbing < 100) {
+      frames(1);
+      ++climbing;
+    }
+    EXPECT_EQ(widow->state, BlackWidow::FOLLOWING_PLAYER);
+    EXPECT_NEAR(climbing * 0.016, c.delay, 0.05) << "it climbs once the delay is over";
+    EXPECT_EQ(widow->body->currentAnimationID(), "widowrun");
+    // It stays on the line from the centre to her feet (as they were at its update), wherever
+    // she runs.
+    frames(60);
+    const double tx = widow->playerPositionX - cx, ty = widow->playerPositionY - cy;
+    const double wx = widow->x() - cx, wy = widow->y() - cy;
+    EXPECT_NEAR(wx * ty - wy * tx, 0, 1e-6);
+    // Her feet have since run on by one step: 110 degrees a second at height r.
+    const double oneStep = 110 * 0.016 * M_PI / 180 * (c.diameter / 2);
+    EXPECT_LT(QBUtils::getDistanceXY(widow->playerPositionX, widow->playerPositionY, state->hero->foot()->x(),
+                                     state->hero->foot()->y()),
+              oneStep + 0.1);
+    EXPECT_NEAR(widow->movementPercent, 60 * 0.016 * c.speed / 4, 1e-9);
+    // She dies when its circle (radius 10) reaches her foot circle (radius 5), 15 short of her
+    // feet at height r: (1 − 15 / r) × 4 / speed after the climb began, a little under
+    // delay + 4 / speed after the landing.
+    const int more = framesUntilDeath(*state, 600);
+    const double total = (climbing + 60 + more) * 0.016;
+    EXPECT_FALSE(state->hero->alive);
+    EXPECT_NEAR(total, c.delay + (1 - 15 / (c.diameter / 2)) * 4 / c.speed, 0.06);
+    EXPECT_LT(total, c.delay + 4 / c.speed);
+    EXPECT_EQ(widow->state, BlackWidow::FOLLOWING_PLAYER);
   }
-  EXPECT_EQ(widow->state, BlackWidow::FOLLOWING_PLAYER);
-  EXPECT_NEAR(climbing * 0.016, 0.5, 0.05) << "it climbs once the delay is over";
-  // It stays on the line from the centre to her feet (as they were at its update), wherever
-  // she runs.
-  frames(100);
-  const double tx = widow->playerPositionX - 400, ty = widow->playerPositionY - 360;
-  const double wx = widow->x() - 400, wy = widow->y() - 360;
-  EXPECT_NEAR(wx * ty - wy * tx, 0, 1e-6);
-  EXPECT_LT(QBUtils::getDistanceXY(widow->playerPositionX, widow->playerPositionY, state->hero->foot()->x(),
-                                   state->hero->foot()->y()),
-            2);
-  EXPECT_NEAR(widow->movementPercent, 100 * 0.016 / 4, 1e-9);
-  // She dies when its circle (radius 10) reaches her foot circle (radius 5), at 1 − 15/50 of
-  // the way: (0.7 × 4 s) after the climb began, a little under delay + 4 / speed.
-  const int more = framesUntilDeath(*state, 400);
-  const double total = (climbing + 100 + more) * 0.016;
-  EXPECT_FALSE(state->hero->alive);
-  EXPECT_NEAR(total, 0.5 + 0.7 * 4, 0.1);
-  EXPECT_LT(total, 0.5 + 4);
-  EXPECT_EQ(widow->state, BlackWidow::FOLLOWING_PLAYER);
 }
 
 TEST_F(WidowTest, AWidowNearlyStopsWhenSheLeavesAndNeverFollowsHerAgain) {
