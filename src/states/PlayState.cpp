@@ -612,6 +612,8 @@ void PlayState::addGhostAt(const std::shared_ptr<Planet>& planet) {
   ghost->setX(hero->x());
   ghost->setY(hero->y());
   ghost->setRotation(hero->rotation());
+  // Her double runs in place the way she runs.
+  if (ghost->body && hero->body) ghost->body->setFacing(hero->body->facing());
   ghost->setCrawl();
 }
 
