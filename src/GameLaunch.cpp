@@ -1,6 +1,7 @@
 #include "GameLaunch.h"
 
 #include "Defines.h"
+#include "GameDataLoad.h"
 #include "Main.h"
 #include "engine/QBGlobals.h"
 #include "levels/LevelCheck.h"
@@ -14,6 +15,8 @@
 #include "platform/store/Store.h"
 #include "platform/tween/Tweens.h"
 #include "states/PlayState.h"
+#include "states/Preloader.h"
+#include "states/StoryScenes.h"
 
 #include <algorithm>
 #include <array>
@@ -330,19 +333,39 @@ class ScratchFolder {
 };
 
 // Puts the game on the stage, runs `frames`, and takes it down before the backend goes, so no
-// tween or listener outlives the renderer.
+// tween or listener outlives the renderer. A plain start (no level, scene, record or replay)
+// shows the loading screen first, which makes the game once the data is loaded; a start
+// that names what to show, or whose frames must replay exactly, makes the game at once.
+// False when the loading screen stopped on a fault in the data.
 template <class Backend>
-void playOn(Backend& backend, const LaunchOptions& o, const std::optional<int>& level,
+bool playOn(Backend& backend, const LaunchOptions& o, const std::optional<int>& level, std::ostream& err,
             const std::function<void()>& run) {
-  auto game = std::make_shared<Main>();
-  backend.stage().addChild(game);
+  const bool preload = !level && !o.scene && o.recordFile.empty() && o.replayFile.empty();
+  std::shared_ptr<platform::DisplayObject> root;
+  std::shared_ptr<Preloader> preloader;
+  if (preload) {
+    preloader = std::make_shared<Preloader>(
+        std::make_unique<GameDataLoad>(), [] { return std::make_shared<Main>(); },
+        [&err](const std::string& fault) {
+          err << "wickfen: the game's data cannot be loaded: " << fault << "\n";
+        });
+    root = preloader;
+  } else {
+    root = std::make_shared<Main>();
+  }
+  backend.stage().addChild(root);
   std::unique_ptr<LevelStarter> starter;
   if (level) starter = std::make_unique<LevelStarter>(*level);
+  std::unique_ptr<SceneStarter> sceneStarter;
+  if (o.scene) sceneStarter = std::make_unique<SceneStarter>(*o.scene);
   run();
   if (!o.platform.screenshot.empty()) backend.screenshot(o.platform.screenshot);
   platform::Tweens::killAll();
-  game->removeFromParent();
-  game.reset();
+  root->removeFromParent();
+  const bool ok = !preloader || preloader->error().empty();
+  preloader.reset();
+  root.reset();
+  return ok;
 }
 
 // Reads and checks a --level-file level; on a fault writes why on `err` and returns empty.
@@ -509,6 +532,8 @@ const std::vector<platform::ExtraFlag>& gameFlags() {
        "--level N           start global level N (0 to 59) at once"},
       {"--level-file", platform::ExtraFlag::Arity::One,
        "--level-file FILE   play the level in FILE at once (as level --level N, default 0)"},
+      {"--scene", platform::ExtraFlag::Arity::One,
+       "--scene N           start story scene N at once: 1-5 the intros, 6 the ending, 7 the credits"},
       {"--record", platform::ExtraFlag::Arity::One,
        "--record FILE       write the session's input log to FILE"},
       {"--replay", platform::ExtraFlag::Arity::One,
@@ -531,6 +556,19 @@ std::optional<LaunchOptions> launchOptions(const platform::Options& options, std
     o.level = level;
   }
   if (const auto* v = options.values("--level-file"); v && !v->empty()) o.levelFile = v->front();
+  if (const auto* v = options.values("--scene")) {
+    auto scene = v->empty() ? std::nullopt : parseWhole<int>(v->front(), 1, STORY_SCENE_COUNT);
+    if (!scene) {
+      error = "--scene wants a story scene, 1 to " + std::to_string(STORY_SCENE_COUNT) + ", not '" +
+              (v->empty() ? std::string() : v->front()) + "'";
+      return std::nullopt;
+    }
+    o.scene = scene;
+  }
+  if (o.scene && o.level) {
+    error = "--scene and --level cannot be used together";
+    return std::nullopt;
+  }
   if (const auto* v = options.values("--record"); v && !v->empty()) o.recordFile = v->front();
   if (const auto* v = options.values("--replay"); v && !v->empty()) o.replayFile = v->front();
   if (!o.recordFile.empty() && !o.replayFile.empty()) {
@@ -547,6 +585,14 @@ std::optional<LaunchOptions> launchOptions(const platform::Options& options, std
   }
   if (!o.levelFile.empty() && !o.replayFile.empty()) {
     error = "--level-file cannot be used with --replay: the log names its level file";
+    return std::nullopt;
+  }
+  if (o.scene && !o.levelFile.empty()) {
+    error = "--scene and --level-file cannot be used together";
+    return std::nullopt;
+  }
+  if (o.scene && !o.replayFile.empty()) {
+    error = "--scene cannot be used with --replay";
     return std::nullopt;
   }
   return o;
@@ -659,7 +705,7 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
       platform::HeadlessBackend backend(platform::HeadlessBackend::rendererFromEnvironment(),
                                         replay->viewportWidth, replay->viewportHeight);
       backend.setDrawEveryFrame(false);
-      playOn(backend, o, header.level, [&] {
+      playOn(backend, o, header.level, err, [&] {
         for (size_t i = 0; i < limit; ++i) {
           if (backend.host().exitRequested()) break;
           backend.runFrame(replay->frames[i]);
@@ -675,13 +721,14 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
         in = replay->frames[next++];
         return true;
       });
-      playOn(backend, o, header.level, [&] { backend.run(); });
+      playOn(backend, o, header.level, err, [&] { backend.run(); });
       backend.setInputHook(nullptr);
     }
     out << resultLine() << "\n";
     return LAUNCH_OK;
   }
 
+  bool loaded = true;
   if (p.headless) {
     platform::HeadlessBackend backend(platform::HeadlessBackend::rendererFromEnvironment(), p.width,
                                       p.height);
@@ -689,7 +736,7 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
     for (const auto& [frame, event] : o.script) backend.schedule(frame, event);
     if (!startRecording(backend.stage().viewportWidth(), backend.stage().viewportHeight()))
       return LAUNCH_FAILED;
-    playOn(backend, o, header.level, [&] {
+    loaded = playOn(backend, o, header.level, err, [&] {
       for (int n = 0; n < p.framesToRun() && !backend.host().exitRequested(); ++n)
         recorder.frame(backend.runFrame());
     });
@@ -698,12 +745,29 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
     if (!startRecording(backend.stage().viewportWidth(), backend.stage().viewportHeight()))
       return LAUNCH_FAILED;
     if (recorder.isOpen()) backend.setInputRecorder([&recorder](const FrameInput& f) { recorder.frame(f); });
-    playOn(backend, o, header.level, [&] { backend.run(p.framesToRun()); });
+    loaded = playOn(backend, o, header.level, err, [&] { backend.run(p.framesToRun()); });
     backend.setInputRecorder(nullptr);
   }
-  if (!finishRecording()) return LAUNCH_FAILED;
+  if (!finishRecording() || !loaded) return LAUNCH_FAILED;
   if (!o.recordFile.empty()) out << resultLine() << "\n";
   return LAUNCH_OK;
+}
+
+SceneStarter::SceneStarter(int number) : _node(std::make_shared<platform::DisplayObject>()) {
+  _node->addEventListener(platform::EventType::EnterFrame, [this, number](platform::Event&) {
+    if (_done || !QBGlobals::state()) return;
+    _done = true;
+    // As the level selection leaves for an intro: the chapter's first level chosen and the
+    // game music started, which the scene stops at once.
+    if (number <= Defines::WORLD_COUNT) {
+      Defines::CURRENTWORLD = number - 1;
+      Defines::CURRENTLEVEL = (number - 1) * Defines::LEVELS_PER_WORLD;
+    }
+    auto& sounds = platform::SoundManager::instance();
+    sounds.stopAll();
+    sounds.play("music-game", 1, true);
+    QBGlobals::switchState(storyScene(number));
+  });
 }
 
 LevelStarter::LevelStarter(int level) : _node(std::make_shared<platform::DisplayObject>()) {

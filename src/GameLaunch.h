@@ -99,6 +99,18 @@ class LevelStarter {
   bool _done = false;
 };
 
+// Once the root has made its first screen, starts story scene `number` (storyScene: 1 to 5
+// the intros, each followed by the first level of its chapter, 6 the ending, 7 the credits) as
+// the game would reach it. Keep it alive while it waits.
+class SceneStarter {
+ public:
+  explicit SceneStarter(int number);
+
+ private:
+  std::shared_ptr<platform::DisplayObject> _node;
+  bool _done = false;
+};
+
 // The game's flags and what they say.
 struct LaunchOptions {
   platform::Options platform;
@@ -107,6 +119,8 @@ struct LaunchOptions {
   // --level-file FILE: play the level in FILE at once, as level --level N (default 0: its
   // world's look and the number shown), on a save folder of its own unless --save-dir is given.
   std::string levelFile;
+  // --scene N: start story scene N (1 to 7) at once instead of the first screen.
+  std::optional<int> scene;
   // --record FILE: write the session's input log.
   std::string recordFile;
   // --replay FILE: play a log back, print one result line and exit: in a window at the game's
@@ -126,11 +140,14 @@ std::optional<LaunchOptions> launchOptions(const platform::Options& options, std
 
 // Exit codes of runGame.
 inline constexpr int LAUNCH_OK = 0;
-inline constexpr int LAUNCH_FAILED = 1;   // no data, no font, a log that cannot be written, a bad level file
+inline constexpr int LAUNCH_FAILED = 1;   // no data, no font, a log that cannot be written, a
+                                          // fault in the data found by the loading screen, a bad
+                                          // level file
 inline constexpr int LAUNCH_BAD_LOG = 2;  // --replay of a log that cannot be read
 
 // Finds the data, font and save folder, builds the backend (window, or headless with
-// --headless) and the game, starts --level's level, records or replays, writes
+// --headless) and the game, starts --level's level or --scene's scene, records or
+// replays, writes
 // --screenshot, and takes the game down before the backend. A replay prints
 //   result: level=N complete=yes|no apples=A rabbits=R flowers=C/T steps=S
 // on `out` (the last level run of the session; level=none when no level ran).

@@ -36,6 +36,7 @@
 #include "platform/tween/Tweens.h"
 #include "plugins/SharedObjectSaver.h"
 #include "states/DevState.h"
+#include "states/Intro6State.h"
 #include "ui/LevelCompleteWindow.h"
 #include "ui/PauseMenu.h"
 
@@ -91,6 +92,7 @@ std::shared_ptr<QBArmature> worldBackground(int world, int layer) {
 }
 
 std::shared_ptr<QBState> devScreen() { return std::make_shared<DevState>(); }
+std::shared_ptr<QBState> endingScreen() { return std::make_shared<Intro6State>(); }
 
 std::shared_ptr<HoverButton> pictureButton(const char* up, const char* over) {
   return std::make_shared<HoverButton>(ResourceData::getBitmap(up), "", ResourceData::getBitmap(up),
@@ -110,12 +112,12 @@ std::weak_ptr<PlayState> PlayState::REFERENCE;
 PlayState::RunSummary PlayState::LAST_RUN;
 
 PlayState::Destinations& PlayState::destinations() {
-  static Destinations d{devScreen, devScreen, devScreen, devScreen};
+  static Destinations d{devScreen, devScreen, endingScreen, devScreen};
   return d;
 }
 
 void PlayState::resetDestinations() {
-  destinations() = Destinations{devScreen, devScreen, devScreen, devScreen};
+  destinations() = Destinations{devScreen, devScreen, endingScreen, devScreen};
 }
 
 void PlayState::startLevel(int level) {

@@ -230,6 +230,7 @@ class PlayState : public QBState {
   struct Destinations {
     std::function<std::shared_ptr<QBState>()> selectLevel;
     std::function<std::shared_ptr<QBState>()> selectWorld;
+    // After the game's last level: the ending scene (Intro6State).
     std::function<std::shared_ptr<QBState>()> ending;
     // A level that fails its checks.
     std::function<std::shared_ptr<QBState>()> brokenLevel;

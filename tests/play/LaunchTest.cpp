@@ -1,5 +1,6 @@
 // The game's flags, the session log's format and checks, and a recorded session replayed.
 #include "PlayTestSupport.h"
+#include "StoryTestSupport.h"
 
 #include "GameLaunch.h"
 #include "levels/WorldData.h"
@@ -128,6 +129,10 @@ TEST(LaunchFlagsTest, TheGameFlagsAreReadBesideTheBackendsAndCheckedTogether) {
       {{"--record", "a", "--replay", "b"}, "--record and --replay cannot be used together"},
       {{"--replay", "b", "--level", "3"}, "--level cannot be used with --replay: the log names its level"},
       {{"--record"}, "--record needs a value"},
+      {{"--scene", "0"}, "--scene wants a story scene, 1 to 7, not '0'"},
+      {{"--scene", "8"}, "--scene wants a story scene, 1 to 7, not '8'"},
+      {{"--scene", "2", "--level", "3"}, "--scene and --level cannot be used together"},
+      {{"--replay", "b", "--scene", "3"}, "--scene cannot be used with --replay"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.error);
@@ -136,6 +141,9 @@ TEST(LaunchFlagsTest, TheGameFlagsAreReadBesideTheBackendsAndCheckedTogether) {
     EXPECT_EQ(error, c.error);
   }
   EXPECT_NE(platform::usage("wickfen", gameFlags()).find("--replay FILE"), std::string::npos);
+  o = parse({"--scene", "7"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->scene, 7);
 }
 
 class ReplayTest : public ::testing::Test {
@@ -236,6 +244,17 @@ TEST_F(ReplayTest, AReplayOfABadLogExitsWithCode2AndSaysWhere) {
   EXPECT_EQ(run(options({"--replay", log}), out, err), LAUNCH_BAD_LOG);
   EXPECT_EQ(out, "");
   EXPECT_EQ(err, "wickfen: " + log + ":5: event 'down' wants 2 values\n");
+}
+
+TEST_F(ReplayTest, APlainStartWhoseDataLacksAPictureStopsAtTheLoadingScreenAndExitsWith1) {
+  storytest::makeArtFolder(data.path());
+  testsupport::writeFile(data.path() / "text" / "credits.txt", "CREDITS\n");
+  std::filesystem::remove(data.path() / "art" / "FHDIntro2_1bg.svg");
+  std::string out, err;
+  EXPECT_EQ(run(options({"--headless", "--frames", "20"}), out, err), LAUNCH_FAILED);
+  EXPECT_NE(err.find("FHDIntro2_1bg.svg"), std::string::npos) << err;
+  storytest::makeArtFolder(data.path());
+  EXPECT_EQ(run(options({"--headless", "--frames", "20"}), out, err), LAUNCH_OK) << err;
 }
 
 }  // namespace

@@ -67,6 +67,8 @@ TEST_F(LevelFileTest, TheFlagIsReadAndRefusedWithAReplay) {
   EXPECT_EQ(o->level, 48);
   EXPECT_FALSE(parse({"--level-file", "a.json", "--replay", "b.log"}, error));
   EXPECT_EQ(error, "--level-file cannot be used with --replay: the log names its level file");
+  EXPECT_FALSE(parse({"--level-file", "a.json", "--scene", "2"}, error));
+  EXPECT_EQ(error, "--scene and --level-file cannot be used together");
   EXPECT_FALSE(parse({"--level-file", "a\nb.json"}, error));
   EXPECT_EQ(error, "--level-file wants a path without line breaks");
   EXPECT_NE(platform::usage("wickfen", gameFlags()).find("--level-file FILE"), std::string::npos);

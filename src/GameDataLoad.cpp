@@ -1,0 +1,104 @@
+#include "GameDataLoad.h"
+
+#include "Defines.h"
+#include "ResourceData.h"
+#include "platform/backend/SvgSize.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace {
+
+// An SVG larger than this is no picture of the game's.
+constexpr std::uintmax_t kMaxPictureBytes = std::uintmax_t{16} << 20;
+
+void checkPicture(const std::string& name) {
+  const std::string file = ResourceData::entryFile(name);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec))
+    throw std::runtime_error(file + ": the picture " + name + " is missing");
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec || size > kMaxPictureBytes)
+    throw std::runtime_error(file + ": the picture " + name + " cannot be read");
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in || !platform::readSvgSize(text.str()))
+    throw std::runtime_error(file + ": the picture " + name +
+                             " is not an SVG picture with a width and height");
+}
+
+}  // namespace
+
+const std::vector<std::string>& GameDataLoad::shippedPictures() {
+  static const std::vector<std::string> names{
+#include "ShippedArt.inc"
+  };
+  return names;
+}
+
+const std::vector<std::string>& GameDataLoad::firstScreenPictures() {
+  static const std::vector<std::string> names{
+      "LogoOrvane", "menuLogo", "menuBackgroundFHD", "Mute2On", "Mute2Off", "FHDBlackSquare",
+  };
+  return names;
+}
+
+GameDataLoad::GameDataLoad() {
+  const auto& shipped = shippedPictures();
+  auto ships = [&](const std::string& n) {
+    return std::find(shipped.begin(), shipped.end(), n) != shipped.end();
+  };
+  for (const std::string& name : shipped) {
+    if (!ResourceData::isEntry(name)) continue;
+    _tasks.push_back({ResourceData::entryFile(name), [name] { checkPicture(name); }});
+  }
+  for (const std::string& name : firstScreenPictures()) {
+    if (!ships(name) || !ResourceData::isEntry(name)) continue;
+    _tasks.push_back({ResourceData::entryFile(name), [name] { ResourceData::getBitmapData(name); }});
+  }
+  for (const ResourceData::Triple& t : ResourceData::triples()) {
+    std::string accessor = t.accessor;
+    _tasks.push_back(
+        {ResourceData::entryFile(t.skeletonData), [accessor] { ResourceData::figureFactory(accessor); }});
+  }
+  for (const Defines::SoundEntry& s : Defines::SOUNDS) {
+    std::string name = s.name;
+    _tasks.push_back({"audio/" + name + ".wav", [name] {
+                        if (ResourceData::soundFile(name).empty())
+                          throw std::runtime_error("audio/" + name + ".wav: the sound " + name +
+                                                   " is missing");
+                      }});
+  }
+  _tasks.push_back({ResourceData::entryFile("CreditsText"), [] { ResourceData::CreditsText(); }});
+}
+
+GameDataLoad::GameDataLoad(std::vector<Task> tasks) : _tasks(std::move(tasks)) {}
+
+void GameDataLoad::step(double budgetMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  while (!done() && !failed()) {
+    const Task& task = _tasks[_next];
+    try {
+      task.run();
+    } catch (const std::exception& e) {
+      _error = e.what();
+      if (_error.find(task.what) == std::string::npos) _error = task.what + ": " + _error;
+      return;
+    }
+    ++_next;
+    const double spent = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (spent >= budgetMs) return;
+  }
+}
+
+double GameDataLoad::fraction() const {
+  return _tasks.empty() ? 1.0 : static_cast<double>(_next) / static_cast<double>(_tasks.size());
+}
