@@ -3,6 +3,8 @@
 #include "CreatureTestSupport.h"
 
 #include "elements/CloudTrigger.h"
+#include "engine/ui/HoverButton.h"
+#include "ui/PauseMenu.h"
 #include "elements/Dust.h"
 #include "elements/ScreenClouds.h"
 #include "platform/audio/NullAudioBackend.h"
@@ -40,7 +42,11 @@ TEST_F(PlayTest, TwoSmokeBombsOneSecondApartGiveOneCoverOfFourAndAHalfSecondsAnd
   ASSERT_EQ(bombs.size(), 2u);
   const auto& clouds = *state->screenClouds;
   EXPECT_EQ(clouds.parent(), state->uiLayer.get());
-  EXPECT_EQ(state->uiLayer->getChildIndex(&clouds) + 1, state->uiLayer->numChildren()) << "on top of the HUD";
+  // Over the head-up display and the pause button and menu; only the keys' focus ring (hidden
+  // in play) may lie above it.
+  for (const auto* hud : {static_cast<const platform::DisplayObject*>(state->pauseButton.get()),
+                          static_cast<const platform::DisplayObject*>(state->pauseMenu.get())})
+    EXPECT_GT(state->uiLayer->getChildIndex(&clouds), state->uiLayer->getChildIndex(hud)) << "on top of the HUD";
   EXPECT_EQ(clouds.clouds().size(), 9u);
   EXPECT_FALSE(clouds.visible());
 
