@@ -42,13 +42,17 @@
 #include "elements/Coin.h"
 #include "elements/Hero.h"
 #include "elements/Planet.h"
+#include "elements/Rabbit.h"
 #include "engine/QBGlobals.h"
 #include "engine/QBGroup.h"
+#include "engine/armature/QBArmature.h"
+#include "engine/ui/HoverButton.h"
 #include "levels/LevelCheck.h"
 #include "levels/WorldData.h"
 #include "platform/Random.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/Paths.h"
+#include "platform/display/Geometry.h"
 #include "platform/display/Stage.h"
 #include "platform/store/Store.h"
 #include "platform/tween/Tweens.h"
@@ -359,9 +363,11 @@ struct SearchOptions {
   int jobs = 2;
   int maxAir = 70;  // air taps tried up to this many frames after the jump
   int airStep = 3;  // the first pass tries every airStep-th jump frame and air frame
-  // Full goal: no air jumps from a planet where a plain jump already gathers everything that
-  // lies left of the next planet (the solver looks again without this when items are left).
-  bool skipAirWhenPlainGathers = true;
+  // Full goal: each flight gathers what lies left of the next planet (the designed arcs), and
+  // no air jumps are tried from a planet where a plain jump already does. Without it, each
+  // flight gathers the most any try gathers, and air jumps are tried everywhere: the solver
+  // looks again so when the designed arcs leave something behind.
+  bool designedArcs = true;
   bool air = true;  // try air jumps at all
   double windowLaps = 1.1;
   double budget = 240;  // seconds of wall clock for one goal
@@ -532,17 +538,27 @@ PlanetSearch searchPlanet(const Player& player, const std::vector<int>& taps, in
     platform::Tweens::killAll();
   };
   auto lands = [&](const Try& t) { return t.outcome == LANDED && t.landed == planet + 1; };
-  int best = -1;
+  // Full goal: what lies left of the next planet, which the designed route has gathered by
+  // the landing. A try that gathers more (a flower of the next flight, by a fluke) is no better.
+  int expected = 0;
+  {
+    const double edge = info.data.planets[planet + 1].x;
+    for (const auto& a : info.data.apples) expected += (a.x < edge) * 1000;
+    for (const auto& c : info.data.coins) expected += c.x < edge;
+    for (int i = 0; i <= planet + 1; ++i) expected += info.data.planets[i].rabbit ? 1000 : 0;
+  }
+  int best = -1, target = -1;
   auto rescore = [&] {
     best = -1;
     for (int k = 0; k < window; ++k)
       for (int m = 0; m < airSlots; ++m)
         if (lands(grid.at(k, m))) best = std::max(best, score(grid.at(k, m), info));
+    target = o.designedArcs ? std::min(best, expected) : best;
   };
   auto good = [&](int k, int m) {
     if (!grid.inside(k, m)) return false;
     const Try& t = grid.at(k, m);
-    return lands(t) && (goal == Goal::WIN || score(t, info) == best);
+    return lands(t) && (goal == Goal::WIN || score(t, info) >= target);
   };
   // Tap windows counted over the cells known; `step` is the spacing of the cells tried.
   auto measure = [&](Choice& c, int kStep, int mStep) {
@@ -593,14 +609,8 @@ PlanetSearch searchPlanet(const Player& player, const std::vector<int>& taps, in
   std::vector<Choice> plain = collect(1, 1);
   bool plainEnough = !plain.empty() && plain.front().robustness() >= 2;
   if (goal == Goal::FULL) {
-    // What lies left of the next planet: gathered by now on the designed route.
-    const double edge = info.data.planets[planet + 1].x;
-    int expected = 0;
-    for (const auto& a : info.data.apples) expected += (a.x < edge) * 1000;
-    for (const auto& c : info.data.coins) expected += c.x < edge;
-    for (int i = 0; i <= planet + 1; ++i) expected += info.data.planets[i].rabbit ? 1000 : 0;
     plainEnough =
-        o.skipAirWhenPlainGathers && !plain.empty() && best >= expected &&
+        o.designedArcs && !plain.empty() && best >= expected &&
         std::any_of(plain.begin(), plain.end(), [](const Choice& c) { return c.robustness() >= 1; });
   }
   // Pass 2: air jumps on a coarse grid, unless a plain jump already does.
@@ -615,7 +625,19 @@ PlanetSearch searchPlanet(const Player& player, const std::vector<int>& taps, in
   }
   std::vector<Choice> all = collect(o.airStep, o.airStep);
   // Pass 3: the neighbours of the most promising air tries, frame by frame, on the cross of
-  // their jump and air tap.
+  // their jump and air tap. Promising: most good cells among the eight around it on the
+  // coarse grid (a block wider than the grid's spacing), then the key.
+  auto promise = [&](const Choice& c) {
+    int n = 0;
+    for (int dk = -1; dk <= 1; ++dk)
+      for (int dm = -1; dm <= 1; ++dm)
+        if ((dk || dm) && c.m + dm * o.airStep >= 1) n += good(c.k + dk * o.airStep, c.m + dm * o.airStep);
+    return n;
+  };
+  std::stable_sort(all.begin(), all.end(), [&](const Choice& a, const Choice& b) {
+    if (a.m == 0 || b.m == 0) return a.m < b.m;
+    return promise(a) > promise(b);
+  });
   std::vector<Choice> refined;
   for (auto& w : wanted) w.clear();
   bool any = false;
@@ -812,6 +834,69 @@ Route solve(const Player& player, const LevelInfo& info, Goal goal, const Search
   }
   route.seconds = secondsSince(t0);
   return route;
+}
+
+// --- The camera's resting view ---
+
+// What sits under the pause button or the head-up apples once the camera has settled on each
+// planet of the route (she stands there without a tap for a second and a bit): every flower,
+// apple and rabbit not yet gathered, by its drawn bounds on the stage.
+std::vector<std::string> framingFaults(const Player& player, const Route& route) {
+  constexpr int SETTLE_FRAMES = 70;  // the camera glides for 1 s
+  std::vector<std::string> faults;
+  std::vector<int> starts;
+  {
+    auto g = player.arrive();
+    starts.push_back(g->frames());
+  }
+  for (size_t i = 0; i + 1 < route.jumps.size(); ++i)
+    starts.push_back(route.jumps[i].tapFrame + route.jumps[i].choice.result.frames);
+  const std::vector<int> taps = route.taps();
+  auto overlaps = [](const platform::Rect& a, const platform::Rect& b) {
+    return !a.isEmpty() && !b.isEmpty() && a.x < b.right() && b.x < a.right() && a.y < b.bottom() &&
+           b.y < a.bottom();
+  };
+  for (size_t i = 0; i < starts.size(); ++i) {
+    std::vector<int> before;
+    for (int t : taps)
+      if (t < starts[i]) before.push_back(t);
+    auto g = player.replay(before, starts[i] + SETTLE_FRAMES);
+    auto s = PlayState::current();
+    if (!s || !s->pauseButton) continue;
+    const int planet = route.jumps[i].planet;
+    std::vector<std::pair<std::string, platform::Rect>> hud{
+        {"the pause button", s->pauseButton->getBounds(nullptr)}};
+    for (const auto& a : s->applesHud) hud.emplace_back("the head-up apples", a->getBounds(nullptr));
+    // A pickup's box on the stage: its origin and a radius of 16 world units, scaled as drawn;
+    // a HUD element's box widened by a margin, so nothing touches it either.
+    constexpr double PICKUP_RADIUS = 16, HUD_MARGIN = 6;
+    auto test = [&](const std::string& what, const platform::DisplayObject& d) {
+      const platform::Point o = d.localToGlobal({0, 0});
+      const platform::Point e = d.localToGlobal({PICKUP_RADIUS, 0});
+      const double r = std::hypot(e.x - o.x, e.y - o.y);
+      const platform::Rect box{o.x - r, o.y - r, 2 * r, 2 * r};
+      for (const auto& [name, h] : hud) {
+        const platform::Rect wide{h.x - HUD_MARGIN, h.y - HUD_MARGIN, h.width + 2 * HUD_MARGIN,
+                                  h.height + 2 * HUD_MARGIN};
+        if (overlaps(box, wide)) {
+          faults.push_back("resting view on planet " + std::to_string(planet) + ": " + what + " lies under " +
+                           name);
+          return;
+        }
+      }
+    };
+    for (size_t c = 0; c < s->coins.size(); ++c)
+      if (!s->coins[c]->attracted) test("flower " + std::to_string(c), *s->coins[c]);
+    if (s->itemGroup)
+      for (const auto& m : s->itemGroup->members) {
+        if (auto a = std::dynamic_pointer_cast<Apple>(m); a && a->alive) test("an apple", *a);
+        if (auto r = std::dynamic_pointer_cast<Rabbit>(m); r && !r->reached() && r->body)
+          test("the rabbit", *r->body);
+      }
+    g.reset();
+    platform::Tweens::killAll();
+  }
+  return faults;
 }
 
 // --- Sessions, paths, reports ---
@@ -1140,7 +1225,18 @@ void usage() {
 
 }  // namespace
 
+int run(int argc, char** argv);
+
 int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "levelbot: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+int run(int argc, char** argv) {
   int level = -1;
   std::string file, winOut, fullOut, reportOut, planText, pathFile, dataDir, planOut;
   std::string goals = "both";
@@ -1306,10 +1402,10 @@ int main(int argc, char** argv) {
   for (Goal goal : {Goal::WIN, Goal::FULL}) {
     if (goals != "both" && goals != goalName(goal)) continue;
     Route route = solve(player, info, goal, so);
-    if (goal == Goal::FULL && !route.found && !route.missing.empty() && so.skipAirWhenPlainGathers) {
+    if (goal == Goal::FULL && !route.found && !route.missing.empty() && so.designedArcs) {
       std::cerr << "  full: items left behind; searching again with air jumps from every planet\n";
       SearchOptions every = so;
-      every.skipAirWhenPlainGathers = false;
+      every.designedArcs = false;
       const double spent = route.seconds;
       every.budget = std::max(1.0, so.budget - spent);
       route = solve(player, info, goal, every);
@@ -1332,6 +1428,10 @@ int main(int argc, char** argv) {
     nlohmann::json j =
         routeReport(route, session ? &*session : nullptr, goal, out.empty() ? "(not written)" : out);
     printRoute(j, std::cout);
+    if (route.found) {
+      j["framing"] = framingFaults(player, route);
+      for (const auto& f : j["framing"]) std::cout << "  WARNING " << f.get<std::string>() << "\n";
+    }
     report[goalName(goal)] = j;
   }
   if (!pathFile.empty()) writePath(pathFile, lastRows);

@@ -59,13 +59,9 @@ def level_of(name):
     return (int(m.group(1)), int(m.group(2))) if m else None
 
 
-def _decimals(token):
-    return len(token.split(".")[1]) if "." in token else 0
-
-
-def _number_tokens(text):
-    """The numbers of a JSON text as written, keyed by nothing: used for the decimals rule."""
-    return re.findall(r'"(x|y)"\s*:\s*(-?\d+(?:\.\d+)?(?:[eE][-+]?\d+)?)', text)
+def read(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
 
 
 def pretty(level):
@@ -110,7 +106,7 @@ def check_level(text, name, world, level):
         f.add("no planets array")
         return f.lines
     if text != pretty(j):
-        f.add("not pretty-printed with four-space indentation (levelstats.py --fix writes it so)")
+        f.add("not pretty-printed with four-space indentation (design.py pretty writes it so)")
     row = TABLE[world]
     planets = j["planets"]
     n = len(planets)
@@ -323,7 +319,7 @@ def shipped(folder):
             path = os.path.join(folder, f"world{w}level{l}.json")
             if not os.path.exists(path):
                 continue
-            text = open(path, encoding="utf-8").read()
+            text = read(path)
             faults += check_level(text, os.path.basename(path), w, l)
             try:
                 parsed[f"world{w}level{l}"] = json.loads(text)
@@ -332,8 +328,8 @@ def shipped(folder):
     test = os.path.join(folder, "levelTest.json")
     if os.path.exists(test):
         w5l4 = os.path.join(folder, "world5level4.json")
-        text = open(test, encoding="utf-8").read()
-        faults += check_test_level(text, open(w5l4, encoding="utf-8").read() if os.path.exists(w5l4) else None)
+        text = read(test)
+        faults += check_test_level(text, read(w5l4) if os.path.exists(w5l4) else None)
         try:
             parsed["levelTest"] = json.loads(text)
         except ValueError:
@@ -358,7 +354,7 @@ def main(argv):
         place = level_of(as_name or path)
         if not place:
             raise SystemExit(f"levelstats: {path}: name it worldWlevelL.json or give --as worldWlevelL")
-        faults += check_level(open(path, encoding="utf-8").read(), os.path.basename(path), *place)
+        faults += check_level(read(path), os.path.basename(path), *place)
     print("\n".join(faults) if faults else f"levelstats: {len(argv)} file(s) keep every figure")
     return 1 if faults else 0
 

@@ -1,0 +1,238 @@
+// The proof sessions of data/replays (see its README): every level that ships has a winning
+// session and a full one; replayed headless through the real game and the shipped data, each
+// completes its level with its counts, and the record it saves says so.
+#include "Defines.h"
+#include "GameLaunch.h"
+#include "levels/LevelCheck.h"
+#include "levels/WorldData.h"
+#include "platform/store/Store.h"
+#include "plugins/GameStats.h"
+#include "plugins/SharedObjectSaver.h"
+#include "states/PlayState.h"
+#include "support/GameStatics.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kData = WICKFEN_SOURCE_DATA_DIR;
+
+// One proof session of data/replays: <level>.win.log completes the level, <level>.full.log
+// completes it with every flower, the three apples and the rabbit.
+struct Row {
+  int level = -1;    // global index, from the name
+  std::string name;  // worldWlevelL: the level file and the logs share it
+  bool full = false;
+  fs::path log;
+};
+
+// Every session present, in level order, the winning one before the full one.
+std::vector<Row> sessions() {
+  static const std::regex re(R"(world([1-5])level([0-9]+)\.(win|full)\.log)");
+  std::vector<Row> rows;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(kData / "replays", ec)) {
+    std::smatch m;
+    const std::string file = e.path().filename().string();
+    if (!std::regex_match(file, m, re)) continue;
+    Row r;
+    r.level = (std::stoi(m[1]) - 1) * Defines::LEVELS_PER_WORLD + std::stoi(m[2]) - 1;
+    r.name = "world" + std::string(m[1]) + "level" + std::string(m[2]);
+    r.full = m[3] == "full";
+    r.log = e.path();
+    rows.push_back(r);
+  }
+  std::sort(rows.begin(), rows.end(),
+            [](const Row& a, const Row& b) { return std::tie(a.level, a.full) < std::tie(b.level, b.full); });
+  return rows;
+}
+
+std::string readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string levelFile(const Row& r) { return (kData / "levels" / (r.name + ".json")).string(); }
+
+struct Result {
+  int level = -1;
+  bool complete = false;
+  int apples = -1, rabbits = -1, flowers = -1, flowersTotal = -1;
+};
+
+Result parseResult(const std::string& line) {
+  static const std::regex re(
+      R"(result: level=(\d+) complete=(yes|no) apples=(\d+) rabbits=(\d+) flowers=(\d+)/(\d+) steps=\d+\n?)");
+  std::smatch m;
+  Result r;
+  if (!std::regex_match(line, m, re)) return r;
+  r.level = std::stoi(m[1]);
+  r.complete = m[2] == "yes";
+  r.apples = std::stoi(m[3]);
+  r.rabbits = std::stoi(m[4]);
+  r.flowers = std::stoi(m[5]);
+  r.flowersTotal = std::stoi(m[6]);
+  return r;
+}
+
+void resetAll() {
+  testsupport::resetGameStatics();
+  testsupport::clearFigureCaches();
+  PlayState::resetDestinations();
+  PlayState::LAST_RUN = {};
+  WorldData::reload();
+  platform::Store::setFolder("");
+}
+
+int flowersOf(const Row& r) {
+  LevelResult level = LevelParser::parse(readText(levelFile(r)), levelFile(r));
+  return level.ok() ? static_cast<int>(level.level->coins.size()) : -1;
+}
+
+class SessionReplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override { resetAll(); }
+  void TearDown() override { resetAll(); }
+
+  // `wickfen --headless --replay LOG --data-dir <the shipped data> --save-dir SAVES`.
+  std::string replay(const std::string& log, const std::string& saves) {
+    std::string error;
+    auto p = platform::parseOptions(
+        {"--headless", "--replay", log, "--data-dir", kData.string(), "--save-dir", saves}, error,
+        gameFlags());
+    EXPECT_TRUE(p) << error;
+    if (!p) return "";
+    auto o = launchOptions(*p, error);
+    EXPECT_TRUE(o) << error;
+    if (!o) return "";
+    std::ostringstream out, err;
+    EXPECT_EQ(runGame(*o, out, err), LAUNCH_OK) << err.str();
+    resetAll();
+    return out.str();
+  }
+
+  // The record as a later start of the game reads it back from the save folder.
+  GameStats savedRecord(const std::string& saves) {
+    platform::Store::setFolder(saves);
+    SharedObjectSaver saver;
+    EXPECT_TRUE(saver.loadData()) << "the completion saved the record";
+    GameStats stats = SharedObjectSaver::DATA;
+    resetAll();
+    return stats;
+  }
+};
+
+TEST_F(SessionReplayTest, TheProofSessionsAreThere) {
+  const auto rows = sessions();
+  ASSERT_FALSE(rows.empty()) << "no sessions in " << (kData / "replays");
+  // Every level file that ships has both of its sessions, and every session its level file.
+  for (int w = 0; w < Defines::WORLD_COUNT; ++w)
+    for (int l = 0; l < Defines::LEVELS_PER_WORLD; ++l) {
+      const std::string name = "world" + std::to_string(w + 1) + "level" + std::to_string(l + 1);
+      const bool level = fs::exists(kData / "levels" / (name + ".json"));
+      for (const char* kind : {"win", "full"})
+        EXPECT_EQ(level, fs::exists(kData / "replays" / (name + "." + kind + ".log")))
+            << name << "." << kind << ".log: a shipped level has it, and only a shipped level";
+    }
+}
+
+// Each winning session, played by a player who has come this far (every level before it
+// completed with one apple): it completes its level, and the saved record keeps what it
+// gathered, opens the next level and leaves the levels before as they were.
+TEST_F(SessionReplayTest, EachWinningSessionCompletesItsLevel) {
+  for (const Row& r : sessions()) {
+    if (r.full) continue;
+    SCOPED_TRACE(r.log.filename().string());
+    std::string error;
+    auto log = readSessionLog(r.log.string(), error);
+    ASSERT_TRUE(log) << error;
+    ASSERT_EQ(log->level, r.level) << "the log plays its own level";
+
+    testsupport::TempDir saves;
+    platform::Store::setFolder(saves.str());
+    {
+      SharedObjectSaver before;
+      for (int i = 0; i < r.level; ++i) SharedObjectSaver::DATA.recordCompletion(i, 1, 0, false);
+      ASSERT_TRUE(before.saveData());
+    }
+    resetAll();
+    const Result res = parseResult(replay(r.log.string(), saves.str()));
+    EXPECT_EQ(res.level, r.level);
+    EXPECT_TRUE(res.complete);
+    EXPECT_EQ(res.flowersTotal, flowersOf(r)) << "every flower of the level file is in play";
+
+    const GameStats stats = savedRecord(saves.str());
+    EXPECT_EQ(stats.level_apples[r.level], std::max(res.apples, 0));
+    EXPECT_EQ(stats.level_rabbits[r.level], res.rabbits);
+    EXPECT_EQ(stats.level_flowers[r.level], res.flowers == res.flowersTotal ? 1 : 0);
+    EXPECT_GE(stats.level_apples[r.level + 1], 0) << "the next level is open";
+    for (int i = 0; i < r.level; ++i)
+      EXPECT_EQ(stats.level_apples[i], 1) << "level " << i << " keeps its record";
+  }
+}
+
+// The full sessions played in level order from a fresh record, in one save folder, as a player
+// would play the game through: each gathers every flower, the three apples and the rabbit, the
+// record says so and opens the next level, and a world's thresholds are met by the time its
+// levels before it are done.
+TEST_F(SessionReplayTest, TheFullSessionsInOrderGatherEverything) {
+  testsupport::TempDir saves;
+  int apples = 0, rabbits = 0;
+  for (const Row& r : sessions()) {
+    if (!r.full) continue;
+    SCOPED_TRACE(r.log.filename().string());
+    const Result res = parseResult(replay(r.log.string(), saves.str()));
+    EXPECT_EQ(res.level, r.level);
+    EXPECT_TRUE(res.complete);
+    EXPECT_EQ(res.apples, 3);
+    EXPECT_EQ(res.rabbits, 1);
+    EXPECT_EQ(res.flowersTotal, flowersOf(r)) << "every flower of the level file is in play";
+    EXPECT_EQ(res.flowers, res.flowersTotal);
+
+    const GameStats stats = savedRecord(saves.str());
+    EXPECT_EQ(stats.level_apples[r.level], 3);
+    EXPECT_EQ(stats.level_rabbits[r.level], 1);
+    EXPECT_EQ(stats.level_flowers[r.level], 1);
+    EXPECT_GE(stats.level_apples[r.level + 1], 0) << "the next level is open";
+    apples += 3;
+    rabbits += 1;
+    // Once the last level of a world is done, the next world's thresholds are met.
+    const int world = r.level / Defines::LEVELS_PER_WORLD;
+    if (r.level % Defines::LEVELS_PER_WORLD == Defines::LEVELS_PER_WORLD - 1 &&
+        world + 1 < Defines::WORLD_COUNT) {
+      EXPECT_GE(apples, Defines::REQUIRED_APPLES[world + 1]) << "world " << world + 2 << " opens";
+      EXPECT_GE(rabbits, Defines::REQUIRED_RABBITS[world + 1]) << "world " << world + 2 << " opens";
+    }
+  }
+}
+
+// Without a tap she only runs round the first planet: the taps of a session are what wins.
+TEST_F(SessionReplayTest, WithoutItsTapsNoSessionWins) {
+  const auto rows = sessions();
+  ASSERT_FALSE(rows.empty());
+  const Row& r = rows.front();
+  std::string error;
+  auto log = readSessionLog(r.log.string(), error);
+  ASSERT_TRUE(log) << error;
+  SessionLog idle = *log;
+  for (auto& f : idle.frames) f.events.clear();
+  testsupport::TempDir logs, saves;
+  const Result still = parseResult(replay(logs.write("idle.log", idle.toText()), saves.str()));
+  EXPECT_FALSE(still.complete);
+  EXPECT_EQ(still.flowers, 0);
+}
+
+}  // namespace
