@@ -88,13 +88,19 @@ Result parseResult(const std::string& line) {
   return r;
 }
 
-void resetAll() {
+// Between two replays of one test: the game's statics as at a start, the figures and pictures
+// kept (every replay reads the same data, as one run of the game would).
+void resetRun() {
   testsupport::resetGameStatics();
-  testsupport::clearFigureCaches();
   PlayState::resetDestinations();
   PlayState::LAST_RUN = {};
   WorldData::reload();
   platform::Store::setFolder("");
+}
+
+void resetAll() {
+  resetRun();
+  testsupport::clearFigureCaches();
 }
 
 int flowersOf(const Row& r) {
@@ -120,7 +126,7 @@ class SessionReplayTest : public ::testing::Test {
     if (!o) return "";
     std::ostringstream out, err;
     EXPECT_EQ(runGame(*o, out, err), LAUNCH_OK) << err.str();
-    resetAll();
+    resetRun();
     return out.str();
   }
 
@@ -130,7 +136,7 @@ class SessionReplayTest : public ::testing::Test {
     SharedObjectSaver saver;
     EXPECT_TRUE(saver.loadData()) << "the completion saved the record";
     GameStats stats = SharedObjectSaver::DATA;
-    resetAll();
+    resetRun();
     return stats;
   }
 };
@@ -149,12 +155,40 @@ TEST_F(SessionReplayTest, TheProofSessionsAreThere) {
     }
 }
 
-// Each winning session, played by a player who has come this far (every level before it
+// The levels with sessions, for one test per level (ctest runs them side by side).
+std::vector<int> levelsWithSessions() {
+  std::vector<int> levels;
+  for (const Row& r : sessions())
+    if (levels.empty() || levels.back() != r.level) levels.push_back(r.level);
+  return levels;
+}
+
+class LevelSessionsTest : public SessionReplayTest, public ::testing::WithParamInterface<int> {
+ protected:
+  // A save folder whose record is that of a player who has done every level before `level`:
+  // with one apple each (`full` false) or with everything (`full` true), as the full sessions
+  // played in order leave it.
+  void prepare(const std::string& saves, int level, bool full) {
+    platform::Store::setFolder(saves);
+    {
+      SharedObjectSaver before;
+      for (int i = 0; i < level; ++i)
+        SharedObjectSaver::DATA.recordCompletion(i, full ? 3 : 1, full ? 1 : 0, full);
+      ASSERT_TRUE(before.saveData());
+    }
+    resetRun();
+  }
+};
+
+// The winning session, played by a player who has come this far (every level before it
 // completed with one apple): it completes its level, and the saved record keeps what it
-// gathered, opens the next level and leaves the levels before as they were.
-TEST_F(SessionReplayTest, EachWinningSessionCompletesItsLevel) {
+// gathered, opens the next level and leaves the levels before as they were. The full session,
+// played after the full sessions before it: every flower, the three apples and the rabbit, the
+// record says so, and at the end of a world the next world's thresholds are met.
+TEST_P(LevelSessionsTest, BothSessionsCompleteTheLevelWithTheirCounts) {
+  const int level = GetParam();
   for (const Row& r : sessions()) {
-    if (r.full) continue;
+    if (r.level != level) continue;
     SCOPED_TRACE(r.log.filename().string());
     std::string error;
     auto log = readSessionLog(r.log.string(), error);
@@ -162,62 +196,47 @@ TEST_F(SessionReplayTest, EachWinningSessionCompletesItsLevel) {
     ASSERT_EQ(log->level, r.level) << "the log plays its own level";
 
     testsupport::TempDir saves;
-    platform::Store::setFolder(saves.str());
-    {
-      SharedObjectSaver before;
-      for (int i = 0; i < r.level; ++i) SharedObjectSaver::DATA.recordCompletion(i, 1, 0, false);
-      ASSERT_TRUE(before.saveData());
-    }
-    resetAll();
+    prepare(saves.str(), r.level, r.full);
     const Result res = parseResult(replay(r.log.string(), saves.str()));
     EXPECT_EQ(res.level, r.level);
     EXPECT_TRUE(res.complete);
     EXPECT_EQ(res.flowersTotal, flowersOf(r)) << "every flower of the level file is in play";
+    if (r.full) {
+      EXPECT_EQ(res.apples, 3);
+      EXPECT_EQ(res.rabbits, 1);
+      EXPECT_EQ(res.flowers, res.flowersTotal);
+    }
 
     const GameStats stats = savedRecord(saves.str());
     EXPECT_EQ(stats.level_apples[r.level], std::max(res.apples, 0));
     EXPECT_EQ(stats.level_rabbits[r.level], res.rabbits);
     EXPECT_EQ(stats.level_flowers[r.level], res.flowers == res.flowersTotal ? 1 : 0);
     EXPECT_GE(stats.level_apples[r.level + 1], 0) << "the next level is open";
+    if (r.level + 2 < GameStats::LEVEL_COUNT)
+      EXPECT_EQ(stats.level_apples[r.level + 2], GameStats::CLOSED) << "and only the next";
     for (int i = 0; i < r.level; ++i)
-      EXPECT_EQ(stats.level_apples[i], 1) << "level " << i << " keeps its record";
-  }
-}
+      EXPECT_EQ(stats.level_apples[i], r.full ? 3 : 1) << "level " << i << " keeps its record";
 
-// The full sessions played in level order from a fresh record, in one save folder, as a player
-// would play the game through: each gathers every flower, the three apples and the rabbit, the
-// record says so and opens the next level, and a world's thresholds are met by the time its
-// levels before it are done.
-TEST_F(SessionReplayTest, TheFullSessionsInOrderGatherEverything) {
-  testsupport::TempDir saves;
-  int apples = 0, rabbits = 0;
-  for (const Row& r : sessions()) {
-    if (!r.full) continue;
-    SCOPED_TRACE(r.log.filename().string());
-    const Result res = parseResult(replay(r.log.string(), saves.str()));
-    EXPECT_EQ(res.level, r.level);
-    EXPECT_TRUE(res.complete);
-    EXPECT_EQ(res.apples, 3);
-    EXPECT_EQ(res.rabbits, 1);
-    EXPECT_EQ(res.flowersTotal, flowersOf(r)) << "every flower of the level file is in play";
-    EXPECT_EQ(res.flowers, res.flowersTotal);
-
-    const GameStats stats = savedRecord(saves.str());
-    EXPECT_EQ(stats.level_apples[r.level], 3);
-    EXPECT_EQ(stats.level_rabbits[r.level], 1);
-    EXPECT_EQ(stats.level_flowers[r.level], 1);
-    EXPECT_GE(stats.level_apples[r.level + 1], 0) << "the next level is open";
-    apples += 3;
-    rabbits += 1;
-    // Once the last level of a world is done, the next world's thresholds are met.
     const int world = r.level / Defines::LEVELS_PER_WORLD;
-    if (r.level % Defines::LEVELS_PER_WORLD == Defines::LEVELS_PER_WORLD - 1 &&
+    if (r.full && r.level % Defines::LEVELS_PER_WORLD == Defines::LEVELS_PER_WORLD - 1 &&
         world + 1 < Defines::WORLD_COUNT) {
-      EXPECT_GE(apples, Defines::REQUIRED_APPLES[world + 1]) << "world " << world + 2 << " opens";
-      EXPECT_GE(rabbits, Defines::REQUIRED_RABBITS[world + 1]) << "world " << world + 2 << " opens";
+      platform::Store::setFolder(saves.str());
+      SharedObjectSaver saver;
+      ASSERT_TRUE(saver.loadData());
+      EXPECT_GE(GameStats::totalApples(), Defines::REQUIRED_APPLES[world + 1])
+          << "world " << world + 2 << " opens";
+      EXPECT_GE(GameStats::totalRabits(), Defines::REQUIRED_RABBITS[world + 1])
+          << "world " << world + 2 << " opens";
+      resetRun();
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelSessionsTest, ::testing::ValuesIn(levelsWithSessions()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return WorldData::levelName(info.param / Defines::LEVELS_PER_WORLD,
+                                                       info.param % Defines::LEVELS_PER_WORLD);
+                         });
 
 // Without a tap she only runs round the first planet: the taps of a session are what wins.
 TEST_F(SessionReplayTest, WithoutItsTapsNoSessionWins) {
