@@ -2,9 +2,8 @@
 
 #include "Defines.h"
 #include "Main.h"
-#include "states/PlayState.h"
-#include "levels/WorldData.h"
 #include "engine/QBGlobals.h"
+#include "levels/WorldData.h"
 #include "platform/Random.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/backend/HeadlessBackend.h"
@@ -13,7 +12,9 @@
 #include "platform/display/Stage.h"
 #include "platform/store/Store.h"
 #include "platform/tween/Tweens.h"
+#include "states/PlayState.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -440,7 +441,8 @@ const std::vector<platform::ExtraFlag>& gameFlags() {
       {"--record", platform::ExtraFlag::Arity::One,
        "--record FILE       write the session's input log to FILE"},
       {"--replay", platform::ExtraFlag::Arity::One,
-       "--replay FILE       play an input log back headless, print its result line and exit"},
+       "--replay FILE       play an input log back in the window (with --headless: at full speed), print its "
+       "result and exit"},
   };
   return flags;
 }
@@ -543,18 +545,32 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
   };
 
   if (replay) {
-    if (!p.headless)
-      err << "wickfen: the replay runs headless (a window cannot yet be driven from a log frame by frame)\n";
-    platform::HeadlessBackend backend(platform::HeadlessBackend::rendererFromEnvironment(),
-                                      replay->viewportWidth, replay->viewportHeight);
-    backend.setDrawEveryFrame(false);
-    const size_t limit = p.frames > 0 ? static_cast<size_t>(p.frames) : replay->frames.size();
-    playOn(backend, o, header.level, [&] {
-      for (size_t i = 0; i < replay->frames.size() && i < limit; ++i) {
-        if (backend.host().exitRequested()) break;
-        backend.runFrame(replay->frames[i]);
-      }
-    });
+    const size_t limit =
+        std::min(p.frames > 0 ? static_cast<size_t>(p.frames) : replay->frames.size(), replay->frames.size());
+    if (p.headless) {
+      // As fast as the machine allows.
+      platform::HeadlessBackend backend(platform::HeadlessBackend::rendererFromEnvironment(),
+                                        replay->viewportWidth, replay->viewportHeight);
+      backend.setDrawEveryFrame(false);
+      playOn(backend, o, header.level, [&] {
+        for (size_t i = 0; i < limit; ++i) {
+          if (backend.host().exitRequested()) break;
+          backend.runFrame(replay->frames[i]);
+        }
+      });
+    } else {
+      // In a window at the game's own pace, one logged frame per window frame; the window's
+      // own input is left out.
+      platform::WindowBackend backend(replay->viewportWidth, replay->viewportHeight);
+      size_t next = 0;
+      backend.setInputHook([&](FrameInput& in) {
+        if (next >= limit) return false;
+        in = replay->frames[next++];
+        return true;
+      });
+      playOn(backend, o, header.level, [&] { backend.run(); });
+      backend.setInputHook(nullptr);
+    }
     out << resultLine() << "\n";
     return LAUNCH_OK;
   }

@@ -99,8 +99,8 @@ struct LaunchOptions {
   std::optional<int> level;
   // --record FILE: write the session's input log.
   std::string recordFile;
-  // --replay FILE: play a log back headless, as fast as the machine allows, print one result
-  // line and exit.
+  // --replay FILE: play a log back, print one result line and exit: in a window at the game's
+  // own pace, or with --headless as fast as the machine allows.
   std::string replayFile;
   // Headless runs (not replays): input to deliver with the given frames (counted from 0), as
   // HeadlessBackend::schedule does. For tools and tests; no flag sets it.
@@ -119,7 +119,7 @@ inline constexpr int LAUNCH_FAILED = 1;   // no data, no font, a log that cannot
 inline constexpr int LAUNCH_BAD_LOG = 2;  // --replay of a log that cannot be read
 
 // Finds the data, font and save folder, builds the backend (window, or headless with
-// --headless or --replay) and the game, starts --level's level, records or replays, writes
+// --headless) and the game, starts --level's level, records or replays, writes
 // --screenshot, and takes the game down before the backend. A replay prints
 //   result: level=N complete=yes|no apples=A rabbits=R flowers=C/T steps=S
 // on `out` (the last level run of the session; level=none when no level ran).

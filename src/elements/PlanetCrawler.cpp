@@ -2,6 +2,7 @@
 
 #include "elements/Planet.h"
 #include "engine/QBUtils.h"
+#include "engine/collisions/QBBCircle.h"
 #include "engine/collisions/QBBPoint.h"
 
 #include <cmath>
@@ -11,6 +12,8 @@ namespace {
 // A walk outwards never needs more unit steps than this (planets are a few hundred units wide);
 // it only guards against a planet of absurd size holding the step up for ever.
 constexpr int MAX_INSTANT_CRAWL_STEPS = 100000;
+// Relative distance from a planet's circle within which a foot counts as standing on it.
+constexpr double kOnTheCircle = 1e-9;
 
 }  // namespace
 
@@ -52,11 +55,32 @@ void PlanetCrawler::instantCrawl() {
   // Each position is the start plus n whole steps (not a running sum), so the height reached
   // does not drift with the number of steps.
   const double x0 = x(), y0 = y();
-  for (int n = 1; n <= MAX_INSTANT_CRAWL_STEPS && overlapsPlanet(); ++n) {
+  for (int n = 1; n <= MAX_INSTANT_CRAWL_STEPS && overlapsPlanetByWholeSteps(); ++n) {
     setX(x0 + n * dx);
     setY(y0 + n * dy);
   }
   onFinishedCrawling();
+}
+
+bool PlanetCrawler::overlapsPlanetByWholeSteps() const {
+  if (!planet || planet->bounds.empty()) return false;
+  const QBBound& circle = *planet->bounds.front();
+  const QBBCircle* disc = circle.asCircle();
+  const auto f = foot();
+  for (const auto& b : bounds) {
+    if (!b) continue;
+    if (b != f || !disc) {
+      if (b->overlaps(circle)) return true;
+      continue;
+    }
+    if (!b->enabled() || !b->alive() || !circle.enabled() || !circle.alive()) continue;
+    // A foot that the walk has put on the circle itself is out, though rounding leaves it a
+    // hair inside or outside by turns: the height is the radius rounded up.
+    const double r = disc->radius() * disc->scale();
+    if (r > 0 && QBUtils::getDistanceXY(b->x(), b->y(), circle.x(), circle.y()) < r * (1 - kOnTheCircle))
+      return true;
+  }
+  return false;
 }
 
 void PlanetCrawler::calculateVelocity() {

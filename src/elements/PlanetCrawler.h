@@ -62,4 +62,9 @@ class PlanetCrawler : public BaseElement {
   // Sets a bound's offset and brings its rotation in line with the crawler's (a bound added
   // after the last rotation change would otherwise keep its old one).
   void placeBound(const std::shared_ptr<QBBound>& bound, double offsetX, double offsetY);
+
+ private:
+  // overlapsPlanet for the instant crawl's unit steps: the foot point counts as out once it
+  // is on the planet's circle within rounding.
+  bool overlapsPlanetByWholeSteps() const;
 };

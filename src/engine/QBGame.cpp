@@ -55,7 +55,7 @@ void QBGame::create(platform::Event&) {
   platform::Stage* s = stage();
   if (!s) return;
   removeEventListener(_createListener);
-  _total = platform::Host::current().timerMs();
+  _total = s->frameTimeMs();
   s->setFrameRate(_displayFramerate);
   // The stage may outlive the root: its listeners reach the root only while it lives.
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
@@ -69,7 +69,11 @@ void QBGame::create(platform::Event&) {
 }
 
 void QBGame::onEnterFrame(platform::Event&) {
-  const uint64_t now = platform::Host::current().timerMs();
+  // The frame's recorded time, which the tween clock also runs by: a timer read here would
+  // already be a little later, by a different amount in a replay.
+  const platform::Stage* s = focusStage();
+  if (!s) return;
+  const uint64_t now = s->frameTimeMs();
   const int64_t delta = static_cast<int64_t>(now) - static_cast<int64_t>(_total);
   _total = now;
   int64_t bank = static_cast<int64_t>(_accumulator) + delta;
@@ -133,7 +137,7 @@ void QBGame::onFocusLost(platform::Event&) {
                                 [self] {
                                   if (auto g = self.lock()) static_cast<QBGame&>(*g).checkFocus();
                                 },
-                                {.key = kCheckFocus, .owner = self});
+                                {.key = kCheckFocus, .owner = self, .outlivesKillAll = true});
 }
 
 void QBGame::onFocus(platform::Event&) {

@@ -4,9 +4,9 @@
 // at step boundaries and reacts to the application losing or regaining focus. One per
 // process; build it in a std::shared_ptr.
 //
-// A frame: bank the real time since the previous frame (capped), then run whole steps while
-// the bank holds one. A step: pending reset, pending switch, then update (elapsed, animation
-// clock, state).
+// A frame: bank the time since the previous frame (capped), as the stage's frame clock has it
+// from the backend's record of the frame, then run whole steps while the bank holds one. A step: pending
+// reset, pending switch, then update (elapsed, animation clock, state).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,7 +32,7 @@ class QBGame : public platform::DisplayObject {
 
   // Frame listener until the first frame at which the root is attached: starts the loop.
   virtual void create(platform::Event& e);
-  // Runs the steps that the real time since the previous frame allows.
+  // Runs the steps that the frame clock's advance since the previous frame allows.
   virtual void onEnterFrame(platform::Event& e);
   // One simulation step.
   virtual void step();
@@ -59,7 +59,7 @@ class QBGame : public platform::DisplayObject {
   unsigned _displayFramerate = 0;  // frames per second while focused
   unsigned _maxAccumulation = 0;   // ms
   int _accumulator = 0;            // ms
-  uint64_t _total = 0;             // timer reading at the previous frame, ms
+  uint64_t _total = 0;             // frame clock at the previous frame, ms
 
  private:
   platform::Stage* focusStage() const;

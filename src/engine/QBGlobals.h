@@ -56,9 +56,20 @@ class QBGlobals {
   static const std::shared_ptr<QBState>& state();
   // Requests a switch to `state`, carried out at the start of the next step.
   static void switchState(std::shared_ptr<QBState> state);
+  // The same for a state of a known type, which is registered under its class name when it
+  // can be made without arguments, so that resetState can remake it.
+  template <class T>
+  static void switchState(std::shared_ptr<T> state) {
+    if constexpr (std::is_default_constructible_v<T>) {
+      const std::string name = QBUtils::getClassName(typeid(T));
+      if (!QBUtils::getClass(name)) QBUtils::registerClass<T>();
+    }
+    switchState(std::shared_ptr<QBState>(std::move(state)));
+  }
   // Requests a new instance of the current state's type, made by the factory registered
   // under its class name (QBUtils::registerClass; the initial state's type is registered by
-  // the root). Throws std::logic_error when the type has no factory.
+  // the root, and every type that switchState was given by its own type). Throws
+  // std::logic_error when the type has no factory.
   static void resetState();
   // Requests a fresh initial state and `reset()` at the next step.
   static void resetGame();

@@ -355,7 +355,7 @@ void readLevel(Checker& c, const Json& root, LevelData& level) {
     SpiderData s;
     s.x = c.number(e, path, "x", COORDINATE);
     s.y = c.number(e, path, "y", COORDINATE);
-    s.distance = c.number(e, path, "distance", COORDINATE);
+    s.distance = c.number(e, path, "distance", LENGTH);
     s.delay = c.number(e, path, "delay", SECONDS);
     s.duration = c.number(e, path, "duration", DURATION);
     level.spiders.push_back(s);
@@ -380,7 +380,7 @@ void readLevel(Checker& c, const Json& root, LevelData& level) {
     cr.planet = c.planet(e, path, "planet");
     cr.rotation = c.number(e, path, "rotation", ANGLE);
     cr.velocity = c.number(e, path, "velocity", ANGULAR_SPEED);
-    cr.distance = c.number(e, path, "distance", COORDINATE);
+    cr.distance = c.number(e, path, "distance", LENGTH);
     level.crows.push_back(cr);
   });
   long totalBees = 0;

@@ -1,11 +1,7 @@
 #include "states/PlayState.h"
 
 #include "Defines.h"
-#include "states/DevState.h"
-#include "levels/LevelCheck.h"
-#include "levels/LevelData.h"
 #include "ResourceData.h"
-#include "levels/WorldData.h"
 #include "elements/Apple.h"
 #include "elements/Coin.h"
 #include "elements/Hero.h"
@@ -19,6 +15,9 @@
 #include "engine/armature/QBArmature.h"
 #include "engine/ui/HoverButton.h"
 #include "engine/ui/TextField.h"
+#include "levels/LevelCheck.h"
+#include "levels/LevelData.h"
+#include "levels/WorldData.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Shape.h"
@@ -27,6 +26,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/tween/Tweens.h"
 #include "plugins/SharedObjectSaver.h"
+#include "states/DevState.h"
 #include "ui/LevelCompleteWindow.h"
 #include "ui/PauseMenu.h"
 
@@ -367,8 +367,9 @@ void PlayState::update() {
   }
   if (!isPlaying) return;
   ++_steps;
-  // A tap on the pause button pauses; it never makes her jump.
-  if (pointerOnPauseButton()) mouseClicked = false;
+  // A pointer tap on the pause button pauses; it never makes her jump. Space and Enter tap
+  // wherever the pointer rests.
+  if (!_keyTapped && pointerOnPauseButton()) mouseClicked = false;
   // Members: pre-update, update, post-update each; she reads the tap here.
   QBState::update();
   // Collisions: her reaction first, the element's second.
@@ -381,10 +382,10 @@ void PlayState::update() {
   Tween::to(bg, kParallaxSeconds, {{Prop::X, std::clamp(-BG_PARALLAX * hx, BG_MIN_X, 0.0)}});
   Tween::to(bgTop, kParallaxSeconds, {{Prop::X, -BG_TOP_PARALLAX * hx}});
 
-  // Head-up apples.
-  const int apples = hero->applesCollected;
-  if (apples >= 0 && apples < static_cast<int>(applesHud.size()) && applesHud[apples]->alpha() < 1)
-    applesHud[apples]->setAlpha(1);
+  // Head-up apples: every slot up to the count, as two apples may come in one step.
+  const int lit = std::min(hero->applesCollected + 1, static_cast<int>(applesHud.size()));
+  for (int i = 0; i < lit; ++i)
+    if (applesHud[static_cast<size_t>(i)]->alpha() < 1) applesHud[static_cast<size_t>(i)]->setAlpha(1);
 
   // Follow her flight horizontally.
   if (hero->jumping)
@@ -398,6 +399,7 @@ void PlayState::update() {
   if (!_completed && !_leaving && (!hero->alive || hero->y() > lowestPlanetY + deathOffsetY)) lose();
 
   mouseClicked = false;
+  _keyTapped = false;
 
   if (QBGlobals::DEBUGGER_ENABLED && QBGlobals::game()) {
     auto& debug = QBGlobals::game()->debugSprite;
@@ -589,6 +591,7 @@ void PlayState::listenForKeys() {
 
 void PlayState::onKey(int keyCode) {
   if (keyCode == platform::Key::Space || keyCode == platform::Key::Enter) {
+    if (_tapsOn) _keyTapped = true;
     mouseClick();
   } else if (keyCode == platform::Key::Escape) {
     if (paused())
@@ -605,6 +608,7 @@ void PlayState::mouseClick(platform::Event*) {
 void PlayState::pauseHandler(platform::Event*) {
   if (!pauseButton || !pauseButton->visible() || _completed || _leaving || _broken) return;
   mouseClicked = false;
+  _keyTapped = false;
   pauseMenu->setVisible(true);
   pauseButton->setVisible(false);
   isPlaying = false;
@@ -613,6 +617,7 @@ void PlayState::pauseHandler(platform::Event*) {
 void PlayState::endPauseHandler(platform::Event*) {
   if (!paused() || _leaving) return;
   mouseClicked = false;
+  _keyTapped = false;
   pauseMenu->setVisible(false);
   pauseButton->setVisible(true);
   isPlaying = true;

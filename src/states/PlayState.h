@@ -248,6 +248,8 @@ class PlayState : public QBState {
   bool _broken = false;
   long _brokenSteps = 0;
   bool _tapsOn = false;
+  // The latched tap came (also) from Space or Enter, which the pause button's filter spares.
+  bool _keyTapped = false;
   long _steps = 0;
 
  private:

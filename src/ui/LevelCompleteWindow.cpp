@@ -92,6 +92,8 @@ LevelCompleteWindow::LevelCompleteWindow() {
 
 LevelCompleteWindow::~LevelCompleteWindow() {
   if (_timeline) _timeline->kill();
+  // A count cut short (its timeline killed) must not leave the loop playing.
+  stopFlowerSound();
 }
 
 std::string LevelCompleteWindow::flowersShown() const { return flowersText->text(); }
@@ -112,9 +114,8 @@ void LevelCompleteWindow::show(int totalFlowers, int collectedFlowers, int rabbi
 
   _tempFlowers = 0;
   setTempFlowers(0);
-  // The sound manager cannot stop one sound without stopping the music, so the counting
-  // sound is played once rather than looped until the count ends.
-  if (_collectedFlowers > 0) platform::SoundManager::instance().play("flower");
+  // The counting sound loops while the count runs; checkRabbit ends it.
+  if (_collectedFlowers > 0) _flowerSound = platform::SoundManager::instance().play("flower", 1, true);
 
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
   _timeline = platform::Timeline::create({.owner = self});
@@ -145,7 +146,13 @@ void LevelCompleteWindow::show(int totalFlowers, int collectedFlowers, int rabbi
   _timeline->addCallback([this] { showButtons(); }, buttonsAt);
 }
 
+void LevelCompleteWindow::stopFlowerSound() {
+  platform::SoundManager::instance().stop(_flowerSound);
+  _flowerSound = platform::NO_SOUND;
+}
+
 void LevelCompleteWindow::checkRabbit() {
+  stopFlowerSound();
   if (_rabbits <= 0) return;
   rabbit2->setVisible(false);
   rabbit1->setVisible(true);

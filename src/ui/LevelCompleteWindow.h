@@ -5,11 +5,12 @@
 // origin at (185, 10), less the narrow-screen shift).
 //
 // The reveal runs on one timeline (the tween clock, real time) from show():
-//   0             counting 0 → collected, 0.05 s per flower, linear
+//   0             counting 0 → collected, 0.05 s per flower, linear, "flower" looping
 //   C = 0.05 × collected   "rabbit": the hop when the rabbit was caught (up 15 over 0.4 s and back)
 //   C + 1         "apples": apple 1, then apple 2 at + 0.5 s and apple 3 at + 1 s as gathered
 //   C + 1 + 0.7 × max(apples, 0)   "buttons": all four fade in over 0.5 s (none after level 60)
 #include "engine/QBBasic.h"
+#include "platform/audio/AudioBackend.h"
 
 #include <memory>
 #include <string>
@@ -54,7 +55,7 @@ class LevelCompleteWindow : public QBBasic {
   // heroine counts them. Counts outside their ranges are clamped. Runs once; later calls do
   // nothing.
   void show(int totalFlowers, int collectedFlowers, int rabbits, int apples);
-  // Steps of the reveal; the timeline calls them.
+  // Steps of the reveal; the timeline calls them. checkRabbit also ends the counting sound.
   void showButtons();
   void checkRabbit();
   void showAppleSequence(const std::shared_ptr<platform::Bitmap>& full,
@@ -70,6 +71,7 @@ class LevelCompleteWindow : public QBBasic {
 
  private:
   void setTempFlowers(double v);
+  void stopFlowerSound();
 
   int _totalFlowers = 0;
   int _collectedFlowers = 0;
@@ -79,4 +81,6 @@ class LevelCompleteWindow : public QBBasic {
   bool _shown = false;
   bool _buttonsShown = false;
   std::shared_ptr<platform::Timeline> _timeline;
+  // The looping "flower" sound while the count runs.
+  platform::SoundHandle _flowerSound = platform::NO_SOUND;
 };

@@ -72,6 +72,27 @@ TEST_F(WindowBackendTest, MouseTouchKeysAndFocusReachTheStageInStageUnits) {
                                       "up 600,240", "key 0,0 key 81", "deactivate 0,0", "activate 0,0"}));
 }
 
+TEST_F(WindowBackendTest, TheInputHookPutsItsFramesInPlaceOfTheWindowsAndCanEndTheRun) {
+  // A replay's frames: the window's own clicks are left out, the hook's arrive in order.
+  const std::vector<FrameInput> frames = {
+      {16, {InputEvent::pointerDown(125, 125), InputEvent::pointerUp(125, 125)}},
+      {17, {InputEvent::key('Q')}},
+  };
+  size_t next = 0;
+  wb->setInputHook([&](FrameInput& in) {
+    if (next >= frames.size()) return false;
+    in = frames[next++];
+    return true;
+  });
+  std::vector<FrameInput> recorded;
+  wb->setInputRecorder([&](const FrameInput& in) { recorded.push_back(in); });
+  synthetic::mouseButton(700, 700, true);
+  synthetic::mouseButton(700, 700, false);
+  EXPECT_EQ(wb->run(10), 2) << "the run ends when the hook has no frame left";
+  EXPECT_EQ(recorded, frames);
+  EXPECT_EQ(log, (std::vector<std::string>{"down 125,125", "up 125,125", "click 125,125", "key 0,0 key 81"}));
+}
+
 TEST_F(WindowBackendTest, RunEndsOnQuitOrWhenTheApplicationAsksToLeave) {
   EXPECT_EQ(&Host::current(), &wb->host());
   EXPECT_EQ(wb->run(3), 3);

@@ -93,6 +93,28 @@ TEST_F(CrawlerTest, InstantCrawlReachesTheFirstWholeStepOutOfTheDisc) {
   }
 }
 
+TEST_F(CrawlerTest, InstantCrawlStandsAtTheRadiusRoundedUpAtEveryAngle) {
+  // Whole radii put the last step on the circle itself, where rounding used to decide; the
+  // centres are ones whose coordinates do not come out even.
+  struct Case {
+    double diameter, x, y;
+  };
+  const Case cases[] = {{140, 1234.5, 377.1}, {160, -50, 20}, {200, 0.3, 999.7}, {145, 811.9, -42.25}};
+  for (const Case& c : cases) {
+    auto planet = std::make_shared<Planet>(c.diameter, 0, c.x, c.y);
+    const double expected = std::ceil(c.diameter / 2);
+    int wrong = 0;
+    for (int direction = 0; direction < 360; ++direction) {
+      PlanetCrawler crawler(nullptr, planet, direction);
+      crawler.centerOnPlanet();
+      crawler.instantCrawl();
+      const double height = QBUtils::getDistanceXY(c.x, c.y, crawler.x(), crawler.y());
+      if (std::abs(height - expected) > 1e-9) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "diameter " << c.diameter << " at (" << c.x << ", " << c.y << ")";
+  }
+}
+
 TEST_F(CrawlerTest, OnlyEnabledLivingBoundsKeepACrawlerOnItsPlanet) {
   auto planet = std::make_shared<Planet>(145);
   struct Case {

@@ -82,7 +82,7 @@ class EngineFixture : public ::testing::Test {
   // One display frame `ms` after the previous one.
   void frame(uint64_t ms) {
     host.now += ms;
-    stage->enterFrame();
+    stage->enterFrame(static_cast<uint32_t>(ms));
   }
 
   // The engine's wiring to the animation clock and the factory cache, put back after a

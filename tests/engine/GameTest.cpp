@@ -259,7 +259,6 @@ TEST_F(GameTest, ResetGameBuildsAFreshInitialStateWithANewSeed) {
 }
 
 TEST_F(GameTest, ResetStateRemakesTheCurrentStatesType) {
-  QBUtils::registerClass<OtherState>();
   startGame();
   frame(16);
   auto initial = current();
@@ -268,6 +267,7 @@ TEST_F(GameTest, ResetStateRemakesTheCurrentStatesType) {
   EXPECT_NE(current(), initial);
   EXPECT_EQ(current()->label, "initial");
 
+  // A state switched to by its own type can be reset without registering it.
   QBGlobals::switchState(std::make_shared<OtherState>());
   frame(16);
   auto other = current();
@@ -276,7 +276,8 @@ TEST_F(GameTest, ResetStateRemakesTheCurrentStatesType) {
   EXPECT_NE(current(), other);
   EXPECT_NE(std::dynamic_pointer_cast<OtherState>(current()), nullptr);
 
-  QBGlobals::switchState(std::make_shared<UnregisteredState>());
+  // One handed over as a plain state, of a type nobody registered, cannot.
+  QBGlobals::switchState(std::shared_ptr<QBState>(std::make_shared<UnregisteredState>()));
   frame(16);
   EXPECT_THROW(QBGlobals::resetState(), std::logic_error);
 }
@@ -375,6 +376,21 @@ TEST_F(FocusTest, TwoLossesWithoutRegainExitOnce) {
   platform::Tweens::advance(201);  // the first exit falls due and cancels the second
   EXPECT_EQ(host.exits, 1);
   platform::Tweens::advance(300);
+  EXPECT_EQ(host.exits, 1);
+}
+
+TEST_F(FocusTest, StoppingEveryTweenKeepsThePendingExit) {
+  // A level's end (or a cutscene's) stops every tween and delayed call of the game at once.
+  stage->deactivate();
+  platform::Tweens::killAll();
+  platform::Tweens::advance(301);
+  EXPECT_EQ(host.exits, 1);
+
+  // Regaining focus still cancels it.
+  stage->deactivate();
+  platform::Tweens::killAll();
+  stage->activate();
+  platform::Tweens::advance(301);
   EXPECT_EQ(host.exits, 1);
 }
 

@@ -206,7 +206,7 @@ TEST_F(ReplayTest, ARecordedSessionReplaysToTheSameResult) {
   EXPECT_NE(shifted, recorded);
 }
 
-TEST_F(ReplayTest, AWindowSessionRecordsEveryFrameAndReplaysHeadlessToTheSameResult) {
+TEST_F(ReplayTest, AWindowSessionRecordsEveryFrameAndReplaysInAWindowOrHeadlessToTheSameResult) {
   const std::string log = (logs.path() / "window.log").string();
   std::string recorded, err;
   ASSERT_EQ(
@@ -223,8 +223,10 @@ TEST_F(ReplayTest, AWindowSessionRecordsEveryFrameAndReplaysHeadlessToTheSameRes
 
   std::string replayed;
   ASSERT_EQ(run(options({"--replay", log}), replayed, err), LAUNCH_OK) << err;
-  EXPECT_EQ(replayed, recorded);
-  EXPECT_NE(err.find("runs headless"), std::string::npos) << "a replay asked for in a window says so";
+  EXPECT_EQ(replayed, recorded) << "played back in a window";
+  EXPECT_EQ(err, "");
+  ASSERT_EQ(run(options({"--headless", "--replay", log}), replayed, err), LAUNCH_OK) << err;
+  EXPECT_EQ(replayed, recorded) << "and headless";
 }
 
 TEST_F(ReplayTest, AReplayOfABadLogExitsWithCode2AndSaysWhere) {

@@ -77,8 +77,16 @@ TEST_F(PanelTest, TheRevealCountsTheFlowersThenTheRabbitThenTheApplesThenTheButt
     auto w = std::make_shared<LevelCompleteWindow>();
     backend->stage().addChild(w);
     _now = 0;
+    platform::SoundManager::instance().play("music-game-end");
     w->show(c.total, c.collected, c.rabbits, c.apples);
     EXPECT_EQ(w->flowersShown(), "0/" + std::to_string(c.total));
+    // The count's sound loops while the count runs.
+    auto flowerLoops = [&] {
+      const auto& now = backend->audio()->playing();
+      return std::any_of(now.begin(), now.end(), [](const auto& p) { return p.name == "flower" && p.loop; });
+    };
+    EXPECT_EQ(flowerLoops(), c.collected > 0);
+    double flowerHeard = -1;
     ASSERT_TRUE(w->timeline());
     EXPECT_NEAR(*w->timeline()->labelTime("rabbit"), c.rabbitAt, 1e-9);
     EXPECT_NEAR(*w->timeline()->labelTime("apples"), c.applesAt, 1e-9);
@@ -109,7 +117,17 @@ TEST_F(PanelTest, TheRevealCountsTheFlowersThenTheRabbitThenTheApplesThenTheButt
         }
       }
       biggestApple = std::max(biggestApple, w->apple1a->scaleX());
+      if (flowerLoops()) flowerHeard = _now;
     }
+    // and stops with it; the music plays on.
+    if (c.collected > 0) {
+      EXPECT_NEAR(flowerHeard, c.rabbitAt - 0.01, 0.011);
+    } else {
+      EXPECT_EQ(flowerHeard, -1);
+    }
+    const auto& playing = backend->audio()->playing();
+    EXPECT_TRUE(std::any_of(playing.begin(), playing.end(),
+                            [](const auto& p) { return p.name == "music-game-end"; }));
     EXPECT_TRUE(sawHalfway) << "a linear count in whole numbers";
     EXPECT_NEAR(counterDone, std::max(c.rabbitAt, 0.01), 0.011);
     EXPECT_EQ(w->rabbit2->visible(), c.rabbits == 0);

@@ -37,14 +37,16 @@ struct RecordCase {
   int bestApples, bestRabbits, bestFlowers;  // before the run
   int apples, rabbits, flowers;              // in the record after it
   const char* counter;                       // the window's flower counter
+  int gathered;                              // apples of this run
 };
 
 TEST_F(CompletionTest, TheRecordKeepsTheBestCountsAndTheFlowerMarkAndIsSavedBeforeTheWindowShows) {
   const RecordCase cases[] = {
-      {"climb.json", 0, 0, 0, 1, 1, 1, "1/1"},           // everything gathered
-      {"climbBare.json", 3, 1, 1, 3, 1, 1, "0/1"},       // a worse run leaves the best in place
-      {"climbBare.json", 0, 0, 0, 0, 0, 0, "0/1"},       // a flower missed: no mark
-      {"climbNoFlowers.json", 0, 0, 0, 0, 0, 1, "0/0"},  // no flowers: the mark is earned
+      {"climb.json", 0, 0, 0, 1, 1, 1, "1/1", 1},           // everything gathered
+      {"climbBare.json", 3, 1, 1, 3, 1, 1, "0/1", 0},       // a worse run leaves the best in place
+      {"climbBare.json", 0, 0, 0, 0, 0, 0, "0/1", 0},       // a flower missed: no mark
+      {"climbNoFlowers.json", 0, 0, 0, 0, 0, 1, "0/0", 0},  // no flowers: the mark is earned
+      {"climbTwoApples.json", 0, 0, 0, 2, 1, 1, "1/1", 2},  // two apples in one step
   };
   for (const RecordCase& c : cases) {
     SCOPED_TRACE(c.fixture);
@@ -79,8 +81,8 @@ TEST_F(CompletionTest, TheRecordKeepsTheBestCountsAndTheFlowerMarkAndIsSavedBefo
     EXPECT_EQ(state->levelComplete->flowersShown(), c.counter);
     EXPECT_TRUE(runUntil([&] { return state->levelComplete->buttonsShown(); }, 200));
     EXPECT_EQ(PlayState::LAST_RUN.complete, true);
-    // The head-up apples light one per apple gathered (one in climb.json).
-    EXPECT_EQ(PlayState::LAST_RUN.apples, std::string(c.fixture) == "climb.json" ? 1 : 0);
+    // The head-up apples light one per apple gathered, also two taken in the same step.
+    EXPECT_EQ(PlayState::LAST_RUN.apples, c.gathered);
     for (int i = 0; i < 3; ++i)
       EXPECT_EQ(state->applesHud[static_cast<size_t>(i)]->alpha(), i < PlayState::LAST_RUN.apples ? 1 : 0.25);
     // The last planet glides to the middle of the screen at full size in 2 s.

@@ -72,6 +72,19 @@ class LeavingTest : public PlayTest {
   }
 };
 
+TEST_F(PlayTest, ThePlayStateResetsToAFreshRunOfItsLevel) {
+  auto state = startLevel(0, playtest::fixture("camera.json"));
+  frames(30);
+  ASSERT_NO_THROW(QBGlobals::resetState());
+  EXPECT_EQ(play(), state) << "the reset waits for the next step";
+  frames(1);
+  auto fresh = play();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh, state);
+  EXPECT_EQ(fresh->levelString, state->levelString);
+  EXPECT_EQ(Defines::CURRENTLEVEL, 0);
+}
+
 TEST_F(LeavingTest, ContinueGoesToTheNextLevelWithTheGameMusic) {
   auto state = complete(0);
   EXPECT_EQ(Defines::CURRENTLEVEL, 1);

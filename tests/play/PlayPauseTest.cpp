@@ -111,6 +111,21 @@ TEST_F(PauseTest, ATapOnThePauseButtonNeverMakesHerJump) {
   EXPECT_TRUE(state->hero->jumping);
 }
 
+TEST_F(PauseTest, SpaceAndEnterTapWhileThePointerRestsOnThePauseButton) {
+  auto [px, py] = centreOf(*state->pauseButton);
+  for (int key : {platform::Key::Space, platform::Key::Enter}) {
+    SCOPED_TRACE(key);
+    state = startLevel(0, playtest::fixture("camera.json"));
+    ASSERT_TRUE(runUntil([&] { return !state->hero->preparing; }, 60));
+    backend->pointerMove(px, py);
+    frames(1);
+    backend->key(key);
+    frames(1);
+    EXPECT_TRUE(state->hero->jumping) << "the key is a tap wherever the pointer is";
+    EXPECT_FALSE(state->paused());
+  }
+}
+
 TEST_F(PauseTest, EscapePausesAndResumesAndSpaceIsATap) {
   ASSERT_TRUE(runUntil([&] { return !state->hero->preparing; }, 60));
   backend->key(platform::Key::Escape);

@@ -1,11 +1,19 @@
 // The proof sessions of data/replays (see its README): every level that ships has a winning
 // session and a full one; replayed headless through the real game and the shipped data, each
-// completes its level with its counts, and the record it saves says so.
+// completes its level with its counts, and the record it saves says so; and played with long
+// frames (50 and 200 ms) on a machine whose clock runs ahead of the frames' recorded time, a
+// session replays to the steps and result it was played with.
 #include "Defines.h"
 #include "GameLaunch.h"
+#include "Main.h"
 #include "levels/LevelCheck.h"
 #include "levels/WorldData.h"
+#include "platform/Host.h"
+#include "platform/Random.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/display/Stage.h"
 #include "platform/store/Store.h"
+#include "platform/tween/Tweens.h"
 #include "plugins/GameStats.h"
 #include "plugins/SharedObjectSaver.h"
 #include "states/PlayState.h"
@@ -17,6 +25,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -252,6 +262,78 @@ TEST_F(SessionReplayTest, WithoutItsTapsNoSessionWins) {
   const Result still = parseResult(replay(logs.write("idle.log", idle.toText()), saves.str()));
   EXPECT_FALSE(still.complete);
   EXPECT_EQ(still.flowers, 0);
+}
+
+// The clock of a machine that is busy with the frame: each reading is the frame's recorded time
+// plus a lag that differs from frame to frame, as a window's clock is.
+class LaggingHost : public platform::Host {
+ public:
+  explicit LaggingHost(platform::HeadlessHost& frames) : _frames(frames) {}
+  uint64_t timerMs() const override {
+    static constexpr uint64_t kLag[] = {0, 9, 3, 14, 6, 1, 11};
+    return _frames.timerMs() + kLag[_reads++ % std::size(kLag)];
+  }
+  bool openURL(const std::string& url) override { return _frames.openURL(url); }
+  void exitApplication() override { _frames.exitApplication(); }
+  bool exitRequested() const override { return _frames.exitRequested(); }
+  void showPointer(bool visible) override { _frames.showPointer(visible); }
+
+ private:
+  platform::HeadlessHost& _frames;
+  mutable size_t _reads = 0;
+};
+
+TEST_F(SessionReplayTest, LongFramesReplayToTheStepsAndResultTheyWerePlayedWith) {
+  const auto rows = sessions();
+  ASSERT_FALSE(rows.empty());
+  std::string error;
+  auto recorded = readSessionLog(rows.front().log.string(), error);
+  ASSERT_TRUE(recorded) << error;
+  // The same taps, on a machine that now and then stalls for 50 or 200 ms.
+  SessionLog log = *recorded;
+  int longFrames = 0;
+  for (size_t i = 0; i < log.frames.size(); ++i) {
+    if (i % 31 == 17) {
+      log.frames[i].deltaMs = 200;
+    } else if (i % 9 == 4) {
+      log.frames[i].deltaMs = 50;
+    } else {
+      continue;
+    }
+    ++longFrames;
+  }
+  ASSERT_GT(longFrames, 50);
+
+  // Played live, as --record plays it.
+  testsupport::TempDir saves;
+  std::string live;
+  {
+    Defines::DATA_DIR = kData.string();
+    WorldData::reload();
+    platform::Store::setFolder(saves.str());
+    platform::seedRandom(log.seed);
+    platform::HeadlessBackend backend(log.viewportWidth, log.viewportHeight);
+    backend.setDrawEveryFrame(false);
+    LaggingHost clock(backend.host());
+    platform::Host::setCurrent(&clock);
+    auto game = std::make_shared<Main>();
+    backend.stage().addChild(game);
+    {
+      LevelStarter starter(*log.level);
+      for (const auto& f : log.frames) backend.runFrame(f);
+    }
+    live = resultLine() + "\n";
+    platform::Tweens::killAll();
+    game->removeFromParent();
+    game.reset();
+    platform::Host::setCurrent(&backend.host());
+  }
+  resetAll();
+  EXPECT_EQ(live.find("steps=0\n"), std::string::npos) << live;
+
+  // Replayed from its log.
+  testsupport::TempDir logs, replaySaves;
+  EXPECT_EQ(replay(logs.write("long-frames.log", log.toText()), replaySaves.str()), live);
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ class AudioBackend {
   virtual bool isPlaying(SoundHandle handle) const = 0;
   // Changes the effective volume of one playing sound; ignored when it no longer plays.
   virtual void setVolume(SoundHandle handle, double volume) = 0;
+  // Stops one playing sound; ignored when it no longer plays.
+  virtual void stop(SoundHandle handle) = 0;
   virtual void stopAll() = 0;
 };
 

@@ -66,6 +66,14 @@ void NullAudioBackend::setVolume(SoundHandle handle, double volume) {
     if (p.handle == handle) p.volume = volume;
 }
 
+void NullAudioBackend::stop(SoundHandle handle) {
+  auto it = std::find_if(_playing.begin(), _playing.end(),
+                         [handle](const Playing& p) { return p.handle == handle; });
+  if (it == _playing.end()) return;
+  _events.push_back({Event::Kind::Stop, it->name, 0, false, handle});
+  _playing.erase(it);
+}
+
 void NullAudioBackend::stopAll() {
   _events.push_back({Event::Kind::StopAll, {}, 0, false, NO_SOUND});
   _playing.clear();

@@ -2,8 +2,8 @@
 // The silent backend of headless runs. It checks that each file exists and starts like a WAV
 // (RIFF....WAVE) or OGG (OggS) file, so a missing sound still fails headless, and records
 // what was loaded, played and stopped, and the effective volume of every sound still
-// "playing", for tests to read. Looping sounds play until stopAll; a one-shot plays until
-// stopAll, until finish(), or until more than CHANNELS sounds play at once (the oldest
+// "playing", for tests to read. Looping sounds play until stopped; a one-shot plays until
+// stopped, until finish(), or until more than CHANNELS sounds play at once (the oldest
 // one-shot then ends, as a mixer with that many channels would have to).
 #include "platform/audio/AudioBackend.h"
 
@@ -23,9 +23,9 @@ class NullAudioBackend : public AudioBackend {
     bool ok;
   };
   struct Event {
-    enum class Kind { Play, StopAll };
+    enum class Kind { Play, Stop, StopAll };
     Kind kind;
-    std::string name;   // Play only
+    std::string name;   // Play and Stop
     double volume = 0;  // effective, Play only
     bool loop = false;  // Play only
     SoundHandle handle = NO_SOUND;
@@ -42,6 +42,8 @@ class NullAudioBackend : public AudioBackend {
   SoundHandle play(const std::string& name, double volume, bool loop) override;
   bool isPlaying(SoundHandle handle) const override;
   void setVolume(SoundHandle handle, double volume) override;
+  // Recorded only when the sound was playing.
+  void stop(SoundHandle handle) override;
   void stopAll() override;
 
   // Ends one sound as if it had played to its end.

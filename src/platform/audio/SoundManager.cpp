@@ -62,12 +62,21 @@ std::vector<std::string> SoundManager::soundNames() const {
   return names;
 }
 
-void SoundManager::play(const std::string& name, double volume, bool loop) {
-  if (!hasSound(name)) return;
+SoundHandle SoundManager::play(const std::string& name, double volume, bool loop) {
+  if (!hasSound(name)) return NO_SOUND;
   forgetEnded();
   double own = clampUnit(volume);
   SoundHandle h = _backend->play(name, own * gain(), loop);
   if (h != NO_SOUND) _started.push_back({h, own});
+  return h;
+}
+
+void SoundManager::stop(SoundHandle handle) {
+  auto it = std::find_if(_started.begin(), _started.end(),
+                         [handle](const Started& s) { return s.handle == handle; });
+  if (handle == NO_SOUND || it == _started.end()) return;
+  _backend->stop(handle);
+  _started.erase(it);
 }
 
 void SoundManager::stopAll() {

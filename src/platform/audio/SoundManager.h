@@ -1,6 +1,6 @@
 #pragma once
 // The game's sound manager: sounds registered under names, played once or looping at a
-// volume, stopped all at once, a master volume (0..1) and a separate mute flag. What really
+// volume, stopped one by one or all at once, a master volume (0..1) and a separate mute flag. What really
 // makes sound is an AudioBackend: SDL_mixer in a window, the recording null backend headless.
 //
 // A sound plays at its own volume × the master volume, or silently while muted. Sounds
@@ -32,8 +32,12 @@ class SoundManager {
   std::vector<std::string> soundNames() const;  // in registration order
 
   // Plays a registered sound at a volume 0..1 (clamped; times the master volume); loops for
-  // ever when `loop`. Unknown names are ignored.
-  void play(const std::string& name, double volume = 1, bool loop = false);
+  // ever when `loop`. Unknown names are ignored. Returns the sound's handle for stop, or
+  // NO_SOUND when nothing started.
+  SoundHandle play(const std::string& name, double volume = 1, bool loop = false);
+  // Stops one sound that play started (a loop, say), leaving the others playing; a handle that
+  // has ended, or came from before the last setBackend or stopAll, is ignored.
+  void stop(SoundHandle handle);
   void stopAll();
 
   double masterVolume() const { return _master; }

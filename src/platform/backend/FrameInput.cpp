@@ -36,7 +36,7 @@ void deliverInput(Stage& stage, const std::vector<InputEvent>& events) {
 
 void runFramePhases(Stage& stage, const FrameInput& input) {
   deliverInput(stage, input.events);
-  stage.enterFrame();
+  stage.enterFrame(input.deltaMs);
   Tweens::advance(input.deltaMs / 1000.0);
 }
 

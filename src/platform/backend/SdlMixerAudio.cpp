@@ -126,6 +126,11 @@ void SdlMixerAudio::setVolume(SoundHandle handle, double volume) {
   if (c >= 0) Mix_Volume(c, mixerVolume(volume));
 }
 
+void SdlMixerAudio::stop(SoundHandle handle) {
+  int c = channelOf(handle);
+  if (c >= 0) Mix_HaltChannel(c);
+}
+
 void SdlMixerAudio::stopAll() { Mix_HaltChannel(-1); }
 
 int SdlMixerAudio::mixerVolumeOf(SoundHandle handle) const {

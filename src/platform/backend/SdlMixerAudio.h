@@ -33,6 +33,7 @@ class SdlMixerAudio : public AudioBackend {
   SoundHandle play(const std::string& name, double volume, bool loop) override;
   bool isPlaying(SoundHandle handle) const override;
   void setVolume(SoundHandle handle, double volume) override;
+  void stop(SoundHandle handle) override;
   void stopAll() override;
 
   int channelCount() const { return static_cast<int>(_channelSound.size()); }

@@ -197,6 +197,7 @@ bool WindowBackend::runFrame() {
   _lastFrameMs = now;
   in.events = pumpEvents();
   if (_quit) return false;
+  if (_hook && !_hook(in)) return false;
   if (_recorder) _recorder(in);
   runFramePhases(*_stage, in);
   ++_frames;

@@ -2,8 +2,8 @@
 // The game in a window: a resizable, high-DPI-aware SDL window whose drawable pixels the stage
 // is stretched to, mouse and touch as one pointer, keys, focus, frames paced to the stage's
 // frame rate (vsync off), SDL_mixer sound (silent when no device opens), a hand cursor over
-// buttons. Each frame: pump input, EnterFrame, tween clock by the real frame time, draw,
-// present, wait for the next frame's time.
+// buttons. Each frame: pump input (or take the input hook's), EnterFrame, tween clock by the
+// frame's time, draw, present, wait for the next frame's time.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,6 +49,11 @@ class WindowBackend {
   // Called with every frame's input just before the frame runs: a session recorder. A
   // headless backend given the same inputs (HeadlessBackend::runFrame) replays the session.
   void setInputRecorder(std::function<void(const FrameInput&)> recorder) { _recorder = std::move(recorder); }
+  // Called with every frame's input (the timer's advance and the window's events) before the
+  // recorder and the frame see it. It may put other input in its place: a replay hands over
+  // the log's next frame, so the window plays the session at its own pace. Returning false
+  // ends the run instead of running the frame.
+  void setInputHook(std::function<bool(FrameInput&)> hook) { _hook = std::move(hook); }
 
   // Draws the stage as it is now and writes it as a PNG; throws std::runtime_error naming the
   // file.
@@ -67,6 +72,7 @@ class WindowBackend {
   WindowHost _host;
   RenderList _list;
   std::function<void(const FrameInput&)> _recorder;
+  std::function<bool(FrameInput&)> _hook;
   SDL_Cursor* _arrow = nullptr;
   SDL_Cursor* _hand = nullptr;
   bool _handShown = false;

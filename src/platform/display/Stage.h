@@ -2,6 +2,7 @@
 // The root of the display tree: a logical area (800 x 480 in this game) shown in a window of
 // some pixel size by a scale mode. Backends feed it pointer, key and focus input in window
 // pixels or stage units and ask it for each frame's render list.
+#include <cstdint>
 #include <memory>
 
 #include "platform/display/DisplayObject.h"
@@ -45,7 +46,10 @@ class Stage : public DisplayObject {
   // The screen's resolution in pixels, as the backend reports it.
   int screenWidth() const { return _screenW; }
   int screenHeight() const { return _screenH; }
-  void setScreenResolution(int w, int h) { _screenW = w; _screenH = h; }
+  void setScreenResolution(int w, int h) {
+    _screenW = w;
+    _screenH = h;
+  }
 
   // Pointer input in stage units. A touch and a mouse are one pointer.
   void pointerMove(double sx, double sy);
@@ -66,8 +70,16 @@ class Stage : public DisplayObject {
   void deactivate();
   bool active() const { return _active; }
 
-  // One display frame: EnterFrame to every listener.
-  void enterFrame() { DisplayObject::dispatchEnterFrame(); }
+  // One display frame, `elapsedMs` after the previous one as the backend recorded it: the frame
+  // clock moves on, then EnterFrame reaches every listener.
+  void enterFrame(uint32_t elapsedMs) {
+    _frameTimeMs += elapsedMs;
+    DisplayObject::dispatchEnterFrame();
+  }
+  // The frame clock, ms: the sum of every frame's recorded advance. The game's steps run by it
+  // (as the tween clock runs by the same advances), never by a timer read during the frame, so
+  // a session replayed from its log takes the same steps.
+  uint64_t frameTimeMs() const { return _frameTimeMs; }
   // The frame's drawing in window pixels.
   void render(RenderList& out) const;
 
@@ -80,6 +92,7 @@ class Stage : public DisplayObject {
   double _stageWidth, _stageHeight;
   ScaleMode _scaleMode = ScaleMode::ExactFit;
   double _frameRate = 60;
+  uint64_t _frameTimeMs = 0;
   int _viewportW, _viewportH;
   int _screenW, _screenH;
   Matrix _view;

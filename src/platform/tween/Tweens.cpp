@@ -119,7 +119,13 @@ void Tweens::killAll() {
   TweenClock& clock = TweenClock::get();
   // Kill callbacks may not make new items, but index over a copy of the size regardless.
   const size_t count = clock.items.size();
-  for (size_t i = 0; i < count; ++i) clock.items[i]->kill();
+  for (size_t i = 0; i < count; ++i) {
+    TweenItem* a = clock.items[i].get();
+    if (auto* call = dynamic_cast<DelayedCall*>(a);
+        call && call->_outlivesKillAll && (!call->_hasOwner || !call->_owner.expired()))
+      continue;
+    a->kill();
+  }
   clock.needsSweep = true;
   if (clock.canSweep()) clock.sweep();
 }
@@ -148,6 +154,7 @@ DelayedCall::Ptr Tweens::delayedCall(double delay, std::function<void()> fn, Del
   call->_key = std::move(options.key);
   call->_hasOwner = !isEmpty(options.owner);
   call->_owner = std::move(options.owner);
+  call->_outlivesKillAll = options.outlivesKillAll;
   if (!call->_fn) call->_state = TweenItem::State::Killed;
   TweenClock::get().attach(call);
   return call;

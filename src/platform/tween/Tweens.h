@@ -30,6 +30,9 @@ struct DelayedCallOptions {
   std::string key{};
   // What `fn` calls into. When given and gone, the call is dropped without running.
   std::weak_ptr<void> owner{};
+  // Spared by Tweens::killAll, for the application's own calls that no screen's stop may drop
+  // (the exit after a long focus loss); kill and killDelayedCalls still cancel it.
+  bool outlivesKillAll = false;
 };
 
 class DelayedCall final : public TweenItem {
@@ -52,6 +55,7 @@ class DelayedCall final : public TweenItem {
   std::string _key;
   std::weak_ptr<void> _owner;
   bool _hasOwner = false;
+  bool _outlivesKillAll = false;
 
   friend class Tweens;
   friend struct detail::TweenClock;
@@ -70,7 +74,8 @@ class Tweens {
   static double timeScale();
 
   // Kills every tween, timeline and delayed call now on the clock, firing nothing, leaving
-  // every value where it is. What a callback makes after calling it survives.
+  // every value where it is, except the delayed calls made with `outlivesKillAll` whose owner
+  // (if they were given one) still lives. What a callback makes after calling it survives.
   static void killAll();
   // Kills every tween of `node`, also on timelines.
   static void killTweensOf(const DisplayObject* node);
