@@ -3,6 +3,7 @@
 #include "Defines.h"
 #include "Main.h"
 #include "engine/QBGlobals.h"
+#include "levels/LevelCheck.h"
 #include "levels/WorldData.h"
 #include "platform/Random.h"
 #include "platform/audio/SoundManager.h"
@@ -18,6 +19,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -108,6 +110,19 @@ class LogReader {
       if (ended) {
         fail(lineNo, "text after 'end'");
         return std::nullopt;
+      }
+      // The level file's path is the rest of its line, spaces and all.
+      if (line.starts_with("levelfile ") || line == "levelfile") {
+        if (!log.frames.empty()) {
+          fail(lineNo, "'levelfile' after the first frame");
+          return std::nullopt;
+        }
+        if (!log.levelFile.empty()) {
+          fail(lineNo, "'levelfile' given twice");
+          return std::nullopt;
+        }
+        if (!readLevelFileItem(line, lineNo, log)) return std::nullopt;
+        continue;
       }
       std::vector<std::string_view> f = splitFields(line);
       for (std::string_view field : f)
@@ -204,6 +219,21 @@ class LogReader {
       log.viewportWidth = *w;
       log.viewportHeight = *h;
     }
+    return true;
+  }
+
+  bool readLevelFileItem(std::string_view line, int lineNo, SessionLog& log) {
+    std::string_view rest = line.substr(std::min(line.size(), sizeof("levelfile")));
+    const size_t sp = rest.find(' ');
+    const std::string_view hash = rest.substr(0, sp);
+    const std::string_view path = sp == std::string_view::npos ? std::string_view() : rest.substr(sp + 1);
+    uint64_t value = 0;
+    auto [end, ec] = std::from_chars(hash.data(), hash.data() + hash.size(), value, 16);
+    if (hash.size() != 16 || ec != std::errc() || end != hash.data() + hash.size())
+      return fail(lineNo, "'levelfile' wants the level text's hash (16 hex digits) and the file's path");
+    if (path.empty()) return fail(lineNo, "'levelfile' names no file");
+    log.levelFileHash = value;
+    log.levelFile = std::string(path);
     return true;
   }
 
@@ -315,7 +345,41 @@ void playOn(Backend& backend, const LaunchOptions& o, const std::optional<int>& 
   game.reset();
 }
 
+// Reads and checks a --level-file level; on a fault writes why on `err` and returns empty.
+std::optional<std::string> readCheckedLevelFile(const std::string& path, std::ostream& err) {
+  std::optional<std::string> text = WorldData::readLevelFile(path);
+  if (!text) {
+    std::error_code ec;
+    err << "wickfen: " << path
+        << (std::filesystem::exists(path, ec) ? ": cannot be read\n" : ": no such level file\n");
+    return std::nullopt;
+  }
+  LevelResult checked = LevelParser::parse(*text, path);
+  if (!checked.ok()) {
+    err << "wickfen: the level file cannot be played:\n" << checked.describe();
+    return std::nullopt;
+  }
+  return text;
+}
+
+// Takes the level file off the play state when the session ends, however it ends.
+struct LevelFileInUse {
+  LevelFileInUse() = default;
+  LevelFileInUse(const LevelFileInUse&) = delete;
+  LevelFileInUse& operator=(const LevelFileInUse&) = delete;
+  ~LevelFileInUse() { PlayState::clearLevelFile(); }
+};
+
 }  // namespace
+
+uint64_t levelTextHash(std::string_view text) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
 
 // --- SessionLog ---
 
@@ -323,6 +387,11 @@ std::string SessionLog::header() const {
   std::string h = std::string(MAGIC) + " " + std::to_string(VERSION) + "\n";
   h += "seed " + std::to_string(seed) + "\n";
   h += "level " + (level ? std::to_string(*level) : std::string("none")) + "\n";
+  if (!levelFile.empty()) {
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(levelFileHash));
+    h += "levelfile " + std::string(hash) + " " + levelFile + "\n";
+  }
   h += "viewport " + std::to_string(viewportWidth) + " " + std::to_string(viewportHeight) + "\n";
   return h;
 }
@@ -438,6 +507,8 @@ const std::vector<platform::ExtraFlag>& gameFlags() {
   static const std::vector<platform::ExtraFlag> flags{
       {"--level", platform::ExtraFlag::Arity::One,
        "--level N           start global level N (0 to 59) at once"},
+      {"--level-file", platform::ExtraFlag::Arity::One,
+       "--level-file FILE   play the level in FILE at once (as level --level N, default 0)"},
       {"--record", platform::ExtraFlag::Arity::One,
        "--record FILE       write the session's input log to FILE"},
       {"--replay", platform::ExtraFlag::Arity::One,
@@ -459,6 +530,7 @@ std::optional<LaunchOptions> launchOptions(const platform::Options& options, std
     }
     o.level = level;
   }
+  if (const auto* v = options.values("--level-file"); v && !v->empty()) o.levelFile = v->front();
   if (const auto* v = options.values("--record"); v && !v->empty()) o.recordFile = v->front();
   if (const auto* v = options.values("--replay"); v && !v->empty()) o.replayFile = v->front();
   if (!o.recordFile.empty() && !o.replayFile.empty()) {
@@ -467,6 +539,14 @@ std::optional<LaunchOptions> launchOptions(const platform::Options& options, std
   }
   if (o.level && !o.replayFile.empty()) {
     error = "--level cannot be used with --replay: the log names its level";
+    return std::nullopt;
+  }
+  if (o.levelFile.find_first_of("\r\n") != std::string::npos) {
+    error = "--level-file wants a path without line breaks";
+    return std::nullopt;
+  }
+  if (!o.levelFile.empty() && !o.replayFile.empty()) {
+    error = "--level-file cannot be used with --replay: the log names its level file";
     return std::nullopt;
   }
   return o;
@@ -507,11 +587,33 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
   Defines::DATA_DIR = dataDir;
   WorldData::reload();
 
+  // A level file plays in place of the catalogue's level: the recorded one on a replay, which
+  // must be the same text as when the session was recorded.
+  LevelFileInUse levelFileGuard;
+  std::string levelFile = replay ? replay->levelFile : o.levelFile;
+  uint64_t levelFileHash = 0;
+  if (!levelFile.empty()) {
+    std::optional<std::string> text = readCheckedLevelFile(levelFile, err);
+    if (!text) return replay ? LAUNCH_BAD_LOG : LAUNCH_FAILED;
+    levelFileHash = levelTextHash(*text);
+    if (replay && levelFileHash != replay->levelFileHash) {
+      err << "wickfen: " << o.replayFile << ": the level file " << levelFile
+          << " has changed since the session was recorded\n";
+      return LAUNCH_BAD_LOG;
+    }
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(levelFile, ec);
+    if (!ec) levelFile = absolute.string();
+    PlayState::setLevelFile(levelFile, std::move(*text));
+  }
+
+  // Replays and level files never touch the player's progress, unless a folder is given.
   std::unique_ptr<ScratchFolder> scratch;
-  if (replay && p.saveDir.empty()) {
+  if ((replay || !levelFile.empty()) && p.saveDir.empty()) {
     scratch = std::make_unique<ScratchFolder>();
     if (scratch->str().empty()) {
-      err << "wickfen: cannot make a save folder for the replay (give one with --save-dir)\n";
+      err << "wickfen: cannot make a save folder for the " << (replay ? "replay" : "level file")
+          << " (give one with --save-dir)\n";
       return LAUNCH_FAILED;
     }
     platform::Store::setFolder(scratch->str());
@@ -524,6 +626,11 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
   SessionLog header;
   header.seed = replay ? replay->seed : freshSeed();
   header.level = replay ? replay->level : o.level;
+  if (!levelFile.empty()) {
+    if (!header.level) header.level = 0;
+    header.levelFile = levelFile;
+    header.levelFileHash = levelFileHash;
+  }
   platform::seedRandom(header.seed);
 
   SessionRecorder recorder;

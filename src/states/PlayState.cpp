@@ -3,10 +3,18 @@
 #include "Defines.h"
 #include "ResourceData.h"
 #include "elements/Apple.h"
+#include "elements/Bees.h"
+#include "elements/BlackWidow.h"
+#include "elements/CloudTrigger.h"
 #include "elements/Coin.h"
+#include "elements/Crow.h"
+#include "elements/Dust.h"
+#include "elements/Ghost.h"
 #include "elements/Hero.h"
 #include "elements/Planet.h"
 #include "elements/Rabbit.h"
+#include "elements/ScreenClouds.h"
+#include "elements/Wolf.h"
 #include "engine/QBGame.h"
 #include "engine/QBGlobals.h"
 #include "engine/QBGroup.h"
@@ -18,6 +26,7 @@
 #include "levels/LevelCheck.h"
 #include "levels/LevelData.h"
 #include "levels/WorldData.h"
+#include "platform/Random.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Shape.h"
@@ -32,6 +41,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -65,6 +75,13 @@ constexpr double kPulseScale = 1.2;
 constexpr double kPulseSeconds = 0.1;
 // How long a level that cannot be played is announced before the game goes back: steps.
 constexpr long kBrokenLevelSteps = 180;
+// How fast a ghost rises out of its shadow planet, units per second.
+constexpr double kGhostCrawlVelocity = 500;
+
+std::optional<PlayState::LevelFile>& levelFileSlot() {
+  static std::optional<PlayState::LevelFile> file;
+  return file;
+}
 
 // The one-picture armature of a world's background, far (layer 1) or near (layer 2).
 std::shared_ptr<QBArmature> worldBackground(int world, int layer) {
@@ -110,6 +127,14 @@ void PlayState::startLevel(int level) {
   QBGlobals::switchState(std::make_shared<PlayState>());
 }
 
+void PlayState::setLevelFile(std::string path, std::string text) {
+  levelFileSlot() = LevelFile{std::move(path), std::move(text)};
+}
+
+void PlayState::clearLevelFile() { levelFileSlot().reset(); }
+
+const PlayState::LevelFile* PlayState::levelFile() { return levelFileSlot() ? &*levelFileSlot() : nullptr; }
+
 std::shared_ptr<PlayState> PlayState::current() {
   return std::dynamic_pointer_cast<PlayState>(QBGlobals::state());
 }
@@ -146,8 +171,9 @@ void PlayState::initializeGame() {
   if (level < 0 || level >= LEVEL_COUNT || world != level / Defines::LEVELS_PER_WORLD) {
     _loadError = "no level " + std::to_string(level) + " in world " + std::to_string(world);
   } else {
-    levelName = WorldData::currentLevelPath();
-    levelString = WorldData::currentLevelText();
+    const LevelFile* file = levelFile();
+    levelName = file ? file->path : WorldData::currentLevelPath();
+    levelString = file ? file->text : WorldData::currentLevelText();
     LevelResult parsed = LevelParser::parse(levelString, levelName);
     if (parsed.ok())
       data = std::move(parsed.level);
@@ -226,7 +252,9 @@ void PlayState::initializeGame() {
   levelComplete->setPosition(185, 10);
   levelComplete->setVisible(false);
 
-  // The screen clouds join uiLayer here once ScreenClouds exists.
+  // The smoke, above the whole head-up display.
+  screenClouds = std::make_shared<ScreenClouds>();
+  uiLayer->addChild(screenClouds);
 
   // Buttons. The listeners sit on the state's own nodes and reach it weakly.
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
@@ -248,7 +276,7 @@ void PlayState::initializeGame() {
 
   // Hint picture of the first levels, in world coordinates.
   for (const Hint& hint : kHints) {
-    if (hint.level != level) continue;
+    if (hint.level != level || levelFile()) continue;
     tutoImage = std::make_shared<QBSpriteBitmap>(ResourceData::getBitmap(hint.picture));
     tutoImage->setScale(kHintScale);
     tutoImage->setPosition(hint.x, hint.y);
@@ -318,8 +346,26 @@ void PlayState::buildLevel(const LevelData& level) {
     apple->setY(a.y);
     addElement(apple, itemGroup);
   }
-  // Wolves, crows, bees (in no set), black widows and smoke triggers follow here, in that
-  // order, once their classes exist.
+  // Walking creatures, bees and smoke bombs. Planet indices were checked with the level.
+  auto planetAt = [this](int index) { return planets[static_cast<size_t>(index)]; };
+  for (const WolfData& w : level.wolfs) {
+    auto planet = planetAt(w.planet);
+    addElement(std::make_shared<Wolf>(planet, w.rotation, planet->angularVelocity()), enemyGroup);
+  }
+  for (const CrowData& c : level.crows)
+    addElement(std::make_shared<Crow>(planetAt(c.planet), c.rotation, c.velocity, c.distance), enemyGroup);
+  // Bees are in no collision set; each gets a random angle, then a random swing speed.
+  for (const BeesData& b : level.bees) {
+    for (int i = 0; i < b.quantity; ++i) {
+      const double direction = 360 * platform::random();
+      const double swing = 180 + 360 * platform::random();
+      addElement(std::make_shared<Bees>(planetAt(b.planet), direction, swing));
+    }
+  }
+  for (const BlackWidowData& b : level.blackWidows)
+    addElement(std::make_shared<BlackWidow>(planetAt(b.planet), 0, 180, b.speed, b.delay), enemyGroup);
+  for (const PointData& p : level.smokeBombs)
+    addElement(std::make_shared<CloudTrigger>(p.x, p.y), enemyGroup);
 
   currentPlanet = planets.front();
   nextPlanet = planets.size() > 1 ? planets[1] : nullptr;
@@ -549,19 +595,30 @@ void PlayState::endLevel() {
 
 void PlayState::addDust() {
   if (!hero) return;
-  // The dust puff (Dust, built on the first landing into gameLayer and the members, kept in
-  // _dust, then told heroLanded with her and her planet) joins here once Dust exists.
+  // One puff per run, made at the first landing and replayed at every later one.
+  if (!_dust) {
+    _dust = std::make_shared<Dust>();
+    addElement(_dust);
+  }
+  if (hero->planet) _dust->heroLanded(*hero, *hero->planet);
   platform::SoundManager::instance().play("dust");
 }
 
 void PlayState::addGhostAt(const std::shared_ptr<Planet>& planet) {
   if (!planet || !hero) return;
-  // The ghost (Ghost(planet, 1, its angular velocity, 500) into gameLayer, the members and
-  // enemyGroup, at her position and rotation, crawling) joins here once Ghost exists.
+  // She has just settled: her origin is the planet's centre and her rotation her landing angle.
+  auto ghost = std::make_shared<Ghost>(planet, 1, planet->angularVelocity(), kGhostCrawlVelocity);
+  addElement(ghost, enemyGroup);
+  ghost->setX(hero->x());
+  ghost->setY(hero->y());
+  ghost->setRotation(hero->rotation());
+  // Her double runs in place the way she runs.
+  if (ghost->body && hero->body) ghost->body->setFacing(hero->body->facing());
+  ghost->setCrawl();
 }
 
 void PlayState::cloudScreen() {
-  // screenClouds->cloudScreen() once ScreenClouds exists.
+  if (screenClouds) screenClouds->cloudScreen();
 }
 
 // --- Input ---

@@ -62,6 +62,18 @@ class PlayState : public QBState {
   // the game music from the start, a new play state at the next step.
   static void startLevel(int level);
 
+  // A level text from outside the catalogue (a designer's file, `wickfen --level-file`). While
+  // one is set, every play state plays it in place of the catalogue's text, at the world and
+  // level position of Defines::CURRENTWORLD / CURRENTLEVEL (their look; no hint picture).
+  struct LevelFile {
+    std::string path;  // names the level in messages
+    std::string text;
+  };
+  static void setLevelFile(std::string path, std::string text);
+  static void clearLevelFile();
+  // The level file in use, or null.
+  static const LevelFile* levelFile();
+
   PlayState();
   ~PlayState() override;
   PlayState(const PlayState&) = delete;
@@ -115,7 +127,7 @@ class PlayState : public QBState {
   double lowestPlanetY = 0;
   double deathOffsetY = DEATH_OFFSET_Y;
 
-  // The full-screen cloud cover (null until ScreenClouds exists).
+  // The full-screen cloud cover.
   std::shared_ptr<ScreenClouds> screenClouds;
   std::shared_ptr<PauseMenu> pauseMenu;
   std::shared_ptr<HoverButton> pauseButton;
@@ -194,6 +206,8 @@ class PlayState : public QBState {
   bool broken() const { return _broken; }
   // Whether a switch to another state has been asked for.
   bool leaving() const { return _leaving; }
+  // The landing puff, made at the first landing; null before.
+  std::shared_ptr<Dust> dust() const { return _dust; }
 
   // What the latest run of a level came to, kept up to date as it plays (the session's result
   // line reads it). `level` is the global index, -1 before any run; apples and rabbits as

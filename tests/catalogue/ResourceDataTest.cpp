@@ -113,6 +113,60 @@ TEST_F(ResourceDataTest, TheShippedWorldBackgroundsResolveAtTheFirstRung) {
   EXPECT_THROW(ResourceData::worldBackground(6, 1), std::invalid_argument);
 }
 
+// The menus lay their pictures out by these sizes (stage units): the selection background is
+// sized to the stage with the wolves placed in its own units up to x 960 and y 576, the level
+// faces are set to 110 x 110, the marks stand on a face's rim, the logos are placed by their
+// corners. A picture of another size or shape shows stretched or misplaced.
+TEST_F(ResourceDataTest, TheMenuPicturesHaveTheSizesTheirScreensAreLaidOutFor) {
+  struct Case {
+    std::string name;
+    double width, height;
+  };
+  std::vector<Case> cases{
+      {"menuBackgroundFHD", 800, 480},
+      {"menuBackgroundHD", 800, 480},
+      {"selectWorldsFHD", 960, 576},
+      {"selectWorldsHD", 960, 576},
+      {"selectWorld1FHD", 960, 576},
+      {"selectWorld1HD", 960, 576},
+      {"FHDLevelSelectWolfL1", 155, 70},
+      {"FHDLevelSelectWolfL2", 130, 180},
+      {"FHDLevelSelectWolfR1", 155, 85},
+      {"FHDLevelSelectWolfR2", 115, 145},
+      {"FHDLevelSelectApple", 32, 32},
+      {"FHDLevelSelectFlower", 36, 36},
+      {"FHDLevelSelectBunny", 40, 44},
+      {"FHDLevelSelectTitle1", 240, 72},
+      {"FHDLevelSelectTitle2", 240, 72},
+      {"FHDLevelSelectCloud", 740, 100},
+      {"menuLogo", 760, 330},
+      {"LogoOrvane", 240, 120},
+  };
+  for (const char* stem : {"FHDLevelSelectBG", "FHDLevelSelectBGLocked"})
+    for (const char* world : {"", "2", "3", "4", "5"}) cases.push_back({std::string(stem) + world, 110, 110});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(ResourceData::hasEntry(c.name));
+    auto b = ResourceData::getBitmap(c.name);
+    EXPECT_DOUBLE_EQ(b->width(), c.width);
+    EXPECT_DOUBLE_EQ(b->height(), c.height);
+  }
+  // Each wolf reaches the right or bottom edge of the background from where it is placed.
+  struct Wolf {
+    const char* name;
+    double x, y;
+  };
+  for (const Wolf& w : {Wolf{"FHDLevelSelectWolfR1", 805, 495}, Wolf{"FHDLevelSelectWolfR2", 845, 435}}) {
+    SCOPED_TRACE(w.name);
+    EXPECT_DOUBLE_EQ(w.x + ResourceData::getBitmap(w.name)->width(), 960);
+    EXPECT_GE(w.y + ResourceData::getBitmap(w.name)->height(), 576);
+  }
+  for (const Wolf& w : {Wolf{"FHDLevelSelectWolfL1", 0, 510}, Wolf{"FHDLevelSelectWolfL2", 0, 400}}) {
+    SCOPED_TRACE(w.name);
+    EXPECT_GE(w.y + ResourceData::getBitmap(w.name)->height(), 576);
+  }
+}
+
 // Every picture shipped in data/art is a catalogue entry (a misnamed file would be shown
 // nowhere), and every present picture entry loads at the window's pixel scale, once.
 TEST_F(ResourceDataTest, ShippedPicturesAreEntriesAndShareOneRasterization) {

@@ -85,6 +85,7 @@ void resetStatics() {
   QBGlobals::DEBUGGER_ENABLED = false;
   PlayState::resetDestinations();
   PlayState::LAST_RUN = {};
+  PlayState::clearLevelFile();
 }
 
 void makeDataFolder(const fs::path& dir) {
