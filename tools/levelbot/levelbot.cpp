@@ -703,6 +703,17 @@ PlanetSearch searchPlanet(const Player& player, const std::vector<int>& taps, in
     c.jump.early = toSteps(c.k, -c.jump.early);
     c.jump.late = toSteps(c.k, c.jump.late);
   }
+  if (goal == Goal::FULL && o.designedArcs && best >= 0 && best < expected) {
+    // The flight gathers less than lies left of the next planet: a dead end for the designed
+    // arcs (another landing here may do better), not a route that leaves something behind.
+    out.candidates.clear();
+    out.failure = "from planet " + std::to_string(planet) +
+                  ": no flight gathers all that lies left of planet " + std::to_string(planet + 1) + " (" +
+                  std::to_string(expected / 1000) + " apples and rabbits, " +
+                  std::to_string(expected % 1000) + " flowers by then; at best " +
+                  std::to_string(best / 1000) + " and " + std::to_string(best % 1000) + ")";
+    return out;
+  }
   if (out.candidates.empty()) out.failure = describeTries(grid, planet);
   return out;
 }
@@ -1402,8 +1413,9 @@ int run(int argc, char** argv) {
   for (Goal goal : {Goal::WIN, Goal::FULL}) {
     if (goals != "both" && goals != goalName(goal)) continue;
     Route route = solve(player, info, goal, so);
-    if (goal == Goal::FULL && !route.found && !route.missing.empty() && so.designedArcs) {
-      std::cerr << "  full: items left behind; searching again with air jumps from every planet\n";
+    if (goal == Goal::FULL && !route.found && so.designedArcs && route.seconds < so.budget) {
+      std::cerr << "  full: the designed arcs leave something behind (" << route.why
+                << "); searching again, each flight gathering the most it can\n";
       SearchOptions every = so;
       every.designedArcs = false;
       const double spent = route.seconds;
