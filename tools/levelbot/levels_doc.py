@@ -73,6 +73,9 @@ def svg(reports):
         out.append(f'<text x="10" y="{top + 12}">World {world + 1}: {WORLD_NAMES[world]}</text>')
         x0, x1, y0, y1 = 60, w - 60, top + 20, top + h
         out.append(f'<rect x="{x0}" y="{y0}" width="{x1 - x0}" height="{y1 - y0}" fill="none" stroke="#bbb"/>')
+        for v, y in ((0, y1), (5, (y0 + y1) / 2), (10, y0)):
+            out.append(f'<text x="{x0 - 6}" y="{y + 4:.1f}" text-anchor="end" fill="#2b6cb0">{v}</text>')
+            out.append(f'<text x="{x1 + 6}" y="{y + 4:.1f}" fill="#dd6b20">{v * 6} s</text>')
         lines = {"narrowestWindow": ("#2b6cb0", 10), "seconds": ("#dd6b20", 60)}
         for key, (colour, top_value) in lines.items():
             points = []
