@@ -1142,11 +1142,13 @@ bool playPlan(const Player& player, const LevelInfo& info, const std::vector<Pla
     if (!v.sameRun || !v.alive || v.planet < 0) {
       std::cerr << "levelbot: lost her on the way from planet " << (steps.empty() ? 0 : steps.back().planet)
                 << "\n";
+      frames = g->frames();
       return false;
     }
     const int planet = v.planet;
     if (planet >= static_cast<int>(plan.size())) {
       std::cerr << "levelbot: the plan says nothing of planet " << planet << "\n";
+      frames = g->frames();
       return false;
     }
     // Run over the planet's rabbit first, then wait for the angle.
@@ -1168,6 +1170,7 @@ bool playPlan(const Player& player, const LevelInfo& info, const std::vector<Pla
     }
     if (!found) {
       std::cerr << "levelbot: never reached angle " << p.angle << " on planet " << planet << "\n";
+      frames = g->frames();
       return false;
     }
     Step s{planet, g->frames(), -1};
@@ -1188,7 +1191,10 @@ bool playPlan(const Player& player, const LevelInfo& info, const std::vector<Pla
               << " -> "
               << (t.outcome == LANDED ? "planet " + std::to_string(t.landed) : outcomeName(t.outcome))
               << "  apples " << t.apples << " rabbits " << t.rabbits << " flowers " << t.flowers << "\n";
-    if (t.outcome != LANDED || t.landed != planet + 1) return false;
+    if (t.outcome != LANDED || t.landed != planet + 1) {
+      frames = g->frames();
+      return false;
+    }
     if (t.complete) break;
   }
   frames = g->frames();
@@ -1255,11 +1261,11 @@ int run(int argc, char** argv) {
   int tolerance = 0;
   SearchOptions so;
   {
-    // The cores this process may run on (taskset counts), at most 8.
+    // The cores this process may run on (taskset counts), at most 6: the machine is shared.
     cpu_set_t set;
     CPU_ZERO(&set);
     const int cores = sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 2;
-    so.jobs = std::clamp(cores, 1, 8);
+    so.jobs = std::clamp(cores, 1, 6);
   }
   try {
     for (int i = 1; i < argc; ++i) {
