@@ -3,8 +3,9 @@
 //   wickfen-synth [-v] IN.json OUT.wav
 //   wickfen-synth [-v] --dir IN_DIR OUT_DIR     every IN_DIR/*.json to OUT_DIR/<name>.wav
 //   wickfen-synth --measure IN_DIR              a table of how loud each sound is heard
-//   wickfen-synth --mix SOUNDS.log IN_DIR OUT.wav
-//                                               a session's sounds (wickfen --sound-log) as one WAV
+//   wickfen-synth --mix SOUNDS.log IN_DIR OUT.wav [FROM TO]
+//                                               a session's sounds (wickfen --sound-log) as one WAV,
+//                                               whole or from FROM to TO s, and how loud its parts are
 //
 // -v prints each sound's length, peak and RMS level and, for loops, the jump across the seam.
 // Exits 1 with a message naming the file and the field when a source is bad.
@@ -63,7 +64,7 @@ int usage() {
   std::cerr << "usage: wickfen-synth [-v] IN.json OUT.wav\n"
                "       wickfen-synth [-v] --dir IN_DIR OUT_DIR\n"
                "       wickfen-synth --measure IN_DIR\n"
-               "       wickfen-synth --mix SOUNDS.log IN_DIR OUT.wav\n";
+               "       wickfen-synth --mix SOUNDS.log IN_DIR OUT.wav [FROM TO]\n";
   return 2;
 }
 
@@ -127,7 +128,18 @@ int measure(const fs::path& dir) {
 }
 
 // Renders a session's sounds from their sources into one WAV and says how loud its parts are.
-int mix(const std::string& logPath, const fs::path& dir, const std::string& out) {
+// The part of a mix from `from` to `to` s.
+std::vector<std::vector<float>> slice(std::vector<std::vector<float>> m, double from, double to, int rate) {
+  for (auto& x : m) {
+    size_t a = std::min(x.size(), static_cast<size_t>(std::max(0.0, from) * rate));
+    size_t b = std::min(x.size(), std::max(a, static_cast<size_t>(std::max(0.0, to) * rate)));
+    x = std::vector<float>(x.begin() + static_cast<std::ptrdiff_t>(a),
+                           x.begin() + static_cast<std::ptrdiff_t>(b));
+  }
+  return m;
+}
+
+int mix(const std::string& logPath, const fs::path& dir, const std::string& out, double from, double to) {
   std::string error;
   auto log = platform::readSoundLog(logPath, error);
   if (!log) throw std::runtime_error(error);
@@ -152,18 +164,19 @@ int mix(const std::string& logPath, const fs::path& dir, const std::string& out)
     return it == rendered.end() ? nullptr : &it->second;
   };
   const int rate = 44100;
-  auto whole = synth::mixSession(*log, all, rate);
+  to = std::min(to, log->length);
+  auto whole = slice(synth::mixSession(*log, all, rate), from, to, rate);
   size_t clipped = 0;
   synth::PcmSound pcm = synth::toPcm(whole, rate, clipped);
   synth::writeWavFile(out, pcm);
   synth::LoudnessTrace mixTrace(whole, rate, false),
-      music(synth::mixSession(*log, only(true), rate), rate, false),
-      effects(synth::mixSession(*log, only(false), rate), rate, false);
+      music(slice(synth::mixSession(*log, only(true), rate), from, to, rate), rate, false),
+      effects(slice(synth::mixSession(*log, only(false), rate), from, to, rate), rate, false);
   double peak = 0;
   for (const auto& x : whole)
     for (float v : x) peak = std::max(peak, static_cast<double>(std::fabs(v)));
-  std::printf("%s: %.1f s, %zu sounds started, peak %.1f dBFS, %zu samples clipped\n", out.c_str(),
-              log->length,
+  std::printf("%s: %.1f s from %.1f s, %zu sounds started, peak %.1f dBFS, %zu samples clipped\n",
+              out.c_str(), to - from, from,
               static_cast<size_t>(std::count_if(
                   log->events.begin(), log->events.end(),
                   [](const auto& e) { return e.kind == platform::NullAudioBackend::Event::Kind::Play; })),
@@ -182,7 +195,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
     if (args.size() == 2 && args[0] == "--measure") return measure(args[1]);
-    if (args.size() == 4 && args[0] == "--mix") return mix(args[1], args[2], args[3]);
+    if (args.size() == 4 && args[0] == "--mix") return mix(args[1], args[2], args[3], 0, 1e9);
+    if (args.size() == 6 && args[0] == "--mix")
+      return mix(args[1], args[2], args[3], std::stod(args[4]), std::stod(args[5]));
   } catch (const std::exception& e) {
     std::cerr << "wickfen-synth: " << e.what() << '\n';
     return 1;
