@@ -171,6 +171,38 @@ INSTANTIATE_TEST_SUITE_P(Mix, StoryCut, testing::ValuesIn(CUTS), [](const auto& 
   return n;
 });
 
+struct InKey {
+  const char* sound;
+  const char* music;
+  std::set<int> scale;  // pitch classes, C = 0
+};
+void PrintTo(const InKey& k, std::ostream* os) { *os << k.sound << " over " << k.music; }
+
+const std::set<int> C_MAJOR{0, 2, 4, 5, 7, 9, 11}, F_MAJOR{5, 7, 9, 10, 0, 2, 4};
+const InKey KEYS[] = {{"lobo", "music-main", F_MAJOR},   {"wolf", "music-game", C_MAJOR},
+                      {"apple", "music-game", C_MAJOR},  {"fall", "music-game", C_MAJOR},
+                      {"flower", "music-game", C_MAJOR}, {"jump", "music-game", C_MAJOR}};
+
+class EffectInKey : public testing::TestWithParam<InKey> {};
+
+// Every pitched note lands (after its sweep) on a note of the key of the music under it.
+TEST_P(EffectInKey, EveryNoteLandsOnTheScaleOfTheMusicUnderIt) {
+  const InKey& k = GetParam();
+  synth::Score s = synth::readScoreFile(audioDir() + "/" + k.sound + ".json");
+  for (const synth::Note& n : s.notes) {
+    if (s.instruments[n.instrument].wave == synth::Wave::Noise) continue;
+    const double hz = n.freqTo > 0 ? n.freqTo : n.freq;
+    const double midi = 69 + 12 * std::log2(hz / 440);
+    const long nearest = std::lround(midi);
+    EXPECT_LT(std::fabs(midi - nearest) * 100, 5) << k.sound << ": " << hz << " Hz is between notes";
+    EXPECT_TRUE(k.scale.count(static_cast<int>(nearest % 12)))
+        << k.sound << ": " << hz << " Hz is out of key";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Mix, EffectInKey, testing::ValuesIn(KEYS),
+                         [](const auto& info) { return std::string(info.param.sound); });
+
 nlohmann::json source(const std::string& name) {
   std::ifstream in(audioDir() + "/" + name + ".json");
   return nlohmann::json::parse(in);
