@@ -203,6 +203,30 @@ TEST_P(EffectInKey, EveryNoteLandsOnTheScaleOfTheMusicUnderIt) {
 INSTANTIATE_TEST_SUITE_P(Mix, EffectInKey, testing::ValuesIn(KEYS),
                          [](const auto& info) { return std::string(info.param.sound); });
 
+class MusicOnASmallSpeaker : public testing::TestWithParam<Played> {};
+
+// A phone's speaker loses what lies below 200 Hz: bass lines and drums sound higher or with
+// harmonics, so the piece keeps its beat and most of its loudness there.
+TEST_P(MusicOnASmallSpeaker, KeepsItsBassAndDrums) {
+  const synth::PcmSound& s = gameSound(GetParam().name);
+  auto ch = synth::toChannels(s);
+  EXPECT_LT(synth::energyBelow(ch, s.sampleRate, 60), 0.06) << GetParam().name;
+  const double phone =
+      LoudnessTrace(synth::throughSmallSpeaker(ch, s.sampleRate), s.sampleRate, s.loops).integrated();
+  EXPECT_GT(phone, trace(GetParam().name).integrated() - 4) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Mix, MusicOnASmallSpeaker,
+                         testing::Values(Played{"music-main", 1}, Played{"music-game", 1},
+                                         Played{"music-intro", 1}, Played{"music-end", 1},
+                                         Played{"music-love", 1}, Played{"music-credits", 1},
+                                         Played{"music-game-end", 1}, Played{"music-dog", 1}),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           std::replace(n.begin(), n.end(), '-', '_');
+                           return n;
+                         });
+
 nlohmann::json source(const std::string& name) {
   std::ifstream in(audioDir() + "/" + name + ".json");
   return nlohmann::json::parse(in);

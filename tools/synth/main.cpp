@@ -77,30 +77,6 @@ std::vector<fs::path> sourcesIn(const fs::path& dir) {
   return sources;
 }
 
-// A second-order Butterworth section (RBJ), for the speaker and bass measures.
-std::vector<float> butterworth(const std::vector<float>& x, double cutoff, int rate, bool highpass) {
-  const double w = 2 * std::numbers::pi * cutoff / rate, alpha = std::sin(w) / std::sqrt(2.0),
-               c = std::cos(w);
-  const double a0 = 1 + alpha;
-  const double b0 = (highpass ? (1 + c) / 2 : (1 - c) / 2) / a0, b1 = (highpass ? -(1 + c) : 1 - c) / a0;
-  const double a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
-  std::vector<float> y(x.size());
-  double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-  for (size_t n = 0; n < x.size(); ++n) {
-    double v = b0 * x[n] + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
-    x2 = x1, x1 = x[n], y2 = y1, y1 = v;
-    y[n] = static_cast<float>(v);
-  }
-  return y;
-}
-
-double energy(const std::vector<std::vector<float>>& ch) {
-  double e = 0;
-  for (const auto& x : ch)
-    for (float v : x) e += static_cast<double>(v) * v;
-  return e;
-}
-
 // How each sound is heard: integrated loudness, its loudest 50 ms and 3 s, its loudness on a
 // phone (below 200 Hz lost, a 4th-order high-pass) and its energy below 60 Hz (4th-order low-pass).
 int measure(const fs::path& dir) {
@@ -113,12 +89,8 @@ int measure(const fs::path& dir) {
     for (const auto& x : ch)
       for (float v : x) peak = std::max(peak, static_cast<double>(std::fabs(v)));
     synth::LoudnessTrace trace(ch, pcm.sampleRate, pcm.loops);
-    std::vector<std::vector<float>> phone, bass;
-    for (const auto& x : ch) {
-      phone.push_back(butterworth(butterworth(x, 200, pcm.sampleRate, true), 200, pcm.sampleRate, true));
-      bass.push_back(butterworth(butterworth(x, 60, pcm.sampleRate, false), 60, pcm.sampleRate, false));
-    }
-    double lowShare = energy(ch) > 0 ? 100 * energy(bass) / energy(ch) : 0;
+    std::vector<std::vector<float>> phone = synth::throughSmallSpeaker(ch, pcm.sampleRate);
+    double lowShare = 100 * synth::energyBelow(ch, pcm.sampleRate, 60);
     std::printf("%-16s %7.2f %7.1f %7.1f %7.1f %7.1f %7.1f %5.0f%% %3d\n", src.stem().string().c_str(),
                 pcm.seconds(), 20 * std::log10(std::max(peak, 1e-9)), trace.integrated(), trace.loudest(0.05),
                 trace.loudest(3), synth::LoudnessTrace(phone, pcm.sampleRate, pcm.loops).integrated(),

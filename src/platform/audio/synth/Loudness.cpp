@@ -52,7 +52,48 @@ Biquad bassCut(double rate) {
 
 constexpr double BLOCK = 0.4, BLOCK_STEP = 0.1;
 
+// A second-order Butterworth section (RBJ's cookbook).
+Biquad butterworth(double cutoff, double rate, bool highpass) {
+  const double w = 2 * std::numbers::pi * cutoff / rate, alpha = std::sin(w) / std::sqrt(2.0),
+               c = std::cos(w);
+  const double a0 = 1 + alpha;
+  Biquad f;
+  f.b0 = (highpass ? (1 + c) / 2 : (1 - c) / 2) / a0;
+  f.b1 = (highpass ? -(1 + c) : 1 - c) / a0;
+  f.b2 = f.b0;
+  f.a1 = -2 * c / a0;
+  f.a2 = (1 - alpha) / a0;
+  return f;
+}
+
+std::vector<std::vector<float>> fourthOrder(const std::vector<std::vector<float>>& channels, double rate,
+                                            double cutoff, bool highpass) {
+  std::vector<std::vector<float>> out = channels;
+  for (auto& x : out) {
+    Biquad a = butterworth(cutoff, rate, highpass), b = butterworth(cutoff, rate, highpass);
+    for (float& v : x) v = static_cast<float>(b.process(a.process(v)));
+  }
+  return out;
+}
+
+double energy(const std::vector<std::vector<float>>& channels) {
+  double e = 0;
+  for (const auto& x : channels)
+    for (float v : x) e += static_cast<double>(v) * v;
+  return e;
+}
+
 }  // namespace
+
+std::vector<std::vector<float>> throughSmallSpeaker(const std::vector<std::vector<float>>& channels,
+                                                    int rate) {
+  return fourthOrder(channels, rate, 200, true);
+}
+
+double energyBelow(const std::vector<std::vector<float>>& channels, int rate, double hz) {
+  const double all = energy(channels);
+  return all > 0 ? energy(fourthOrder(channels, rate, hz, false)) / all : 0;
+}
 
 double lufs(double meanSquare) { return meanSquare > 0 ? -0.691 + 10 * std::log10(meanSquare) : -200; }
 

@@ -38,6 +38,13 @@ class LoudnessTrace {
   bool _loops = false;
 };
 
+// The sound as a phone's small speaker gives it: everything below 200 Hz lost (a 4th-order
+// Butterworth high-pass).
+std::vector<std::vector<float>> throughSmallSpeaker(const std::vector<std::vector<float>>& channels,
+                                                    int sampleRate);
+// The part (0..1) of a sound's energy below `hz` (a 4th-order Butterworth low-pass).
+double energyBelow(const std::vector<std::vector<float>>& channels, int sampleRate, double hz);
+
 // LUFS of a mean K-weighted power; -200 for silence.
 double lufs(double meanSquare);
 
