@@ -7,6 +7,8 @@
 #include "levels/LevelCheck.h"
 #include "levels/WorldData.h"
 #include "platform/Random.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/audio/SoundLog.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/Paths.h"
@@ -393,6 +395,18 @@ struct LevelFileInUse {
   ~LevelFileInUse() { PlayState::clearLevelFile(); }
 };
 
+// --sound-log: the headless session's sounds as they were started and stopped.
+bool writeSounds(const LaunchOptions& o, platform::HeadlessBackend& backend, std::ostream& err) {
+  if (o.soundLogFile.empty()) return true;
+  platform::SoundLog log;
+  if (const platform::NullAudioBackend* audio = backend.audio()) log.events = audio->events();
+  log.length = static_cast<double>(backend.timeMs()) / 1000.0;
+  std::string error;
+  if (platform::writeSoundLog(o.soundLogFile, log, error)) return true;
+  err << "wickfen: " << error << "\n";
+  return false;
+}
+
 }  // namespace
 
 uint64_t levelTextHash(std::string_view text) {
@@ -536,6 +550,9 @@ const std::vector<platform::ExtraFlag>& gameFlags() {
        "--scene N           start story scene N at once: 1-5 the intros, 6 the ending, 7 the credits"},
       {"--record", platform::ExtraFlag::Arity::One,
        "--record FILE       write the session's input log to FILE"},
+      {"--sound-log", platform::ExtraFlag::Arity::One,
+       "--sound-log FILE    (with --headless) write the session's sounds and their times to FILE, for "
+       "wickfen-synth --mix"},
       {"--replay", platform::ExtraFlag::Arity::One,
        "--replay FILE       play an input log back in the window (with --headless: at full speed), print its "
        "result and exit"},
@@ -577,6 +594,11 @@ std::optional<LaunchOptions> launchOptions(const platform::Options& options, std
   o.stretch = options.has("--stretch");
   if (const auto* v = options.values("--record"); v && !v->empty()) o.recordFile = v->front();
   if (const auto* v = options.values("--replay"); v && !v->empty()) o.replayFile = v->front();
+  if (const auto* v = options.values("--sound-log"); v && !v->empty()) o.soundLogFile = v->front();
+  if (!o.soundLogFile.empty() && !options.headless) {
+    error = "--sound-log needs --headless (a window plays its sounds aloud instead)";
+    return std::nullopt;
+  }
   if (!o.recordFile.empty() && !o.replayFile.empty()) {
     error = "--record and --replay cannot be used together";
     return std::nullopt;
@@ -719,6 +741,7 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
           backend.runFrame(replay->frames[i]);
         }
       });
+      if (!writeSounds(o, backend, err)) return LAUNCH_FAILED;
     } else {
       // In a window at the game's own pace, one logged frame per window frame; the window's
       // own input is left out.
@@ -748,6 +771,7 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
       for (int n = 0; n < p.framesToRun() && !backend.host().exitRequested(); ++n)
         recorder.frame(backend.runFrame());
     });
+    if (!writeSounds(o, backend, err)) return LAUNCH_FAILED;
   } else {
     platform::WindowBackend backend(p.width, p.height);
     if (!startRecording(backend.stage().viewportWidth(), backend.stage().viewportHeight()))

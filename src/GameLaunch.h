@@ -130,6 +130,9 @@ struct LaunchOptions {
   // --replay FILE: play a log back, print one result line and exit: in a window at the game's
   // own pace, or with --headless as fast as the machine allows.
   std::string replayFile;
+  // --sound-log FILE (headless runs): write what the session started and stopped, with the
+  // times, for `wickfen-synth --mix` to render (platform::SoundLog).
+  std::string soundLogFile;
   // Headless runs (not replays): input to deliver with the given frames (counted from 0), as
   // HeadlessBackend::schedule does. For tools and tests; no flag sets it.
   std::vector<std::pair<int, platform::InputEvent>> script;

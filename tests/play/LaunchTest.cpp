@@ -7,6 +7,8 @@
 #include "platform/display/Event.h"
 #include "platform/store/Store.h"
 
+#include "platform/audio/SoundLog.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -133,6 +135,7 @@ TEST(LaunchFlagsTest, TheGameFlagsAreReadBesideTheBackendsAndCheckedTogether) {
       {{"--scene", "8"}, "--scene wants a story scene, 1 to 7, not '8'"},
       {{"--scene", "2", "--level", "3"}, "--scene and --level cannot be used together"},
       {{"--replay", "b", "--scene", "3"}, "--scene cannot be used with --replay"},
+      {{"--sound-log", "s.log"}, "--sound-log needs --headless (a window plays its sounds aloud instead)"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.error);
@@ -212,6 +215,34 @@ TEST_F(ReplayTest, ARecordedSessionReplaysToTheSameResult) {
   std::string shifted;
   ASSERT_EQ(run(options({"--headless", "--replay", other}), shifted, err), LAUNCH_OK) << err;
   EXPECT_NE(shifted, recorded);
+}
+
+// The listening page's source: a replay's sounds at the times the session made them.
+TEST_F(ReplayTest, AHeadlessReplayWritesItsSoundsAtTheirTimes) {
+  const std::string log = (logs.path() / "climb.log").string();
+  auto rec = options({"--headless", "--level", "0", "--frames", "200", "--record", log});
+  rec.script = {{36, InputEvent::pointerDown(400, 300)}, {36, InputEvent::pointerUp(400, 300)}};
+  std::string out, err;
+  ASSERT_EQ(run(rec, out, err), LAUNCH_OK) << err;
+  const std::string sounds = (logs.path() / "climb.sounds").string();
+  ASSERT_EQ(run(options({"--headless", "--replay", log, "--sound-log", sounds}), out, err), LAUNCH_OK) << err;
+
+  std::string error;
+  auto read = platform::readSoundLog(sounds, error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_NEAR(read->length, 200 / 60.0, 0.02);
+  using Kind = platform::NullAudioBackend::Event::Kind;
+  auto first = [&](const std::string& name) {
+    for (const auto& e : read->events)
+      if (e.kind == Kind::Play && e.name == name) return e.time;
+    return -1.0;
+  };
+  EXPECT_GE(first("music-game"), 0.0);
+  EXPECT_LT(first("music-game"), 0.1);
+  // The tap of frame 36 (0.6 s in) is the jump, heard on that frame.
+  EXPECT_NEAR(first("jump"), 37 / 60.0, 0.02);
+  EXPECT_GT(first("flower"), first("jump"));
+  EXPECT_GT(first("music-game-end"), first("flower"));
 }
 
 TEST_F(ReplayTest, AWindowSessionRecordsEveryFrameAndReplaysInAWindowOrHeadlessToTheSameResult) {
