@@ -234,37 +234,55 @@ def intro1_3character3():
 
 
 def intro1_3thorn():
-    """A frame of thorny brambles round the edges, open in the middle (the splash shows it
-    as a black silhouette)."""
+    """A frame of thorny brambles round the edges, open in the middle: thick stems arch in
+    from every side with thorns, leaves and dark roses (the splash shows it as a black
+    silhouette, the first intro in colour in front of the scene)."""
     s, w, h = new("FHDIntro1_3thorn")
     rng = rng_for("thorn")
-    col = "#1a1420"
-    for i in range(14):
-        side = i % 4
-        if side == 0:
-            x0, y0 = -20, rng.uniform(0, h)
-            pts = [(x0, y0), (60, y0 + rng.uniform(-60, 60)), (120, y0 + rng.uniform(-80, 80)), (150, y0 + rng.uniform(-40, 40))]
-        elif side == 1:
-            x0, y0 = w + 20, rng.uniform(0, h)
-            pts = [(x0, y0), (w - 60, y0 + rng.uniform(-60, 60)), (w - 120, y0 + rng.uniform(-80, 80)), (w - 150, y0)]
-        elif side == 2:
-            x0, y0 = rng.uniform(0, w), h + 20
-            pts = [(x0, y0), (x0 + rng.uniform(-60, 60), h - 60), (x0 + rng.uniform(-80, 80), h - 110), (x0, h - 140)]
-        else:
-            x0, y0 = rng.uniform(0, w), -20
-            pts = [(x0, y0), (x0 + rng.uniform(-60, 60), 50), (x0 + rng.uniform(-80, 80), 90), (x0, 110)]
-        s.add(thorny_stem(pts, col, rng.uniform(8, 13), 12))
-    # Corner masses, so the frame reads as dense bramble.
+    col, leaf = "#1a1420", "#24302a"
+    # A dense band along every edge, scalloped on its inner side.
+    band = []
+    for x in range(-20, w + 40, 40):
+        band.append((x, rng.uniform(18, 46), rng.uniform(26, 44)))
+        band.append((x, h - rng.uniform(18, 46), rng.uniform(26, 44)))
+    for y in range(-20, h + 40, 40):
+        band.append((rng.uniform(18, 46), y, rng.uniform(26, 44)))
+        band.append((w - rng.uniform(18, 46), y, rng.uniform(26, 44)))
     for cx, cy in ((0, 0), (w, 0), (0, h), (w, h)):
-        s.add(path(circles_d([(cx, cy, 110), (cx + (60 if cx == 0 else -60), cy, 70), (cx, cy + (60 if cy == 0 else -60), 70)]),
-                   fill=col))
-    s.add(rect(-1, -1, w + 2, 26, fill=col))
-    s.add(rect(-1, h - 26, w + 2, 27, fill=col))
-    s.add(rect(-1, -1, 26, h + 2, fill=col))
-    s.add(rect(w - 26, -1, 27, h + 2, fill=col))
-    for i in range(8):
-        x, y = rng.choice([(rng.uniform(0, 150), rng.uniform(0, h)), (rng.uniform(w - 150, w), rng.uniform(0, h))])
-        s.add(rose(x, y, 7, "#8a2c4a", "#4a1a2c", "#c2457a"))
+        band.append((cx, cy, 120))
+    s.add(path(circles_d(band), fill=col))
+    s.add(rect(-1, -1, w + 2, 20, fill=col))
+    s.add(rect(-1, h - 19, w + 2, 20, fill=col))
+    s.add(rect(-1, -1, 20, h + 2, fill=col))
+    s.add(rect(w - 19, -1, 20, h + 2, fill=col))
+    # Arching stems reaching in from the edges, thickest near the corners.
+    def stem(x0, y0, dx, dy, length, sw):
+        nx, ny = -dy, dx
+        bend = rng.choice([-1, 1]) * rng.uniform(0.3, 0.7)
+        pts = [(x0, y0)]
+        for t in (0.35, 0.7, 1.0):
+            pts.append((x0 + dx * length * t + nx * length * bend * t * t, y0 + dy * length * t + ny * length * bend * t * t))
+        s.add(thorny_stem(pts, col, sw, 10 + sw * 0.5))
+        ex, ey = pts[-1]
+        for k in range(2):
+            px, py = pts[1 + k]
+            s.add(path(leaf_d(px, py, rng.uniform(0, 360), 22, 12), fill=leaf))
+        if rng.random() < 0.5:
+            s.add(rose(ex, ey, 8, "#8a2c4a", "#4a1a2c", "#c2457a"))
+
+    # Shorter on the right, where the girl stands in the first intro's last scene.
+    for i in range(7):
+        stem(rng.uniform(-10, 30), rng.uniform(20, h - 20), 1, rng.uniform(-0.4, 0.4), rng.uniform(90, 190), rng.uniform(6, 12))
+        stem(w - rng.uniform(-10, 30), rng.uniform(20, h - 20), -1, rng.uniform(-0.4, 0.4), rng.uniform(60, 110),
+             rng.uniform(6, 10))
+    for i in range(9):
+        stem(rng.uniform(20, w - 20), rng.uniform(-10, 25), rng.uniform(-0.4, 0.4), 1, rng.uniform(60, 130), rng.uniform(5, 10))
+        stem(rng.uniform(20, w - 20), h - rng.uniform(-10, 25), rng.uniform(-0.4, 0.4), -1, rng.uniform(60, 130),
+             rng.uniform(5, 10))
+    for cx, cy, sx, sy in ((0, 0, 1, 1), (w, 0, -1, 1), (0, h, 1, -1), (w, h, -1, -1)):
+        for k in range(3):
+            reach = rng.uniform(160, 240) * (0.6 if sx < 0 else 1)
+            stem(cx + sx * 40, cy + sy * 40, sx * rng.uniform(0.6, 1), sy * rng.uniform(0.6, 1), reach, 14)
     s.save()
 
 
