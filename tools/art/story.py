@@ -671,11 +671,20 @@ def intro4_2overlay():
     s, w, h = new("FHDIntro4_2overlay")
     rng = rng_for("o42")
     for x, y, r in ((120, 160, 36), (560, 120, 28), (330, 300, 22), (600, 420, 40), (150, 470, 30), (440, 80, 18)):
-        s.add(path(f"M{pt(x, y)}L{pt(x - r * 2.4, y + r * 2.2)}", fill="none", stroke="#ff8a2e", sw=r * 0.7, op=0.5))
+        # A tapering trail of fire behind it, down towards the crater.
+        for k, col, op in ((1.0, "#ff8a2e", 0.45), (0.55, "#ffd080", 0.55)):
+            a0 = polar(x, y, r * 0.85 * k, 135 - 90)
+            a1 = polar(x, y, r * 0.85 * k, 135 + 90)
+            tip = polar(x, y, r * (3.4 if k == 1 else 2.4), 225)
+            s.add(path(f"M{pt(*a0)}Q{pt(*polar(x, y, r * 1.6, 205))} {pt(*tip)}Q{pt(*polar(x, y, r * 1.6, 245))} {pt(*a1)}Z",
+                       fill=col, fop=op))
         pts = [polar(x, y, r * rng.uniform(0.8, 1.15), a) for a in range(0, 360, 45)]
         s.add(path(smooth_d(pts), fill="#2a2224", stroke="#140e10", sw=3))
-        s.add(path(f"M{pt(x - r * 0.3, y - r * 0.5)}L{pt(x, y - r * 0.1)}L{pt(x - r * 0.1, y + r * 0.4)}"
-                   f"M{pt(x, y - r * 0.1)}L{pt(x + r * 0.45, y)}", fill="none", stroke="#ff9a3a", sw=3))
+        # Still molten on the side that faces the crater, below and behind it.
+        s.add(path(smooth_d([polar(x, y, r * 0.98, a) for a in (150, 190, 230, 260)] +
+                            [polar(x, y, r * 0.55, a) for a in (240, 200, 165)]), fill="#ff7a22", fop=0.9))
+        s.add(path(f"M{pt(*polar(x, y, r * 0.3, 200))}Q{pt(x, y)} {pt(*polar(x, y, r * 0.5, 60))}", fill="none",
+                   stroke="#ffb050", sw=2.5, op=0.8))
     s.add(path(circles_d([(300, 520, 60), (380, 500, 70), (460, 530, 55)]), fill="#3a2c2e", fop=0.5))
     s.save()
 
