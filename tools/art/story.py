@@ -650,10 +650,20 @@ def intro4_2bg():
     plume = [(560 + math.sin(t * 4) * 50 + t * 120, 430 - t * 470, 60 + t * 130) for t in (i / 10 for i in range(11))]
     s.add(path(circles_d(plume), fill="#2a1e20", fop=0.7))
     s.add(path(circles_d([(x + 30, y + 20, r * 0.6) for x, y, r in plume[2:]]), fill="#1a1214", fop=0.5))
-    fountain = (f"M{pt(520, 480)}Q{pt(500, 380)} {pt(430, 300)}Q{pt(520, 350)} {pt(540, 230)}Q{pt(570, 320)} {pt(600, 200)}"
-                f"Q{pt(610, 330)} {pt(700, 290)}Q{pt(630, 380)} {pt(610, 480)}Z")
-    s.add(path(fountain, fill=s.linear(0, 200, 0, 480, [(0, "#ffe08a"), (0.5, "#ff9a3a"), (1, "#e2601e")]), stroke="#b8401a",
+    # The fountain: a glowing column out of the crater and blobs of lava flung up in arcs.
+    s.add(circle(565, 330, 170, fill=s.radial(565, 330, 170, [(0, "#ffd080", 0.6), (1, "#ffd080", 0)])))
+    column = smooth_d([(530, 482), (540, 380), (552, 290), (565, 230), (578, 290), (590, 380), (600, 482)])
+    s.add(path(column, fill=s.linear(0, 230, 0, 482, [(0, "#fff0b0"), (0.4, "#ffb04a"), (1, "#e2601e")]), stroke="#b8401a",
                sw=2))
+    blobs = []
+    for side in (-1, 1):
+        for k, reach in enumerate((90, 160, 230)):
+            for t in (0.25, 0.5, 0.75):
+                bx = 565 + side * reach * t
+                by = 400 - 150 * (1 - (2 * t - 1) ** 2) * (1 - k * 0.18) + 70 * t
+                blobs.append((bx, by, 13 - 3 * k - 4 * t))
+    s.add(path(circles_d(blobs), fill="#ff9a3a", stroke="#b8401a", sw=2))
+    s.add(path(circles_d([(x - r * 0.25, y - r * 0.25, r * 0.45) for x, y, r in blobs]), fill="#ffe08a"))
     for i in range(60):
         x, y = rng.uniform(250, 900), rng.uniform(60, 520)
         s.add(circle(x, y, rng.uniform(2, 5), fill="#ffc060" if i % 3 else "#ff7a22", fop=0.9))
