@@ -810,16 +810,21 @@ def intro5_2bg():
     for x in range(20, w, 70):
         s.add(stalactite(x + rng.uniform(-10, 10), 60 + rng.uniform(0, 40), rng.uniform(50, 110), rng.uniform(18, 28),
                          "#12282b"))
-    # The wolf in the dark: only its eyes and a faint outline of its head.
-    s.add(path(poly_d([(590, 220), (596, 120), (650, 184)]) + poly_d([(720, 184), (776, 116), (782, 220)]),
+    # The wolf in the dark: its eyes, pale fangs and the faint outline of its head.
+    head = []
+    head.append(path(poly_d([(586, 230), (588, 96), (652, 186)]) + poly_d([(718, 186), (782, 92), (786, 230)]),
                fill="#071012", stroke="#123034", sw=3))
-    s.add(path(smooth_d([(560, 300), (600, 200), (685, 172), (770, 200), (810, 300), (740, 330), (730, 370), (685, 390),
-                         (640, 370), (630, 330)]), fill="#071012", stroke="#123034", sw=3))
-    s.add(ellipse(685, 372, 14, 9, fill="#020405"))
+    head.append(path(smooth_d([(560, 290), (600, 200), (685, 172), (770, 200), (810, 290), (760, 320), (722, 360), (708, 405),
+                         (685, 414), (662, 405), (648, 360), (610, 320)]), fill="#071012", stroke="#123034", sw=3))
+    head.append(path(smooth_d([(664, 330), (685, 318), (706, 330), (700, 396), (685, 404), (670, 396)]), fill="#0c1c1e"))
+    head.append(ellipse(685, 396, 13, 8, fill="#020405", stroke="#1c3a3c", sw=1.5))
+    head.append(path(f"M{pt(668, 408)}L{pt(672, 424)}L{pt(677, 409)}ZM{pt(693, 409)}L{pt(698, 424)}L{pt(702, 408)}Z", fill="#d8e8e4",
+               stroke="#123034", sw=1))
     for ex, ey in ((650, 250), (720, 246)):
-        s.add(circle(ex, ey, 30, fill="#ffd23a", fop=0.16))
-        s.add(path(f"M{pt(ex - 16, ey)}Q{pt(ex, ey - 10)} {pt(ex + 16, ey)}Q{pt(ex, ey + 7)} {pt(ex - 16, ey)}Z", fill="#ffd23a"))
-        s.add(ellipse(ex + 2, ey, 2.2, 4.5, fill="#1a1000"))
+        head.append(circle(ex, ey, 30, fill="#ffd23a", fop=0.16))
+        head.append(path(f"M{pt(ex - 16, ey)}Q{pt(ex, ey - 10)} {pt(ex + 16, ey)}Q{pt(ex, ey + 7)} {pt(ex - 16, ey)}Z", fill="#ffd23a"))
+        head.append(ellipse(ex + 2, ey, 2.2, 4.5, fill="#1a1000"))
+    s.add(group(head, transform="translate(0 -60)"))
     p = ridge_points(-20, w + 20, 400, 14, 70, rng)
     for x in range(30, w, 90):
         s.add(stalagmite(x + rng.uniform(-20, 20), _y_at(p, x) + 8, rng.uniform(50, 110), rng.uniform(30, 46), P5.far[0]))
