@@ -116,7 +116,9 @@ def intro1_1trees():
     rng = rng_for("i11t")
     dark, mid = "#1d2a2a", "#2b3f3a"
     for side in (0, 1):
-        x0 = 0 if side == 0 else w
+        # The right-hand tree stands in from the edge, so that it frames the garden even
+        # though the picture reaches past the right of the screen.
+        x0 = 0 if side == 0 else w - 130
         sg = 1 if side == 0 else -1
         trunk = [(x0 - sg * 30, h + 20), (x0 + sg * 60, h - 40), (x0 + sg * 70, 300), (x0 + sg * 40, 120),
                  (x0 + sg * 20, -20), (x0 - sg * 40, -20)]
