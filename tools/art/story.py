@@ -467,7 +467,7 @@ def intro3_1world():
         hh = 52 + ((i * 5) % 3) * 9
         x, y = polar(c, c + 14, r - 4, a)
         trunk = rect(-2.5, -hh * 0.2, 5, hh * 0.22, fill="#1d1840")
-        crown = group([path(fat_fir_d(hh), fill=P3.leaf if i % 2 else P3.leaf_back, stroke=P3.outline, sw=1.2)],
+        crown = group([path(fat_fir_d(hh), fill="#1f2760" if i % 2 else "#2a3478")],
                       transform=f"translate(0 {n(-hh * 0.12)})")
         firs.append(group([trunk, crown],
                           transform=f"translate({n(x)} {n(y)}) rotate({a})"))
