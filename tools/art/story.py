@@ -995,17 +995,25 @@ def credits_bg():
 
 
 def moon(name, love):
+    """The credits' moon; in the love sequence a rose-pink crescent cradling the girl, a
+    heart beside her."""
     s, w, h = new(name)
     c = w / 2
     col = "#ffd2e2" if love else "#eef2ff"
     glow(s, c, c, 98, "#ffc0d8" if love else "#e6ecff", 0.6)
-    s.add(circle(c, c, 58, fill=s.radial(c - 20, c - 20, 80, [(0, "#ffffff"), (1, col)])))
-    for x, y, r in ((c + 18, c - 14, 10), (c - 20, c + 16, 7), (c + 10, c + 26, 5)):
-        s.add(circle(x, y, r, fill=mix(col, "#8a7ab8", 0.25), fop=0.6))
-    if love:
-        s.add(path(f"M{pt(c, c + 4)}C{pt(c - 30, c - 20)} {pt(c - 12, c - 40)} {pt(c, c - 24)}"
-                   f"C{pt(c + 12, c - 40)} {pt(c + 30, c - 20)} {pt(c, c + 4)}Z", fill="#e3122b", fop=0.85))
-        s.add(girl(c - 18, c - 50, 40, "stand"))
+    if not love:
+        s.add(circle(c, c, 58, fill=s.radial(c - 20, c - 20, 80, [(0, "#ffffff"), (1, col)])))
+        for x, y, r in ((c + 18, c - 14, 10), (c - 20, c + 16, 7), (c + 10, c + 26, 5)):
+            s.add(circle(x, y, r, fill=mix(col, "#8a7ab8", 0.25), fop=0.6))
+    else:
+        s.add(path(f"M{pt(c + 4, c - 62)}A62 62 0 1 0 {pt(c + 4, c + 62)}A22 62 0 0 1 {pt(c + 4, c - 62)}Z",
+                   fill=s.radial(c - 30, c, 80, [(0, "#fff0f6"), (1, col)])))
+        s.add(circle(c - 40, c + 20, 6, fill=mix(col, "#c2457a", 0.2), fop=0.6))
+        s.add(girl(c - 2, c + 53, 46, "stand"))
+        hx, hy = c + 34, c - 30
+        s.add(path(f"M{pt(hx, hy + 12)}C{pt(hx - 20, hy - 2)} {pt(hx - 10, hy - 18)} {pt(hx, hy - 8)}"
+                   f"C{pt(hx + 10, hy - 18)} {pt(hx + 20, hy - 2)} {pt(hx, hy + 12)}Z", fill="#e3122b", stroke=INK, sw=1.5))
+        s.add(path(sparkle_d(hx + 22, hy - 16, 6), fill="#fff6e0"))
     s.save()
 
 
