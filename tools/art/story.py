@@ -890,16 +890,18 @@ def intro6_1bg():
 def intro6_1lobo():
     s, w, h = new("FHDIntro6_1lobo")
     # Tumbling, head down, into the chasm.
-    s.add(group([wolf(0, 40, 150, "prowl")], transform=f"translate({n(w / 2)} {n(h / 2)}) rotate(-35)"))
+    s.add(group([wolf(0, 40, 150, "prowl")], transform=f"translate({n(w / 2)} {n(h / 2)}) rotate(45)"))
     s.save()
 
 
 def intro6_1piedras():
-    """Falling stones and dust: the cave giving way."""
+    """Stones flung up out of the breaking floor, trailing dust (the scene lifts them)."""
     s, w, h = new("FHDIntro6_1piedras")
     rng = rng_for("p61")
     for i in range(16):
-        x, y, r = rng.uniform(40, w - 40), rng.uniform(40, h - 40), rng.uniform(10, 34)
+        x, y, r = rng.uniform(40, w - 40), rng.uniform(40, h - 90), rng.uniform(10, 34)
+        s.add(path(f"M{pt(x - r * 0.7, y)}L{pt(x - r * 0.3, y + r * 2.6)}L{pt(x + r * 0.3, y + r * 2.6)}L{pt(x + r * 0.7, y)}Z",
+                   fill="#d8fff8", fop=0.12))
         pts = [polar(x, y, r * rng.uniform(0.75, 1.15), a) for a in range(0, 360, 60)]
         s.add(path(poly_d(pts), fill=P5.stone, stroke=P5.outline, sw=2.5))
         s.add(path(f"M{pt(x - r * 0.5, y - r * 0.3)}L{pt(x + r * 0.3, y - r * 0.6)}", fill="none", stroke="#6a8a88", sw=3))
