@@ -19,8 +19,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace cataloguetest;
@@ -167,8 +169,80 @@ TEST_F(ResourceDataTest, TheMenuPicturesHaveTheSizesTheirScreensAreLaidOutFor) {
   }
 }
 
+// The story scenes, the credits and the loading screen pan and zoom their pictures; each
+// picture has the size its scene was laid out for (tools/art/storyplan.py prints this table),
+// so that no edge of a background comes into view and figures stand where the scenes expect.
+const std::map<std::string, std::pair<double, double>>& storyPictureSizes() {
+  static const std::map<std::string, std::pair<double, double>> sizes{
+      {"FHDIntro1_1bg", {970, 620}},
+      {"FHDIntro1_1character", {120, 170}},
+      {"FHDIntro1_1trees", {980, 630}},
+      {"FHDIntro1_2bg", {960, 600}},
+      {"FHDIntro1_2world1", {600, 600}},
+      {"FHDIntro1_2world2", {300, 300}},
+      {"FHDIntro1_2flowers", {260, 200}},
+      {"FHDIntro1_2character", {110, 140}},
+      {"FHDIntro1_3bg", {975, 590}},
+      {"FHDIntro1_3character1", {520, 420}},
+      {"FHDIntro1_3character2", {240, 320}},
+      {"FHDIntro1_3character3", {200, 260}},
+      {"FHDIntro1_3thorn", {975, 590}},
+      {"FHDIntro2_1bg", {955, 610}},
+      {"FHDIntro2_1character", {260, 130}},
+      {"FHDIntro2_1world", {900, 330}},
+      {"FHDIntro2_2bg", {950, 575}},
+      {"FHDIntro2_2character", {140, 170}},
+      {"FHDIntro2_2spider1", {220, 360}},
+      {"FHDIntro2_2spider2", {160, 420}},
+      {"FHDIntro2_2stones1", {400, 500}},
+      {"FHDIntro2_2stones2", {1000, 600}},
+      {"FHDIntro3_1bg", {955, 610}},
+      {"FHDIntro3_1character", {260, 140}},
+      {"FHDIntro3_1rocks1", {700, 420}},
+      {"FHDIntro3_1rocks2", {1030, 170}},
+      {"FHDIntro3_1world", {260, 260}},
+      {"FHDIntro3_2bg", {1000, 1200}},
+      {"FHDIntro3_2character", {120, 150}},
+      {"FHDIntro3_2trees1", {1000, 700}},
+      {"FHDIntro3_2trees2", {300, 1100}},
+      {"FHDIntro3_2trees3", {300, 1100}},
+      {"FHDIntro4_1bg", {950, 545}},
+      {"FHDIntro4_1overlay", {1050, 250}},
+      {"FHDIntro4_2bg", {1000, 1200}},
+      {"FHDIntro4_2overlay", {700, 600}},
+      {"FHDIntro4_3bg", {1000, 950}},
+      {"FHDIntro4_3overlay", {900, 300}},
+      {"FHDIntro4_3rocas", {800, 400}},
+      {"FHDIntro4_3lobo1", {300, 300}},
+      {"FHDIntro4_3lobo2", {300, 300}},
+      {"FHDIntro5_1bg", {950, 575}},
+      {"FHDIntro5_1overlay", {300, 300}},
+      {"FHDIntro5_2bg", {1000, 1000}},
+      {"FHDIntro5_2roca1", {700, 400}},
+      {"FHDIntro5_2roca2", {600, 400}},
+      {"FHDIntro6_1bg", {950, 575}},
+      {"FHDIntro6_1character", {200, 240}},
+      {"FHDIntro6_1lobo", {300, 300}},
+      {"FHDIntro6_1piedras", {950, 600}},
+      {"FHDIntro6_1rocas", {950, 575}},
+      {"FHDIntro6_2bg", {950, 575}},
+      {"FHDIntro6_2character", {150, 190}},
+      {"FHDIntro6_2rocas", {1100, 575}},
+      {"FHDCreditsBG", {950, 575}},
+      {"FHDCreditsMoon", {200, 200}},
+      {"FHDCreditsMoon2", {200, 200}},
+      {"BGImg", {1130, 570}},
+      {"BarBG", {365, 35}},
+      {"BarOver", {360, 30}},
+      {"MaskBG", {360, 30}},
+      {"Logo", {334, 250}},
+  };
+  return sizes;
+}
+
 // Every picture shipped in data/art is a catalogue entry (a misnamed file would be shown
-// nowhere), and every present picture entry loads at the window's pixel scale, once.
+// nowhere), and every present picture entry loads at the window's pixel scale, once, the
+// story pictures at their sizes.
 TEST_F(ResourceDataTest, ShippedPicturesAreEntriesAndShareOneRasterization) {
   std::set<std::string> pictures;
   for (Kind k : {Kind::Picture, Kind::Background})
@@ -191,6 +265,11 @@ TEST_F(ResourceDataTest, ShippedPicturesAreEntriesAndShareOneRasterization) {
     EXPECT_NE(first, second);
     EXPECT_EQ(first->bitmapData(), second->bitmapData());
     EXPECT_GT(first->width(), 0);
+    auto story = storyPictureSizes().find(name);
+    if (story != storyPictureSizes().end()) {
+      EXPECT_NEAR(first->width(), story->second.first, 0.01);
+      EXPECT_NEAR(first->height(), story->second.second, 0.01);
+    }
     // Rasterized at 1.6 pixels per unit on the 1280 x 768 surface.
     EXPECT_NEAR(first->bitmapData()->region.width, std::round(first->bitmapData()->width * 1.6), 1);
   }
@@ -198,86 +277,12 @@ TEST_F(ResourceDataTest, ShippedPicturesAreEntriesAndShareOneRasterization) {
   EXPECT_THROW(ResourceData::getBitmap("noSuchEntry"), std::invalid_argument);
 }
 
-// The story scenes, the credits and the loading screen pan and zoom their pictures; each
-// picture has the size its scene was laid out for (tools/art/storyplan.py), so that no edge
-// of a background comes into view and figures stand where the scenes expect them.
-TEST_F(ResourceDataTest, StoryPicturesAreShippedAtTheSizesTheirScenesNeed) {
-  struct Case {
-    const char* name;
-    double width, height;
-  };
-  const Case cases[] = {
-      {"FHDIntro1_1bg", 970, 620},
-      {"FHDIntro1_1character", 120, 170},
-      {"FHDIntro1_1trees", 980, 630},
-      {"FHDIntro1_2bg", 960, 600},
-      {"FHDIntro1_2world1", 600, 600},
-      {"FHDIntro1_2world2", 300, 300},
-      {"FHDIntro1_2flowers", 260, 200},
-      {"FHDIntro1_2character", 110, 140},
-      {"FHDIntro1_3bg", 975, 590},
-      {"FHDIntro1_3character1", 520, 420},
-      {"FHDIntro1_3character2", 240, 320},
-      {"FHDIntro1_3character3", 200, 260},
-      {"FHDIntro1_3thorn", 975, 590},
-      {"FHDIntro2_1bg", 955, 610},
-      {"FHDIntro2_1character", 260, 130},
-      {"FHDIntro2_1world", 900, 330},
-      {"FHDIntro2_2bg", 950, 575},
-      {"FHDIntro2_2character", 140, 170},
-      {"FHDIntro2_2spider1", 220, 360},
-      {"FHDIntro2_2spider2", 160, 420},
-      {"FHDIntro2_2stones1", 400, 500},
-      {"FHDIntro2_2stones2", 1000, 600},
-      {"FHDIntro3_1bg", 955, 610},
-      {"FHDIntro3_1character", 260, 140},
-      {"FHDIntro3_1rocks1", 700, 420},
-      {"FHDIntro3_1rocks2", 1030, 170},
-      {"FHDIntro3_1world", 260, 260},
-      {"FHDIntro3_2bg", 1000, 1200},
-      {"FHDIntro3_2character", 120, 150},
-      {"FHDIntro3_2trees1", 1000, 700},
-      {"FHDIntro3_2trees2", 300, 1100},
-      {"FHDIntro3_2trees3", 300, 1100},
-      {"FHDIntro4_1bg", 950, 545},
-      {"FHDIntro4_1overlay", 1050, 250},
-      {"FHDIntro4_2bg", 1000, 1200},
-      {"FHDIntro4_2overlay", 700, 600},
-      {"FHDIntro4_3bg", 1000, 950},
-      {"FHDIntro4_3overlay", 900, 300},
-      {"FHDIntro4_3rocas", 800, 400},
-      {"FHDIntro4_3lobo1", 300, 300},
-      {"FHDIntro4_3lobo2", 300, 300},
-      {"FHDIntro5_1bg", 950, 575},
-      {"FHDIntro5_1overlay", 300, 300},
-      {"FHDIntro5_2bg", 1000, 1000},
-      {"FHDIntro5_2roca1", 700, 400},
-      {"FHDIntro5_2roca2", 600, 400},
-      {"FHDIntro6_1bg", 950, 575},
-      {"FHDIntro6_1character", 200, 240},
-      {"FHDIntro6_1lobo", 300, 300},
-      {"FHDIntro6_1piedras", 950, 600},
-      {"FHDIntro6_1rocas", 950, 575},
-      {"FHDIntro6_2bg", 950, 575},
-      {"FHDIntro6_2character", 150, 190},
-      {"FHDIntro6_2rocas", 1100, 575},
-      {"FHDCreditsBG", 950, 575},
-      {"FHDCreditsMoon", 200, 200},
-      {"FHDCreditsMoon2", 200, 200},
-      {"BGImg", 1130, 570},
-      {"BarBG", 365, 35},
-      {"BarOver", 360, 30},
-      {"MaskBG", 360, 30},
-      {"Logo", 334, 250},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ASSERT_TRUE(ResourceData::isEntry(c.name));
-    EXPECT_EQ(ResourceData::kindOf(c.name), Kind::Picture);
-    ASSERT_TRUE(ResourceData::hasEntry(c.name)) << ResourceData::entryFile(c.name) << " is missing";
-    auto b = ResourceData::getBitmap(c.name);
-    EXPECT_NEAR(b->width(), c.width, 0.01);
-    EXPECT_NEAR(b->height(), c.height, 0.01);
+TEST_F(ResourceDataTest, EveryStoryPictureIsAShippedPictureEntry) {
+  for (const auto& [name, size] : storyPictureSizes()) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(ResourceData::isEntry(name));
+    EXPECT_EQ(ResourceData::kindOf(name), Kind::Picture);
+    EXPECT_TRUE(ResourceData::hasEntry(name)) << ResourceData::entryFile(name) << " is missing";
   }
 }
 

@@ -116,7 +116,9 @@ def intro1_1trees():
     rng = rng_for("i11t")
     dark, mid = "#1d2a2a", "#2b3f3a"
     for side in (0, 1):
-        x0 = 0 if side == 0 else w
+        # The right-hand tree stands in from the edge, so that it frames the garden even
+        # though the picture reaches past the right of the screen.
+        x0 = 0 if side == 0 else w - 130
         sg = 1 if side == 0 else -1
         trunk = [(x0 - sg * 30, h + 20), (x0 + sg * 60, h - 40), (x0 + sg * 70, 300), (x0 + sg * 40, 120),
                  (x0 + sg * 20, -20), (x0 - sg * 40, -20)]
@@ -234,37 +236,55 @@ def intro1_3character3():
 
 
 def intro1_3thorn():
-    """A frame of thorny brambles round the edges, open in the middle (the splash shows it
-    as a black silhouette)."""
+    """A frame of thorny brambles round the edges, open in the middle: thick stems arch in
+    from every side with thorns, leaves and dark roses (the splash shows it as a black
+    silhouette, the first intro in colour in front of the scene)."""
     s, w, h = new("FHDIntro1_3thorn")
     rng = rng_for("thorn")
-    col = "#1a1420"
-    for i in range(14):
-        side = i % 4
-        if side == 0:
-            x0, y0 = -20, rng.uniform(0, h)
-            pts = [(x0, y0), (60, y0 + rng.uniform(-60, 60)), (120, y0 + rng.uniform(-80, 80)), (150, y0 + rng.uniform(-40, 40))]
-        elif side == 1:
-            x0, y0 = w + 20, rng.uniform(0, h)
-            pts = [(x0, y0), (w - 60, y0 + rng.uniform(-60, 60)), (w - 120, y0 + rng.uniform(-80, 80)), (w - 150, y0)]
-        elif side == 2:
-            x0, y0 = rng.uniform(0, w), h + 20
-            pts = [(x0, y0), (x0 + rng.uniform(-60, 60), h - 60), (x0 + rng.uniform(-80, 80), h - 110), (x0, h - 140)]
-        else:
-            x0, y0 = rng.uniform(0, w), -20
-            pts = [(x0, y0), (x0 + rng.uniform(-60, 60), 50), (x0 + rng.uniform(-80, 80), 90), (x0, 110)]
-        s.add(thorny_stem(pts, col, rng.uniform(8, 13), 12))
-    # Corner masses, so the frame reads as dense bramble.
+    col, leaf = "#1a1420", "#24302a"
+    # A dense band along every edge, scalloped on its inner side.
+    band = []
+    for x in range(-20, w + 40, 40):
+        band.append((x, rng.uniform(18, 46), rng.uniform(26, 44)))
+        band.append((x, h - rng.uniform(18, 46), rng.uniform(26, 44)))
+    for y in range(-20, h + 40, 40):
+        band.append((rng.uniform(18, 46), y, rng.uniform(26, 44)))
+        band.append((w - rng.uniform(18, 46), y, rng.uniform(26, 44)))
     for cx, cy in ((0, 0), (w, 0), (0, h), (w, h)):
-        s.add(path(circles_d([(cx, cy, 110), (cx + (60 if cx == 0 else -60), cy, 70), (cx, cy + (60 if cy == 0 else -60), 70)]),
-                   fill=col))
-    s.add(rect(-1, -1, w + 2, 26, fill=col))
-    s.add(rect(-1, h - 26, w + 2, 27, fill=col))
-    s.add(rect(-1, -1, 26, h + 2, fill=col))
-    s.add(rect(w - 26, -1, 27, h + 2, fill=col))
-    for i in range(8):
-        x, y = rng.choice([(rng.uniform(0, 150), rng.uniform(0, h)), (rng.uniform(w - 150, w), rng.uniform(0, h))])
-        s.add(rose(x, y, 7, "#8a2c4a", "#4a1a2c", "#c2457a"))
+        band.append((cx, cy, 120))
+    s.add(path(circles_d(band), fill=col))
+    s.add(rect(-1, -1, w + 2, 20, fill=col))
+    s.add(rect(-1, h - 19, w + 2, 20, fill=col))
+    s.add(rect(-1, -1, 20, h + 2, fill=col))
+    s.add(rect(w - 19, -1, 20, h + 2, fill=col))
+    # Arching stems reaching in from the edges, thickest near the corners.
+    def stem(x0, y0, dx, dy, length, sw):
+        nx, ny = -dy, dx
+        bend = rng.choice([-1, 1]) * rng.uniform(0.3, 0.7)
+        pts = [(x0, y0)]
+        for t in (0.35, 0.7, 1.0):
+            pts.append((x0 + dx * length * t + nx * length * bend * t * t, y0 + dy * length * t + ny * length * bend * t * t))
+        s.add(thorny_stem(pts, col, sw, 10 + sw * 0.5))
+        ex, ey = pts[-1]
+        for k in range(2):
+            px, py = pts[1 + k]
+            s.add(path(leaf_d(px, py, rng.uniform(0, 360), 22, 12), fill=leaf))
+        if rng.random() < 0.5:
+            s.add(rose(ex, ey, 8, "#8a2c4a", "#4a1a2c", "#c2457a"))
+
+    # Shorter on the right, where the girl stands in the first intro's last scene.
+    for i in range(7):
+        stem(rng.uniform(-10, 30), rng.uniform(20, h - 20), 1, rng.uniform(-0.4, 0.4), rng.uniform(90, 190), rng.uniform(6, 12))
+        stem(w - rng.uniform(-10, 30), rng.uniform(20, h - 20), -1, rng.uniform(-0.4, 0.4), rng.uniform(60, 110),
+             rng.uniform(6, 10))
+    for i in range(9):
+        stem(rng.uniform(20, w - 20), rng.uniform(-10, 25), rng.uniform(-0.4, 0.4), 1, rng.uniform(60, 130), rng.uniform(5, 10))
+        stem(rng.uniform(20, w - 20), h - rng.uniform(-10, 25), rng.uniform(-0.4, 0.4), -1, rng.uniform(60, 130),
+             rng.uniform(5, 10))
+    for cx, cy, sx, sy in ((0, 0, 1, 1), (w, 0, -1, 1), (0, h, 1, -1), (w, h, -1, -1)):
+        for k in range(3):
+            reach = rng.uniform(160, 240) * (0.6 if sx < 0 else 1)
+            stem(cx + sx * 40, cy + sy * 40, sx * rng.uniform(0.6, 1), sy * rng.uniform(0.6, 1), reach, 14)
     s.save()
 
 
@@ -447,7 +467,7 @@ def intro3_1world():
         hh = 52 + ((i * 5) % 3) * 9
         x, y = polar(c, c + 14, r - 4, a)
         trunk = rect(-2.5, -hh * 0.2, 5, hh * 0.22, fill="#1d1840")
-        crown = group([path(fat_fir_d(hh), fill=P3.leaf if i % 2 else P3.leaf_back, stroke=P3.outline, sw=1.2)],
+        crown = group([path(fat_fir_d(hh), fill="#1f2760" if i % 2 else "#2a3478")],
                       transform=f"translate(0 {n(-hh * 0.12)})")
         firs.append(group([trunk, crown],
                           transform=f"translate({n(x)} {n(y)}) rotate({a})"))
@@ -632,10 +652,20 @@ def intro4_2bg():
     plume = [(560 + math.sin(t * 4) * 50 + t * 120, 430 - t * 470, 60 + t * 130) for t in (i / 10 for i in range(11))]
     s.add(path(circles_d(plume), fill="#2a1e20", fop=0.7))
     s.add(path(circles_d([(x + 30, y + 20, r * 0.6) for x, y, r in plume[2:]]), fill="#1a1214", fop=0.5))
-    fountain = (f"M{pt(520, 480)}Q{pt(500, 380)} {pt(430, 300)}Q{pt(520, 350)} {pt(540, 230)}Q{pt(570, 320)} {pt(600, 200)}"
-                f"Q{pt(610, 330)} {pt(700, 290)}Q{pt(630, 380)} {pt(610, 480)}Z")
-    s.add(path(fountain, fill=s.linear(0, 200, 0, 480, [(0, "#ffe08a"), (0.5, "#ff9a3a"), (1, "#e2601e")]), stroke="#b8401a",
+    # The fountain: a glowing column out of the crater and blobs of lava flung up in arcs.
+    s.add(circle(565, 330, 170, fill=s.radial(565, 330, 170, [(0, "#ffd080", 0.6), (1, "#ffd080", 0)])))
+    column = smooth_d([(530, 482), (540, 380), (552, 290), (565, 230), (578, 290), (590, 380), (600, 482)])
+    s.add(path(column, fill=s.linear(0, 230, 0, 482, [(0, "#fff0b0"), (0.4, "#ffb04a"), (1, "#e2601e")]), stroke="#b8401a",
                sw=2))
+    blobs = []
+    for side in (-1, 1):
+        for k, reach in enumerate((90, 160, 230)):
+            for t in (0.25, 0.5, 0.75):
+                bx = 565 + side * reach * t
+                by = 400 - 150 * (1 - (2 * t - 1) ** 2) * (1 - k * 0.18) + 70 * t
+                blobs.append((bx, by, 13 - 3 * k - 4 * t))
+    s.add(path(circles_d(blobs), fill="#ff9a3a", stroke="#b8401a", sw=2))
+    s.add(path(circles_d([(x - r * 0.25, y - r * 0.25, r * 0.45) for x, y, r in blobs]), fill="#ffe08a"))
     for i in range(60):
         x, y = rng.uniform(250, 900), rng.uniform(60, 520)
         s.add(circle(x, y, rng.uniform(2, 5), fill="#ffc060" if i % 3 else "#ff7a22", fop=0.9))
@@ -653,11 +683,20 @@ def intro4_2overlay():
     s, w, h = new("FHDIntro4_2overlay")
     rng = rng_for("o42")
     for x, y, r in ((120, 160, 36), (560, 120, 28), (330, 300, 22), (600, 420, 40), (150, 470, 30), (440, 80, 18)):
-        s.add(path(f"M{pt(x, y)}L{pt(x - r * 2.4, y + r * 2.2)}", fill="none", stroke="#ff8a2e", sw=r * 0.7, op=0.5))
+        # A tapering trail of fire behind it, down towards the crater.
+        for k, col, op in ((1.0, "#ff8a2e", 0.45), (0.55, "#ffd080", 0.55)):
+            a0 = polar(x, y, r * 0.85 * k, 135 - 90)
+            a1 = polar(x, y, r * 0.85 * k, 135 + 90)
+            tip = polar(x, y, r * (3.4 if k == 1 else 2.4), 225)
+            s.add(path(f"M{pt(*a0)}Q{pt(*polar(x, y, r * 1.6, 205))} {pt(*tip)}Q{pt(*polar(x, y, r * 1.6, 245))} {pt(*a1)}Z",
+                       fill=col, fop=op))
         pts = [polar(x, y, r * rng.uniform(0.8, 1.15), a) for a in range(0, 360, 45)]
         s.add(path(smooth_d(pts), fill="#2a2224", stroke="#140e10", sw=3))
-        s.add(path(f"M{pt(x - r * 0.3, y - r * 0.5)}L{pt(x, y - r * 0.1)}L{pt(x - r * 0.1, y + r * 0.4)}"
-                   f"M{pt(x, y - r * 0.1)}L{pt(x + r * 0.45, y)}", fill="none", stroke="#ff9a3a", sw=3))
+        # Still molten on the side that faces the crater, below and behind it.
+        s.add(path(smooth_d([polar(x, y, r * 0.98, a) for a in (150, 190, 230, 260)] +
+                            [polar(x, y, r * 0.55, a) for a in (240, 200, 165)]), fill="#ff7a22", fop=0.9))
+        s.add(path(f"M{pt(*polar(x, y, r * 0.3, 200))}Q{pt(x, y)} {pt(*polar(x, y, r * 0.5, 60))}", fill="none",
+                   stroke="#ffb050", sw=2.5, op=0.8))
     s.add(path(circles_d([(300, 520, 60), (380, 500, 70), (460, 530, 55)]), fill="#3a2c2e", fop=0.5))
     s.save()
 
@@ -773,16 +812,21 @@ def intro5_2bg():
     for x in range(20, w, 70):
         s.add(stalactite(x + rng.uniform(-10, 10), 60 + rng.uniform(0, 40), rng.uniform(50, 110), rng.uniform(18, 28),
                          "#12282b"))
-    # The wolf in the dark: only its eyes and a faint outline of its head.
-    s.add(path(poly_d([(590, 220), (596, 120), (650, 184)]) + poly_d([(720, 184), (776, 116), (782, 220)]),
+    # The wolf in the dark: its eyes, pale fangs and the faint outline of its head.
+    head = []
+    head.append(path(poly_d([(586, 230), (588, 96), (652, 186)]) + poly_d([(718, 186), (782, 92), (786, 230)]),
                fill="#071012", stroke="#123034", sw=3))
-    s.add(path(smooth_d([(560, 300), (600, 200), (685, 172), (770, 200), (810, 300), (740, 330), (730, 370), (685, 390),
-                         (640, 370), (630, 330)]), fill="#071012", stroke="#123034", sw=3))
-    s.add(ellipse(685, 372, 14, 9, fill="#020405"))
+    head.append(path(smooth_d([(560, 290), (600, 200), (685, 172), (770, 200), (810, 290), (760, 320), (722, 360), (708, 405),
+                         (685, 414), (662, 405), (648, 360), (610, 320)]), fill="#071012", stroke="#123034", sw=3))
+    head.append(path(smooth_d([(664, 330), (685, 318), (706, 330), (700, 396), (685, 404), (670, 396)]), fill="#0c1c1e"))
+    head.append(ellipse(685, 396, 13, 8, fill="#020405", stroke="#1c3a3c", sw=1.5))
+    head.append(path(f"M{pt(668, 408)}L{pt(672, 424)}L{pt(677, 409)}ZM{pt(693, 409)}L{pt(698, 424)}L{pt(702, 408)}Z", fill="#d8e8e4",
+               stroke="#123034", sw=1))
     for ex, ey in ((650, 250), (720, 246)):
-        s.add(circle(ex, ey, 30, fill="#ffd23a", fop=0.16))
-        s.add(path(f"M{pt(ex - 16, ey)}Q{pt(ex, ey - 10)} {pt(ex + 16, ey)}Q{pt(ex, ey + 7)} {pt(ex - 16, ey)}Z", fill="#ffd23a"))
-        s.add(ellipse(ex + 2, ey, 2.2, 4.5, fill="#1a1000"))
+        head.append(circle(ex, ey, 30, fill="#ffd23a", fop=0.16))
+        head.append(path(f"M{pt(ex - 16, ey)}Q{pt(ex, ey - 10)} {pt(ex + 16, ey)}Q{pt(ex, ey + 7)} {pt(ex - 16, ey)}Z", fill="#ffd23a"))
+        head.append(ellipse(ex + 2, ey, 2.2, 4.5, fill="#1a1000"))
+    s.add(group(head, transform="translate(0 -60)"))
     p = ridge_points(-20, w + 20, 400, 14, 70, rng)
     for x in range(30, w, 90):
         s.add(stalagmite(x + rng.uniform(-20, 20), _y_at(p, x) + 8, rng.uniform(50, 110), rng.uniform(30, 46), P5.far[0]))
@@ -846,16 +890,18 @@ def intro6_1bg():
 def intro6_1lobo():
     s, w, h = new("FHDIntro6_1lobo")
     # Tumbling, head down, into the chasm.
-    s.add(group([wolf(0, 40, 150, "prowl")], transform=f"translate({n(w / 2)} {n(h / 2)}) rotate(-35)"))
+    s.add(group([wolf(0, 40, 150, "prowl")], transform=f"translate({n(w / 2)} {n(h / 2)}) rotate(45)"))
     s.save()
 
 
 def intro6_1piedras():
-    """Falling stones and dust: the cave giving way."""
+    """Stones flung up out of the breaking floor, trailing dust (the scene lifts them)."""
     s, w, h = new("FHDIntro6_1piedras")
     rng = rng_for("p61")
     for i in range(16):
-        x, y, r = rng.uniform(40, w - 40), rng.uniform(40, h - 40), rng.uniform(10, 34)
+        x, y, r = rng.uniform(40, w - 40), rng.uniform(40, h - 90), rng.uniform(10, 34)
+        s.add(path(f"M{pt(x - r * 0.7, y)}L{pt(x - r * 0.3, y + r * 2.6)}L{pt(x + r * 0.3, y + r * 2.6)}L{pt(x + r * 0.7, y)}Z",
+                   fill="#d8fff8", fop=0.12))
         pts = [polar(x, y, r * rng.uniform(0.75, 1.15), a) for a in range(0, 360, 60)]
         s.add(path(poly_d(pts), fill=P5.stone, stroke=P5.outline, sw=2.5))
         s.add(path(f"M{pt(x - r * 0.5, y - r * 0.3)}L{pt(x + r * 0.3, y - r * 0.6)}", fill="none", stroke="#6a8a88", sw=3))
@@ -951,17 +997,25 @@ def credits_bg():
 
 
 def moon(name, love):
+    """The credits' moon; in the love sequence a rose-pink crescent cradling the girl, a
+    heart beside her."""
     s, w, h = new(name)
     c = w / 2
     col = "#ffd2e2" if love else "#eef2ff"
     glow(s, c, c, 98, "#ffc0d8" if love else "#e6ecff", 0.6)
-    s.add(circle(c, c, 58, fill=s.radial(c - 20, c - 20, 80, [(0, "#ffffff"), (1, col)])))
-    for x, y, r in ((c + 18, c - 14, 10), (c - 20, c + 16, 7), (c + 10, c + 26, 5)):
-        s.add(circle(x, y, r, fill=mix(col, "#8a7ab8", 0.25), fop=0.6))
-    if love:
-        s.add(path(f"M{pt(c, c + 4)}C{pt(c - 30, c - 20)} {pt(c - 12, c - 40)} {pt(c, c - 24)}"
-                   f"C{pt(c + 12, c - 40)} {pt(c + 30, c - 20)} {pt(c, c + 4)}Z", fill="#e3122b", fop=0.85))
-        s.add(girl(c - 18, c - 50, 40, "stand"))
+    if not love:
+        s.add(circle(c, c, 58, fill=s.radial(c - 20, c - 20, 80, [(0, "#ffffff"), (1, col)])))
+        for x, y, r in ((c + 18, c - 14, 10), (c - 20, c + 16, 7), (c + 10, c + 26, 5)):
+            s.add(circle(x, y, r, fill=mix(col, "#8a7ab8", 0.25), fop=0.6))
+    else:
+        s.add(path(f"M{pt(c + 4, c - 62)}A62 62 0 1 0 {pt(c + 4, c + 62)}A22 62 0 0 1 {pt(c + 4, c - 62)}Z",
+                   fill=s.radial(c - 30, c, 80, [(0, "#fff0f6"), (1, col)])))
+        s.add(circle(c - 40, c + 20, 6, fill=mix(col, "#c2457a", 0.2), fop=0.6))
+        s.add(girl(c - 2, c + 53, 46, "stand"))
+        hx, hy = c + 34, c - 30
+        s.add(path(f"M{pt(hx, hy + 12)}C{pt(hx - 20, hy - 2)} {pt(hx - 10, hy - 18)} {pt(hx, hy - 8)}"
+                   f"C{pt(hx + 10, hy - 18)} {pt(hx + 20, hy - 2)} {pt(hx, hy + 12)}Z", fill="#e3122b", stroke=INK, sw=1.5))
+        s.add(path(sparkle_d(hx + 22, hy - 16, 6), fill="#fff6e0"))
     s.save()
 
 

@@ -385,4 +385,4 @@ if __name__ == "__main__":
     # The size table of tests/catalogue (the story pictures' sizes), to paste there when a
     # size changes here.
     for name, (w, h) in SIZES.items():
-        print(f'      {{"{name}", {w}, {h}}},')
+        print(f'      {{"{name}", {{{w}, {h}}}}},')
