@@ -119,6 +119,18 @@ void evaluate(Game& g, Grid& grid, const std::vector<std::vector<int>>& wanted, 
   auto reap = [&live] {
     if (wait(nullptr) > 0) --live;
   };
+  // Runs `child` in a forked copy of the game once a job is free; the copy ends with it.
+  auto spawn = [&](auto&& child) {
+    while (live >= jobs) reap();
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+      child();
+      _exit(0);
+    }
+    ++live;
+  };
   for (int k = 0; k <= lastK; ++k) {
     if (static_cast<int>(angles.size()) <= k) {
       angles.push_back(g.view().angle);
@@ -130,31 +142,21 @@ void evaluate(Game& g, Grid& grid, const std::vector<std::vector<int>>& wanted, 
     const bool plain = std::find(wanted[k].begin(), wanted[k].end(), 0) != wanted[k].end();
     // The plain jump and the air jumps from frame k run in separate children, side by side.
     if (plain) {
-      while (live >= jobs) reap();
-      std::fflush(nullptr);
-      const pid_t pid = fork();
-      if (pid < 0) throw std::runtime_error("fork failed");
-      if (pid == 0) {
+      spawn([&] {
         const int tapFrame = g.frames();
         g.frame(true);
         Try t;
         t.outcome = NO_JUMP;
         grid.at(k, 0) = g.view().jumping ? playOut(g, planet, tapFrame) : t;
-        _exit(0);
-      }
-      ++live;
+      });
     }
     if (!airs.empty()) {
-      while (live >= jobs) reap();
-      std::fflush(nullptr);
-      const pid_t pid = fork();
-      if (pid < 0) throw std::runtime_error("fork failed");
-      if (pid == 0) {
+      spawn([&] {
         const int tapFrame = g.frames();
         g.frame(true);
         if (!g.view().jumping) {
           for (int m : airs) grid.at(k, m).outcome = NO_JUMP;
-          _exit(0);
+          return;
         }
         // Air taps asked for after she has landed stay untried: they are no air taps.
         for (int m = 1; m <= airs.back(); ++m) {
@@ -172,9 +174,7 @@ void evaluate(Game& g, Grid& grid, const std::vector<std::vector<int>>& wanted, 
           }
           g.frame(false);
         }
-        _exit(0);
-      }
-      ++live;
+      });
     }
     g.frame(false);
   }
