@@ -34,7 +34,7 @@ def _mirror(a, prefix, parent, joints):
 # ------------------------------------------------------------------ wolf
 
 WOLF = dict(fur="#5a6482", dark="#363c58", light="#8e98b6", belly="#aab2ca", eye="#ffd23a",
-            ear="#7a5a78", nose="#161222", tooth="#f4f0ff")
+            ear="#7a5a78", nose="#161222", tooth="#f4f0ff", rim="#b8c0ee")
 
 
 def _wolf_leg(name, far, front):
@@ -58,7 +58,8 @@ def _wolf_body(name):
     W = WOLF
     d = smooth_d([(15, -4.4), (11.6, -8.8), (4, -9.6), (-5, -9.2), (-12.4, -7.6), (-16, -2.5), (-14.6, 4.2),
                   (-8, 6.4), (0, 5.2), (8, 6.6), (14, 4.2), (16.4, 0)])
-    p.path(d, fill=p.linear(0, -10, 0, 7, [(0, W["dark"]), (0.45, W["fur"]), (1, W["light"])]), stroke=INK, sw=1.5)
+    p.path(d, fill=p.linear(0, -10, 0, 7, [(0, W["dark"]), (0.45, W["fur"]), (1, W["light"])]), stroke=INK, sw=1.5,
+           halo=W["rim"], halo_width=1.2, halo_opacity=0.8)
     # Hackles along the back, a pale belly, the shoulder's fur.
     tufts = smooth_d([(-12, -7.2), (-9, -11), (-7.4, -8.8), (-4, -12.4), (-2.2, -9.4), (1.4, -12.2), (3, -9.2),
                       (6.4, -11.4), (7.6, -8.6), (11, -9.6), (12, -7.4), (4, -8.2)])
@@ -76,7 +77,8 @@ def _wolf_head(name):
     p.path(smooth_d([(-1.8, -7), (0.2, -15), (2.8, -7.4)], tension=0.45), fill=W["dark"], stroke=INK, sw=1.1)
     d = smooth_d([(-4.4, -2.6), (-2.6, -7.4), (3, -8.6), (7, -6.6), (12, -4.8), (17.2, -3.6), (17.8, -1.6),
                   (15, 0.2), (9, 1.2), (3.6, 4.4), (-2.6, 4)])
-    p.path(d, fill=p.linear(0, -9, 0, 4, [(0, W["fur"]), (1, W["light"])]), stroke=INK, sw=1.4)
+    p.path(d, fill=p.linear(0, -9, 0, 4, [(0, W["fur"]), (1, W["light"])]), stroke=INK, sw=1.4,
+           halo=W["rim"], halo_width=1.2, halo_opacity=0.8)
     p.path(smooth_d([(7.4, -6.2), (12, -4.6), (16.6, -3.6), (12, -3.6)]), fill=W["dark"], fop=0.8)
     p.path(smooth_d([(2, -7.2), (5, -16), (7.8, -6.2)], tension=0.45), fill=W["fur"], stroke=INK, sw=1.2)
     p.path(smooth_d([(3.6, -7.6), (5, -13), (6.6, -7.2)], tension=0.45), fill=W["ear"])
@@ -156,7 +158,7 @@ def wolf():
 # ------------------------------------------------------------------ crow
 
 CROW = dict(body="#2a2e44", sheen="#55598a", dark="#171a2a", beak="#c9a24a", beak_dark="#8a6a2a",
-            eye="#ffe98a", rim="#8c90c8")
+            eye="#ffe98a", rim="#b4b8ee")
 
 
 def _crow_wing(name, far):
@@ -167,7 +169,7 @@ def _crow_wing(name, far):
     d = smooth_d([(-2.6, 1.2), (-4.6, -5), (-6, -11), (-8.6, -17.6), (-6, -16.4), (-5.4, -18.6), (-2.8, -16),
                   (-1.8, -17.4), (0.2, -13.4), (1.6, -12.8), (2.8, -7), (2.6, 0)])
     p.path(d, fill=p.linear(0, 0, -6, -17, [(0, col), (1, C["sheen"] if not far else col)]), stroke=INK, sw=1.2,
-           halo=C["rim"], halo_width=0.9, halo_opacity=0.3 if far else 0.55)
+           halo=C["rim"], halo_width=1.2, halo_opacity=0.45 if far else 0.8)
     if not far:
         p.path(f"M{pt(-1, -2)}Q{pt(-2.6, -8)} {pt(-5, -14)}M{pt(1, -3)}Q{pt(0.2, -8)} {pt(-1.6, -13)}",
                stroke=C["sheen"], sw=0.8)
@@ -179,7 +181,7 @@ def _crow_body(name):
     C = CROW
     d = smooth_d([(7, -3.2), (3, -5.4), (-4, -4.6), (-9, -1.4), (-8, 2), (-2, 4.4), (5, 4), (8.6, 1)])
     p.path(d, fill=p.linear(0, -5, 0, 4, [(0, C["sheen"]), (0.45, C["body"]), (1, C["dark"])]), stroke=INK, sw=1.3,
-           halo=C["rim"], halo_width=0.9)
+           halo=C["rim"], halo_width=1.2)
     # Tucked feet.
     p.path(f"M{pt(0.6, 4)}L{pt(-1.4, 6.4)}M{pt(2.6, 4)}L{pt(1.2, 6.6)}", stroke=C["beak_dark"], sw=1)
     return p
@@ -190,7 +192,7 @@ def _crow_head(name):
     C = CROW
     p.path(f"M{pt(3.4, -2.2)}L{pt(10.6, 0.2)}L{pt(3.6, 1.8)}Z", fill=C["beak"], stroke=INK, sw=1)
     p.path(f"M{pt(3.6, -0.1)}L{pt(9.6, 0.3)}", stroke=C["beak_dark"], sw=0.6)
-    p.circle(0, -0.6, 5.9, fill=C["rim"], fop=0.55)
+    p.circle(0, -0.6, 5.9, fill=C["rim"], fop=0.8)
     p.circle(0, -0.6, 5, fill=p.radial(-1, -2.6, 6, [(0, C["sheen"]), (1, C["body"])]), stroke=INK, sw=1.2)
     p.circle(2, -1.6, 1.5, fill=C["eye"], stroke=INK, sw=0.5)
     p.circle(2.3, -1.6, 0.65, fill=INK)
@@ -202,7 +204,7 @@ def _crow_tail(name):
     p = Part(name)
     C = CROW
     d = smooth_d([(1, -1.8), (-6, -3.4), (-11.4, -2.6), (-10, -0.4), (-12, 1.6), (-9.6, 2.8), (-5, 2.6), (1, 1.6)])
-    p.path(d, fill=C["dark"], stroke=INK, sw=1.1, halo=C["rim"], halo_width=0.9)
+    p.path(d, fill=C["dark"], stroke=INK, sw=1.1, halo=C["rim"], halo_width=1.2)
     return p
 
 
@@ -233,7 +235,7 @@ def crow():
 # ------------------------------------------------------------------ black widow
 
 WIDOW = dict(shell="#1d1a2c", sheen="#5a5488", dark="#0e0c18", mark="#b02a44", mark_hi="#d8506a",
-             eye="#d8d0ff", rim="#8a82c0")
+             eye="#d8d0ff", rim="#bcb4f0")
 
 
 def _widow_leg(name):
@@ -241,7 +243,7 @@ def _widow_leg(name):
     p = Part(name)
     W = WIDOW
     d = f"M{pt(0, 0)}Q{pt(5, -4.6)} {pt(9.6, -4.4)}Q{pt(13, 0)} {pt(16.4, 4.8)}"
-    p.path(d, stroke=W["rim"], sw=3.4, sop=0.55)
+    p.path(d, stroke=W["rim"], sw=3.4, sop=0.8)
     p.path(d, stroke=INK, sw=2.6)
     p.path(d, stroke=W["shell"], sw=1.5)
     p.path(f"M{pt(2.4, -2)}Q{pt(6, -4.3)} {pt(9.2, -4.1)}Q{pt(12, -1.6)} {pt(14.6, 2.2)}", stroke=W["sheen"], sw=0.6)
@@ -252,7 +254,7 @@ def _widow_leg(name):
 def _widow_abdomen(name):
     p = Part(name)
     W = WIDOW
-    p.ellipse(0, 6.2, 7.9, 9.1, fill=W["rim"], fop=0.55)
+    p.ellipse(0, 6.2, 7.9, 9.1, fill=W["rim"], fop=0.8)
     p.ellipse(0, 6.2, 7.2, 8.4, fill=p.radial(-2.4, 3, 10, [(0, W["sheen"]), (0.5, W["shell"]), (1, W["dark"])]),
               stroke=INK, sw=1.3)
     # The hourglass, and a gloss.
@@ -269,7 +271,7 @@ def _widow_head(name):
     # Fangs, then the head with its eyes.
     p.path(f"M{pt(-1.6, -3)}Q{pt(-2.4, -6)} {pt(-0.8, -7)}M{pt(1.6, -3)}Q{pt(2.4, -6)} {pt(0.8, -7)}",
            stroke=INK, sw=1.6)
-    p.ellipse(0, 0, 5.3, 4.9, fill=W["rim"], fop=0.55)
+    p.ellipse(0, 0, 5.3, 4.9, fill=W["rim"], fop=0.8)
     p.ellipse(0, 0, 4.6, 4.2, fill=p.radial(-1, -1.6, 5.6, [(0, W["sheen"]), (1, W["shell"])]), stroke=INK, sw=1.2)
     for ex, ey, r in ((-1.4, -2.4, 0.8), (1.4, -2.4, 0.8), (-2.6, -1.2, 0.5), (2.6, -1.2, 0.5)):
         p.circle(ex, ey, r, fill=W["eye"])
@@ -401,7 +403,7 @@ def wasp():
 # ------------------------------------------------------------------ bat
 
 BAT = dict(fur="#4a3a62", fur_hi="#6c5a8a", dark="#2a2040", wing="#3a2e52", wing_hi="#6a5a8e",
-           eye="#ffe6a8", rim="#9a8ac8")
+           eye="#ffe6a8", rim="#c4b4ee")
 
 
 def _bat_wing(name):
@@ -412,7 +414,7 @@ def _bat_wing(name):
     edge = [(0, -1.6), (4, -5.4), tips[0], (12, -6.4), tips[1], (19, -4.4), tips[2], (18.6, 1.6), (15.6, 0.6),
             (13.6, 4.4), (10.6, 2.4), (7.6, 6.4), (4.4, 3.6), (0.4, 4.2)]
     p.path(smooth_d(edge, tension=0.6), fill=p.linear(0, 0, 20, 0, [(0, B["dark"]), (1, B["wing"])]),
-           stroke=INK, sw=1.2, halo=B["rim"], halo_width=1, halo_opacity=0.45)
+           stroke=INK, sw=1.2, halo=B["rim"], halo_width=1, halo_opacity=0.75)
     ribs = "".join(f"M{pt(1, 0)}L{pt(*tip)}" for tip in tips)
     ribs += f"M{pt(1, 0)}L{pt(4.4, 3.6)}"
     p.path(ribs, stroke=B["wing_hi"], sw=0.7, sop=0.8)
@@ -423,6 +425,7 @@ def _bat_wing(name):
 def _bat_body(name):
     p = Part(name)
     B = BAT
+    p.ellipse(0, 1, 6.4, 8, fill=B["rim"], fop=0.8)
     p.ellipse(0, 1, 5.4, 7, fill=p.radial(-1.4, -1, 8, [(0, B["fur_hi"]), (1, B["fur"])]), stroke=INK, sw=1.2)
     p.path(smooth_d([(-2.6, 3), (0, 1.6), (2.6, 3), (1.6, 5.6), (-1.6, 5.6)]), fill=B["fur_hi"], fop=0.7)
     p.path(f"M{pt(-1.6, 7.4)}L{pt(-2.2, 9.6)}M{pt(1.6, 7.4)}L{pt(2.2, 9.6)}", stroke=INK, sw=1)
@@ -437,6 +440,7 @@ def _bat_head(name):
     p.path(smooth_d([(1.8, -3.6), (5.4, -10.4), (5.4, -1.2)], tension=0.4), fill=B["fur"], stroke=INK, sw=1.1)
     p.path(smooth_d([(-4.2, -2.6), (-5, -7.4), (-2.4, -3.8)], tension=0.4), fill="#8a6a8a")
     p.path(smooth_d([(2.6, -3.4), (4.8, -8.2), (4.6, -2)], tension=0.4), fill="#8a6a8a")
+    p.circle(0, 0, 6.2, fill=B["rim"], fop=0.8)
     p.circle(0, 0, 5.2, fill=p.radial(-1, -1.6, 6, [(0, B["fur_hi"]), (1, B["fur"])]), stroke=INK, sw=1.2)
     for ex in (0, 3.2):
         p.circle(ex, -0.6, 1.3, fill=B["eye"], stroke=INK, sw=0.4)
@@ -514,7 +518,7 @@ def _tarantula_abdomen(name):
         x, y = polar(0, 0, r, ang)
         pts.append((x, y * 1.08))
     p.path(smooth_d(pts), fill=p.radial(-2.6, -3.6, 13, [(0, T["fur_hi"]), (0.6, T["fur"]), (1, T["dark"])]),
-           stroke=INK, sw=1.3, halo=T["rim"], halo_width=1, halo_opacity=0.45)
+           stroke=INK, sw=1.3, halo=T["rim"], halo_width=1, halo_opacity=0.75)
     # A pale chevron pattern on the back.
     for y0 in (-5, -1, 3):
         p.path(f"M{pt(-4.6, y0)}L{pt(0, y0 + 2.6)}L{pt(4.6, y0)}", stroke=T["band"], sw=1.1, sop=0.8)

@@ -35,7 +35,7 @@ SHADOW = dict(
     ink="#07060f",
     cape="#2e2448", cape_hi="#54477e", cape_dark="#1a142e", lining="#120e22",
     skin="#5d577e", skin_dark="#474167", cheek="#6e6294", hair="#1c1630", hair_hi="#2e2648",
-    eye="#a8f4ff", glint="#ffffff", mouth="#262040", halo="#8c80d0", eye_glow="#7fe8ff",
+    eye="#a8f4ff", glint="#ffffff", mouth="#262040", halo="#b4aaf0", eye_glow="#7fe8ff",
     dress="#453e66", dress_dark="#342e52", trim="#6d5fa8",
     leg="#17122a", leg_hi="#2a2342", shoe="#120e20", shoe_hi="#2a2440",
     sleeve="#453e66", sleeve_dark="#342e52",
