@@ -113,8 +113,9 @@ SdlGraphics::SdlGraphics(SDL_Renderer* renderer)
   if (!renderer) throw std::invalid_argument("SdlGraphics needs a renderer");
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
-  SDL_RendererInfo info;
-  _clipToTarget = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string(info.name) == "software";
+  SDL_RendererInfo drawer;
+  _clipToTarget =
+      SDL_GetRendererInfo(renderer, &drawer) == 0 && drawer.name && std::string(drawer.name) == "software";
 }
 
 SdlGraphics::~SdlGraphics() {
