@@ -124,6 +124,8 @@ void QBGame::switchState() {
   current->create();
   addChild(current);
   addChild(debugSprite);
+  // The new screen's pictures were made in this frame: the next one must not count that time.
+  if (platform::Stage* s = focusStage()) s->markLoadStall();
 }
 
 void QBGame::onFocusLost(platform::Event&) {

@@ -1,5 +1,6 @@
 #include "platform/backend/SdlGraphics.h"
 
+#include "platform/backend/PictureDiskCache.h"
 #include "platform/backend/SvgSize.h"
 #include "platform/display/Stage.h"
 
@@ -12,6 +13,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace platform {
@@ -65,6 +68,43 @@ std::shared_ptr<SdlTexture> textureFrom(SDL_Renderer* renderer, SDL_Surface* sur
   return std::make_shared<SdlTexture>(t, w, h, life);
 }
 
+// The surface's pixels as R, G, B, A bytes, row after row; nothing when it cannot be converted.
+std::optional<CachedPixels> rgbaPixels(SDL_Surface* surface) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return std::nullopt;
+  CachedPixels px;
+  px.width = rgba->w;
+  px.height = rgba->h;
+  px.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+  const size_t row = static_cast<size_t>(rgba->w) * 4;
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(px.rgba.data() + y * row, static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, row);
+  SDL_FreeSurface(rgba);
+  return px;
+}
+
+// The surface, or a smoothly shrunk copy of it (freeing it) whose sides are at most maxSide.
+// Null when the copy cannot be made.
+SDL_Surface* fitSide(SDL_Surface* surface, int maxSide) {
+  if (surface->w <= maxSide && surface->h <= maxSide) return surface;
+  const double fit = static_cast<double>(maxSide) / std::max(surface->w, surface->h);
+  const int w = std::max(1, static_cast<int>(surface->w * fit)),
+            h = std::max(1, static_cast<int>(surface->h * fit));
+  SDL_Surface* from = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(surface);
+  if (!from) return nullptr;
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (to) {
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+    if (SDL_BlitScaled(from, nullptr, to, nullptr) != 0) {
+      SDL_FreeSurface(to);
+      to = nullptr;
+    }
+  }
+  SDL_FreeSurface(from);
+  return to;
+}
+
 }  // namespace
 
 // The GL calls that pace frames, taken from the renderer's context: sync objects where the
@@ -100,16 +140,30 @@ struct SdlGraphics::GlPacing {
   }
 };
 
+namespace {
+SdlTexture::Held heldTextures;
+}  // namespace
+
 SdlTexture::SdlTexture(SDL_Texture* handle, int width, int height, std::shared_ptr<RendererLife> life)
-    : Texture(width, height), _handle(handle), _life(std::move(life)) {}
+    : Texture(width, height), _handle(handle), _life(std::move(life)) {
+  ++heldTextures.count;
+  heldTextures.bytes += static_cast<int64_t>(width) * height * 4;
+}
 
 SdlTexture::~SdlTexture() {
+  --heldTextures.count;
+  heldTextures.bytes -= static_cast<int64_t>(width()) * height() * 4;
   if (_handle && _life && _life->alive) SDL_DestroyTexture(_handle);
 }
+
+const SdlTexture::Held& SdlTexture::held() { return heldTextures; }
 
 SdlGraphics::SdlGraphics(SDL_Renderer* renderer)
     : _renderer(renderer), _life(std::make_shared<RendererLife>()) {
   if (!renderer) throw std::invalid_argument("SdlGraphics needs a renderer");
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
+    _maxTextureSide = std::min(info.max_texture_width, info.max_texture_height);
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
 }
@@ -144,15 +198,35 @@ std::shared_ptr<BitmapData> SdlGraphics::loadPicture(const std::string& path, do
       SDL_RWclose(mem);
       throw fileError(path, "picture is too large at this scale");
     }
+    // Past the renderer's largest texture the picture is rasterized smaller and drawn at its
+    // full size.
+    const double fit = std::min(1.0, _maxTextureSide / std::max(pw, ph));
+    if (fit < 1) pw = std::floor(pw * fit), ph = std::floor(ph * fit);
     int w = std::max(1, static_cast<int>(pw)), h = std::max(1, static_cast<int>(ph));
+    bd->width = size->width;
+    bd->height = size->height;
+    const uint64_t key = PictureDiskCache::key(data, w, h, scale);
+    if (auto cached = PictureDiskCache::load(key)) {
+      SDL_RWclose(mem);
+      bd->region = {0, 0, static_cast<double>(std::min(w, cached->width)),
+                    static_cast<double>(std::min(h, cached->height))};
+      bd->texture = createTexture(cached->width, cached->height, cached->rgba.data());
+      return bd;
+    }
     surface = IMG_LoadSizedSVG_RW(mem, w, h);
     SDL_RWclose(mem);
     if (!surface) throw fileError(path, std::string("cannot decode SVG: ") + IMG_GetError());
     // The rasterizer rounds its size up; the picture proper is the requested w x h.
     bd->region = {0, 0, static_cast<double>(std::min(w, surface->w)),
                   static_cast<double>(std::min(h, surface->h))};
-    bd->width = size->width;
-    bd->height = size->height;
+    if (PictureDiskCache::enabled()) {
+      if (auto pixels = rgbaPixels(surface)) {
+        SDL_FreeSurface(surface);
+        PictureDiskCache::store(key, *pixels);
+        bd->texture = createTexture(pixels->width, pixels->height, pixels->rgba.data());
+        return bd;
+      }
+    }
   } else {
     surface = IMG_Load_RW(mem, 1);
     if (!surface) throw fileError(path, std::string("cannot decode picture: ") + IMG_GetError());
@@ -160,9 +234,11 @@ std::shared_ptr<BitmapData> SdlGraphics::loadPicture(const std::string& path, do
       SDL_FreeSurface(surface);
       throw fileError(path, "picture is too large");
     }
-    bd->region = {0, 0, static_cast<double>(surface->w), static_cast<double>(surface->h)};
     bd->width = surface->w / scale;
     bd->height = surface->h / scale;
+    surface = fitSide(surface, _maxTextureSide);
+    if (!surface) throw fileError(path, std::string("cannot shrink the picture: ") + SDL_GetError());
+    bd->region = {0, 0, static_cast<double>(surface->w), static_cast<double>(surface->h)};
   }
   bd->texture = textureFrom(_renderer, surface, _life, path);
   return bd;

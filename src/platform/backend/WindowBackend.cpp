@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -194,6 +195,8 @@ bool WindowBackend::runFrame() {
   }
   FrameInput in;
   in.deltaMs = static_cast<uint32_t>(now - _lastFrameMs);
+  if (_stage->takeLoadStall())
+    in.deltaMs = std::min(in.deltaMs, static_cast<uint32_t>(std::ceil(1000.0 / _stage->frameRate())));
   _lastFrameMs = now;
   in.events = pumpEvents();
   if (_quit) return false;
