@@ -73,7 +73,8 @@ void Stage::pointerMove(double sx, double sy) {
 
   std::vector<std::weak_ptr<DisplayObject>> chain;
   for (DisplayObject* n = target; n && n != this; n = n->parent()) chain.push_back(n->weak_from_this());
-  auto inChain = [](const std::vector<std::weak_ptr<DisplayObject>>& c, const std::shared_ptr<DisplayObject>& n) {
+  auto inChain = [](const std::vector<std::weak_ptr<DisplayObject>>& c,
+                    const std::shared_ptr<DisplayObject>& n) {
     return std::any_of(c.begin(), c.end(), [&](const auto& w) { return w.lock() == n; });
   };
   std::vector<std::weak_ptr<DisplayObject>> old = std::move(_overChain);
@@ -165,8 +166,19 @@ void Stage::deactivate() {
   dispatchEvent(e);
 }
 
+namespace {
+bool cullingOn = true;
+}  // namespace
+
+void Stage::setCulling(bool on) { cullingOn = on; }
+bool Stage::culling() { return cullingOn; }
+
 void Stage::render(RenderList& out) const {
   out.clear();
+  if (cullingOn)
+    out.setVisibleArea({0, 0, static_cast<double>(_viewportW), static_cast<double>(_viewportH)});
+  else
+    out.clearVisibleArea();
   collect(out, _view, ColorMod{});
 }
 

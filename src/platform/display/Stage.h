@@ -86,8 +86,12 @@ class Stage : public DisplayObject {
   // shown frame instead of jumping over the load. takeLoadStall reads and clears the mark.
   void markLoadStall() { _loadStall = true; }
   bool takeLoadStall() { return std::exchange(_loadStall, false); }
-  // The frame's drawing in window pixels.
+  // The frame's drawing in window pixels; with culling (the default), what lies wholly
+  // outside the window is left out.
   void render(RenderList& out) const;
+  // Off draws everything, on screen or not (for comparing the two).
+  static void setCulling(bool on);
+  static bool culling();
 
   bool hitTestContent(Point) const override { return true; }
 
