@@ -178,3 +178,43 @@ TEST(TextureCount, TexturesAreCountedWhileTheyLive) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(OpaquePictures, AnOpaquePictureIsKnownAndStillBlendsWhenFaded) {
+  testsupport::TempDir dir;
+  PictureDiskCache::setFolder("");
+  HeadlessBackend hb(200, 100, 200, 100);
+  const auto solid = hb.graphics().loadPicture(
+      dir.write("solid.svg",
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+                "<rect width=\"100\" height=\"100\" fill=\"#2040ff\"/></svg>"),
+      1);
+  const auto holed = hb.graphics().loadPicture(
+      dir.write("holed.svg",
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+                "<circle cx=\"50\" cy=\"50\" r=\"50\" fill=\"#2040ff\"/></svg>"),
+      1);
+  EXPECT_TRUE(solid->texture->opaque());
+  EXPECT_FALSE(holed->texture->opaque());
+
+  auto back = std::make_shared<Bitmap>(solid);
+  auto front = std::make_shared<Bitmap>(solid);
+  front->setX(50);
+  front->setTint(0xFFFFFF, 0);
+  hb.stage().addChild(back);
+  hb.stage().addChild(front);
+  hb.draw();
+  EXPECT_EQ(hb.pixel(75, 50), (Rgba{0x20, 0x40, 0xff, 255}));
+  front->setAlpha(0.5);
+  hb.draw();
+  const Rgba over = hb.pixel(75, 50), black = hb.pixel(125, 50);
+  EXPECT_NEAR(over.r, 0x20, 1) << "over itself";
+  EXPECT_NEAR(over.b, 0xff, 1);
+  EXPECT_NEAR(black.b, 0x80, 1) << "half over black";
+  EXPECT_NEAR(black.r, 0x10, 1);
+}
+
+}  // namespace
+}  // namespace platform

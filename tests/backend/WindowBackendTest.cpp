@@ -147,3 +147,22 @@ TEST_F(WindowBackendTest, TheFrameAfterAScreensLoadingCountsAtMostOneFrameInterv
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(WindowBackendTest, AStillScreenIsNotDrawnAgainUntilSomethingChanges) {
+  auto shape = std::dynamic_pointer_cast<Shape>(wb->stage().getChildAt(0));
+  ASSERT_TRUE(shape);
+  wb->run(5);
+  EXPECT_EQ(wb->presentedCount(), 1) << "the first frame is drawn, the four like it are not";
+  shape->setX(3);
+  wb->run(3);
+  EXPECT_EQ(wb->presentedCount(), 2);
+  shape->setAlpha(0.5);
+  wb->run(1);
+  EXPECT_EQ(wb->presentedCount(), 3);
+}
+
+}  // namespace
+}  // namespace platform

@@ -25,6 +25,8 @@ struct Header {
   uint32_t version;
   uint32_t width;
   uint32_t height;
+  uint32_t opaque;
+  uint32_t reserved;
   uint64_t key;
   uint64_t checksum;
 };
@@ -113,14 +115,15 @@ std::optional<CachedPixels> PictureDiskCache::load(uint64_t key) {
     return std::nullopt;
   }
   const uint64_t bytes = uint64_t(h.width) * h.height * 4;
-  if (std::memcmp(h.magic, MAGIC, 4) != 0 || h.version != FORMAT_VERSION || h.key != key || h.width == 0 ||
-      h.height == 0 || bytes > MAX_PIXEL_BYTES) {
+  if (std::memcmp(h.magic, MAGIC, 4) != 0 || h.version != FORMAT_VERSION || h.key != key || h.opaque > 1 ||
+      h.width == 0 || h.height == 0 || bytes > MAX_PIXEL_BYTES) {
     reportDamaged(path, "bad header");
     return std::nullopt;
   }
   CachedPixels px;
   px.width = static_cast<int>(h.width);
   px.height = static_cast<int>(h.height);
+  px.opaque = h.opaque == 1;
   px.rgba.resize(bytes);
   if (!in.read(reinterpret_cast<char*>(px.rgba.data()), static_cast<std::streamsize>(bytes))) {
     reportDamaged(path, "truncated");
@@ -130,7 +133,7 @@ std::optional<CachedPixels> PictureDiskCache::load(uint64_t key) {
     reportDamaged(path, "longer than its pixels");
     return std::nullopt;
   }
-  if (checksum(px.rgba) != h.checksum) {
+  if ((checksum(px.rgba) ^ px.opaque) != h.checksum) {
     reportDamaged(path, "checksum does not match");
     return std::nullopt;
   }
@@ -158,8 +161,9 @@ void PictureDiskCache::store(uint64_t key, const CachedPixels& pixels) {
   h.version = FORMAT_VERSION;
   h.width = static_cast<uint32_t>(pixels.width);
   h.height = static_cast<uint32_t>(pixels.height);
+  h.opaque = pixels.opaque ? 1 : 0;
   h.key = key;
-  h.checksum = checksum(pixels.rgba);
+  h.checksum = checksum(pixels.rgba) ^ pixels.opaque;
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (!out) return fail("cannot create " + temp);

@@ -20,6 +20,7 @@ struct CachedPixels {
   int width = 0;  // pixels
   int height = 0;
   std::vector<uint8_t> rgba;  // width x height, bytes R, G, B, A, row after row
+  bool opaque = false;        // every alpha is 255
 };
 
 class PictureDiskCache {

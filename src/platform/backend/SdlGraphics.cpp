@@ -68,8 +68,9 @@ std::shared_ptr<SdlTexture> textureFrom(SDL_Renderer* renderer, SDL_Surface* sur
   return std::make_shared<SdlTexture>(t, w, h, life);
 }
 
-// The surface's pixels as R, G, B, A bytes, row after row; nothing when it cannot be converted.
-std::optional<CachedPixels> rgbaPixels(SDL_Surface* surface) {
+// The surface's pixels as R, G, B, A bytes, row after row, opaque when its top-left shownW x
+// shownH pixels are; nothing when it cannot be converted.
+std::optional<CachedPixels> rgbaPixels(SDL_Surface* surface, int shownW, int shownH) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
   if (!rgba) return std::nullopt;
   CachedPixels px;
@@ -80,6 +81,15 @@ std::optional<CachedPixels> rgbaPixels(SDL_Surface* surface) {
   for (int y = 0; y < rgba->h; ++y)
     std::memcpy(px.rgba.data() + y * row, static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, row);
   SDL_FreeSurface(rgba);
+  // Only the part that is shown counts.
+  px.opaque = true;
+  const int w = std::min(shownW, px.width), h = std::min(shownH, px.height);
+  for (int y = 0; y < h && px.opaque; ++y)
+    for (int x = 0; x < w; ++x)
+      if (px.rgba[y * row + x * 4 + 3] != 255) {
+        px.opaque = false;
+        break;
+      }
   return px;
 }
 
@@ -211,6 +221,7 @@ std::shared_ptr<BitmapData> SdlGraphics::loadPicture(const std::string& path, do
       bd->region = {0, 0, static_cast<double>(std::min(w, cached->width)),
                     static_cast<double>(std::min(h, cached->height))};
       bd->texture = createTexture(cached->width, cached->height, cached->rgba.data());
+      bd->texture->setOpaque(cached->opaque);
       return bd;
     }
     surface = IMG_LoadSizedSVG_RW(mem, w, h);
@@ -219,13 +230,12 @@ std::shared_ptr<BitmapData> SdlGraphics::loadPicture(const std::string& path, do
     // The rasterizer rounds its size up; the picture proper is the requested w x h.
     bd->region = {0, 0, static_cast<double>(std::min(w, surface->w)),
                   static_cast<double>(std::min(h, surface->h))};
-    if (PictureDiskCache::enabled()) {
-      if (auto pixels = rgbaPixels(surface)) {
-        SDL_FreeSurface(surface);
-        PictureDiskCache::store(key, *pixels);
-        bd->texture = createTexture(pixels->width, pixels->height, pixels->rgba.data());
-        return bd;
-      }
+    if (auto pixels = rgbaPixels(surface, w, h)) {
+      SDL_FreeSurface(surface);
+      PictureDiskCache::store(key, *pixels);
+      bd->texture = createTexture(pixels->width, pixels->height, pixels->rgba.data());
+      bd->texture->setOpaque(pixels->opaque);
+      return bd;
     }
   } else {
     surface = IMG_Load_RW(mem, 1);
@@ -435,6 +445,9 @@ void SdlGraphics::draw(const RenderList& list) {
     for (int i = 0; i < b.indexCount; ++i) _scratch[i] = first[i] - base;
 
     SDL_BlendMode blend = b.blend == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    // An opaque picture at full opacity covers what is behind it: no blending to pay for.
+    if (b.blend == BlendMode::Normal && !b.translucent && b.texture && b.texture->opaque())
+      blend = SDL_BLENDMODE_NONE;
     SDL_Texture* tex = nullptr;
     if (b.texture) {
       auto* st = dynamic_cast<const SdlTexture*>(b.texture);

@@ -1,6 +1,7 @@
 #include "platform/display/RenderList.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -56,6 +57,7 @@ void RenderList::addQuad(const Texture* texture, bool smooth, const Point corner
   const int quad[6] = {0, 1, 2, 0, 2, 3};
   for (int q : quad) _indices.push_back(base + q);
   b.indexCount += 6;
+  if (a < 255) b.translucent = true;
 }
 
 void RenderList::addTriangles(const Texture* texture, bool smooth, const Vertex* vertices, int vertexCount,
@@ -71,8 +73,30 @@ void RenderList::addTriangles(const Texture* texture, bool smooth, const Vertex*
   DrawBatch& b = batchFor(texture, smooth);
   int base = static_cast<int>(_vertices.size());
   _vertices.insert(_vertices.end(), vertices, vertices + vertexCount);
+  for (int i = 0; i < vertexCount && !b.translucent; ++i)
+    if (vertices[i].a < 255) b.translucent = true;
   for (int i = 0; i < indexCount; ++i) _indices.push_back(base + indices[i]);
   b.indexCount += indexCount;
+}
+
+bool RenderList::sameDrawing(const RenderList& o) const {
+  if (_vertices.size() != o._vertices.size() || _indices != o._indices ||
+      _batches.size() != o._batches.size() || _clips.size() != o._clips.size())
+    return false;
+  if (!_vertices.empty() &&
+      std::memcmp(_vertices.data(), o._vertices.data(), _vertices.size() * sizeof(Vertex)) != 0)
+    return false;
+  for (size_t i = 0; i < _batches.size(); ++i) {
+    const DrawBatch &a = _batches[i], &b = o._batches[i];
+    if (a.texture != b.texture || a.smooth != b.smooth || a.blend != b.blend || a.clip != b.clip ||
+        a.firstIndex != b.firstIndex || a.indexCount != b.indexCount)
+      return false;
+  }
+  for (size_t i = 0; i < _clips.size(); ++i) {
+    const Rect &a = _clips[i], &b = o._clips[i];
+    if (a.x != b.x || a.y != b.y || a.width != b.width || a.height != b.height) return false;
+  }
+  return true;
 }
 
 void RenderList::pushClip(const Rect& pixels) {

@@ -29,7 +29,8 @@ struct DrawBatch {
   const Texture* texture = nullptr;  // none: plain coloured triangles
   bool smooth = true;
   BlendMode blend = BlendMode::Normal;
-  int clip = -1;  // index into clips(), or -1 for none
+  int clip = -1;             // index into clips(), or -1 for none
+  bool translucent = false;  // some vertex has alpha below 255
   int firstIndex = 0;
   int indexCount = 0;
 };
@@ -74,6 +75,9 @@ class RenderList {
   const std::vector<int>& indices() const { return _indices; }
   const std::vector<DrawBatch>& batches() const { return _batches; }
   const std::vector<Rect>& clips() const { return _clips; }
+
+  // Whether the two lists draw exactly the same (same triangles, textures, batches, clips).
+  bool sameDrawing(const RenderList& other) const;
 
  private:
   DrawBatch& batchFor(const Texture* texture, bool smooth);

@@ -16,10 +16,14 @@ class Texture {
 
   int width() const { return _width; }
   int height() const { return _height; }
+  // Whether every pixel is fully opaque: drawn at full opacity, it needs no blending.
+  bool opaque() const { return _opaque; }
+  void setOpaque(bool o) { _opaque = o; }
 
  private:
   int _width;
   int _height;
+  bool _opaque = false;
 };
 
 // A region of a texture shown at a size in stage units. Pictures rasterized at a pixel scale
