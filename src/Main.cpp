@@ -4,6 +4,7 @@
 #include "states/DevState.h"
 #include "ResourceData.h"
 #include "engine/QBBasic.h"
+#include "engine/QBGlobals.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/backend/Paths.h"
 #include "platform/display/Stage.h"
@@ -47,6 +48,7 @@ Main::Main()
     : QBGame(
           static_cast<unsigned>(xRes), static_cast<unsigned>(yRes),
           [] { return std::make_shared<DevState>(); }, 60, 60) {
+  QBGlobals::screenReadyHook = &ResourceData::releaseUnusedPictures;
   services::DebugConsole::instance().init(
       *this, services::Settings::current().isOn(services::Settings::DEBUG_CONSOLE));
   _addedListener =

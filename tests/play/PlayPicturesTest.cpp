@@ -3,7 +3,11 @@
 
 #include "Main.h"
 #include "ResourceData.h"
+#include "engine/QBGlobals.h"
+#include "engine/QBState.h"
+#include "engine/armature/QBFactoryCache.h"
 #include "platform/backend/PictureDiskCache.h"
+#include "platform/backend/SdlGraphics.h"
 #include "support/GameStatics.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +62,30 @@ TEST_F(PlayPicturesTest, ALevelStartedTwiceReadsItsPicturesFromTheCacheAndDrawsT
   EXPECT_EQ(counts.hits - hits0, stored);
   EXPECT_EQ(counts.stores - stores0, stored);
   EXPECT_EQ(readAll(shots.file("first.png")), readAll(shots.file("second.png")));
+}
+
+TEST_F(PlayPicturesTest, PicturesOfAnEndedScreenAreReleasedAndSharedOnesKept) {
+  const auto& counts = platform::PictureDiskCache::counts();
+  startLevel(0, playtest::fixture("camera.json"));
+  frames(5);
+  const int heldInLevel = ResourceData::heldPictureCount();
+  const int texturesInLevel = platform::SdlTexture::held().count;
+  ASSERT_GT(heldInLevel, 3);
+
+  // The same level again: every picture it uses is still in memory, none is loaded.
+  const int loads = counts.hits + counts.stores;
+  startLevel(0, playtest::fixture("camera.json"));
+  frames(5);
+  EXPECT_EQ(counts.hits + counts.stores, loads);
+  EXPECT_EQ(ResourceData::heldPictureCount(), heldInLevel);
+
+  // A screen of no pictures: the level's go, the figure sheets stay.
+  QBGlobals::switchState(std::make_shared<QBState>());
+  frames(2);
+  EXPECT_LT(ResourceData::heldPictureCount(), heldInLevel);
+  EXPECT_EQ(ResourceData::heldPictureCount(), QBFactoryCache::size());
+  EXPECT_GT(QBFactoryCache::size(), 0);
+  EXPECT_LT(platform::SdlTexture::held().count, texturesInLevel);
 }
 
 }  // namespace
