@@ -6,6 +6,7 @@
 #include "platform/backend/SdlGraphics.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Stage.h"
+#include "platform/skeleton/TextureAtlas.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +215,50 @@ TEST(OpaquePictures, AnOpaquePictureIsKnownAndStillBlendsWhenFaded) {
   EXPECT_NEAR(over.b, 0xff, 1);
   EXPECT_NEAR(black.b, 0x80, 1) << "half over black";
   EXPECT_NEAR(black.r, 0x10, 1);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// A strip along the bottom of a large, otherwise empty picture: kept without its empty part,
+// drawn where it was, as a picture and as a one-region atlas.
+TEST(TrimmedPictures, AMostlyEmptyPictureKeepsOnlyItsContentAndDrawsTheSame) {
+  testsupport::TempDir dir;
+  PictureDiskCache::setFolder("");
+  HeadlessBackend hb(400, 240, 400, 240);
+  const std::string file = dir.write("strip.svg",
+                                     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"240\">"
+                                     "<rect x=\"30\" y=\"180\" width=\"300\" height=\"40\" fill=\"#40a040\"/>"
+                                     "<circle cx=\"200\" cy=\"180\" r=\"20\" fill=\"#a04040\"/></svg>");
+  const auto whole = hb.graphics().loadPicture(file, 1);
+  const auto trimmed = hb.graphics().loadTrimmedPicture(file, 1);
+  EXPECT_EQ(trimmed->width, whole->width);
+  EXPECT_EQ(trimmed->height, whole->height);
+  EXPECT_LT(trimmed->texture->width() * trimmed->texture->height(), 400 * 240 / 4);
+  EXPECT_NEAR(trimmed->drawn.y, 159, 1);
+
+  auto picture = [&](std::shared_ptr<BitmapData> data) {
+    auto b = std::make_shared<Bitmap>(std::move(data));
+    hb.stage().addChild(b);
+    hb.draw();
+    std::vector<Rgba> px;
+    for (int y = 0; y < 240; y += 3)
+      for (int x = 0; x < 400; x += 3) px.push_back(hb.pixel(x, y));
+    b->removeFromParent();
+    return px;
+  };
+  const auto expected = picture(whole);
+  EXPECT_EQ(picture(trimmed), expected);
+  AtlasDescription one;
+  one.width = 400;
+  one.height = 240;
+  one.regions = {{"all", {0, 0, 400, 240}}, {"sky", {0, 0, 400, 100}}};
+  TextureAtlas atlas(trimmed, one);
+  EXPECT_EQ(picture(atlas.region("all")), expected);
+  EXPECT_FALSE(atlas.region("sky")->texture) << "a region wholly in the empty part has nothing to draw";
 }
 
 }  // namespace

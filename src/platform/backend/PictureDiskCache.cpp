@@ -26,7 +26,9 @@ struct Header {
   uint32_t width;
   uint32_t height;
   uint32_t opaque;
-  uint32_t reserved;
+  uint32_t cropped;
+  uint32_t offsetX;
+  uint32_t offsetY;
   uint64_t key;
   uint64_t checksum;
 };
@@ -69,6 +71,12 @@ uint64_t checksum(const std::vector<uint8_t>& bytes) {
   uint64_t h = fnv1a(0xcbf29ce484222325ull, p + i * 8, bytes.size() - i * 8);
   for (uint64_t l : lane) h = (h ^ l) * 0x100000001b3ull;
   return h ^ bytes.size();
+}
+
+// The header's fields other than the checksum, summed into it so a damaged field is caught.
+uint64_t headerSum(Header h) {
+  h.checksum = 0;
+  return fnv1a(0xcbf29ce484222325ull, &h, sizeof h);
 }
 
 void reportDamaged(const std::string& path, const char* why) {
@@ -116,7 +124,8 @@ std::optional<CachedPixels> PictureDiskCache::load(uint64_t key) {
   }
   const uint64_t bytes = uint64_t(h.width) * h.height * 4;
   if (std::memcmp(h.magic, MAGIC, 4) != 0 || h.version != FORMAT_VERSION || h.key != key || h.opaque > 1 ||
-      h.width == 0 || h.height == 0 || bytes > MAX_PIXEL_BYTES) {
+      h.cropped > 1 || h.offsetX > 16384 || h.offsetY > 16384 || h.width == 0 || h.height == 0 ||
+      bytes > MAX_PIXEL_BYTES) {
     reportDamaged(path, "bad header");
     return std::nullopt;
   }
@@ -124,6 +133,9 @@ std::optional<CachedPixels> PictureDiskCache::load(uint64_t key) {
   px.width = static_cast<int>(h.width);
   px.height = static_cast<int>(h.height);
   px.opaque = h.opaque == 1;
+  px.cropped = h.cropped == 1;
+  px.offsetX = static_cast<int>(h.offsetX);
+  px.offsetY = static_cast<int>(h.offsetY);
   px.rgba.resize(bytes);
   if (!in.read(reinterpret_cast<char*>(px.rgba.data()), static_cast<std::streamsize>(bytes))) {
     reportDamaged(path, "truncated");
@@ -133,7 +145,7 @@ std::optional<CachedPixels> PictureDiskCache::load(uint64_t key) {
     reportDamaged(path, "longer than its pixels");
     return std::nullopt;
   }
-  if ((checksum(px.rgba) ^ px.opaque) != h.checksum) {
+  if ((checksum(px.rgba) ^ headerSum(h)) != h.checksum) {
     reportDamaged(path, "checksum does not match");
     return std::nullopt;
   }
@@ -163,7 +175,10 @@ void PictureDiskCache::store(uint64_t key, const CachedPixels& pixels) {
   h.height = static_cast<uint32_t>(pixels.height);
   h.opaque = pixels.opaque ? 1 : 0;
   h.key = key;
-  h.checksum = checksum(pixels.rgba) ^ pixels.opaque;
+  h.cropped = pixels.cropped ? 1 : 0;
+  h.offsetX = static_cast<uint32_t>(pixels.offsetX);
+  h.offsetY = static_cast<uint32_t>(pixels.offsetY);
+  h.checksum = checksum(pixels.rgba) ^ headerSum(h);
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (!out) return fail("cannot create " + temp);

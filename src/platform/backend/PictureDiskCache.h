@@ -21,6 +21,10 @@ struct CachedPixels {
   int height = 0;
   std::vector<uint8_t> rgba;  // width x height, bytes R, G, B, A, row after row
   bool opaque = false;        // every alpha is 255
+  // Cut out of a larger picture at this offset (pixels), its transparent margins left out.
+  bool cropped = false;
+  int offsetX = 0;
+  int offsetY = 0;
 };
 
 class PictureDiskCache {

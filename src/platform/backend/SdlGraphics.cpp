@@ -93,6 +93,39 @@ std::optional<CachedPixels> rgbaPixels(SDL_Surface* surface, int shownW, int sho
   return px;
 }
 
+// Cuts the pixels to the smallest rectangle of the shown w x h that holds every pixel that is
+// not fully transparent (with a pixel of margin for smoothing), when that saves a tenth or more.
+void cropToContent(CachedPixels& px, int w, int h) {
+  w = std::min(w, px.width), h = std::min(h, px.height);
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  const size_t row = static_cast<size_t>(px.width) * 4;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* r = px.rgba.data() + y * row;
+    for (int x = 0; x < w; ++x)
+      if (r[x * 4 + 3]) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  }
+  if (x1 < 0) return;  // nothing shows: kept as it is
+  x0 = std::max(0, x0 - 1), y0 = std::max(0, y0 - 1);
+  x1 = std::min(w - 1, x1 + 1), y1 = std::min(h - 1, y1 + 1);
+  const int cw = x1 - x0 + 1, ch = y1 - y0 + 1;
+  if (static_cast<double>(cw) * ch > 0.9 * w * h) return;
+  std::vector<uint8_t> cut(static_cast<size_t>(cw) * ch * 4);
+  for (int y = 0; y < ch; ++y)
+    std::memcpy(cut.data() + static_cast<size_t>(y) * cw * 4, px.rgba.data() + (y0 + y) * row + x0 * 4,
+                static_cast<size_t>(cw) * 4);
+  px.rgba = std::move(cut);
+  px.width = cw;
+  px.height = ch;
+  px.offsetX = x0;
+  px.offsetY = y0;
+  px.cropped = true;
+  px.opaque = true;
+  for (size_t i = 3; i < px.rgba.size() && px.opaque; i += 4) px.opaque = px.rgba[i] == 255;
+}
+
 // The surface, or a smoothly shrunk copy of it (freeing it) whose sides are at most maxSide.
 // Null when the copy cannot be made.
 SDL_Surface* fitSide(SDL_Surface* surface, int maxSide) {
@@ -190,6 +223,14 @@ SdlGraphics::~SdlGraphics() {
 double SdlGraphics::pixelScale() const { return _stage ? _stage->pixelScale() : _pixelScale; }
 
 std::shared_ptr<BitmapData> SdlGraphics::loadPicture(const std::string& path, double scale) {
+  return load(path, scale, false);
+}
+
+std::shared_ptr<BitmapData> SdlGraphics::loadTrimmedPicture(const std::string& path, double scale) {
+  return load(path, scale, true);
+}
+
+std::shared_ptr<BitmapData> SdlGraphics::load(const std::string& path, double scale, bool trim) {
   if (!(scale > 0)) scale = 1;
   std::string data = readWholeFile(path);
   SDL_RWops* mem = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
@@ -215,14 +256,25 @@ std::shared_ptr<BitmapData> SdlGraphics::loadPicture(const std::string& path, do
     int w = std::max(1, static_cast<int>(pw)), h = std::max(1, static_cast<int>(ph));
     bd->width = size->width;
     bd->height = size->height;
-    const uint64_t key = PictureDiskCache::key(data, w, h, scale);
+    const uint64_t key = PictureDiskCache::key(data + (trim ? "|trimmed" : ""), w, h, scale);
+    // The pixels, from the disk or rasterized (and, for a trimmed picture, cut to the part
+    // that is not fully transparent), become the texture.
+    auto show = [&](const CachedPixels& px) {
+      if (px.cropped) {
+        bd->region = {0, 0, static_cast<double>(px.width), static_cast<double>(px.height)};
+        const double ux = size->width / w, uy = size->height / h;
+        bd->drawn = {px.offsetX * ux, px.offsetY * uy, px.width * ux, px.height * uy};
+      } else {
+        bd->region = {0, 0, static_cast<double>(std::min(w, px.width)),
+                      static_cast<double>(std::min(h, px.height))};
+      }
+      bd->texture = createTexture(px.width, px.height, px.rgba.data());
+      bd->texture->setOpaque(px.opaque);
+      return bd;
+    };
     if (auto cached = PictureDiskCache::load(key)) {
       SDL_RWclose(mem);
-      bd->region = {0, 0, static_cast<double>(std::min(w, cached->width)),
-                    static_cast<double>(std::min(h, cached->height))};
-      bd->texture = createTexture(cached->width, cached->height, cached->rgba.data());
-      bd->texture->setOpaque(cached->opaque);
-      return bd;
+      return show(*cached);
     }
     surface = IMG_LoadSizedSVG_RW(mem, w, h);
     SDL_RWclose(mem);
@@ -232,10 +284,9 @@ std::shared_ptr<BitmapData> SdlGraphics::loadPicture(const std::string& path, do
                   static_cast<double>(std::min(h, surface->h))};
     if (auto pixels = rgbaPixels(surface, w, h)) {
       SDL_FreeSurface(surface);
+      if (trim) cropToContent(*pixels, w, h);
       PictureDiskCache::store(key, *pixels);
-      bd->texture = createTexture(pixels->width, pixels->height, pixels->rgba.data());
-      bd->texture->setOpaque(pixels->opaque);
-      return bd;
+      return show(*pixels);
     }
   } else {
     surface = IMG_Load_RW(mem, 1);

@@ -68,6 +68,7 @@ class SdlGraphics : public Graphics {
   void setMaxTextureSide(int side) { _maxTextureSide = side > 0 ? side : 1; }
 
   std::shared_ptr<BitmapData> loadPicture(const std::string& path, double scale) override;
+  std::shared_ptr<BitmapData> loadTrimmedPicture(const std::string& path, double scale) override;
   std::shared_ptr<BitmapData> rasterizeText(const TextStyle& style, const std::string& text,
                                             double scale) override;
   std::shared_ptr<Texture> createTexture(int width, int height, const uint8_t* rgba) override;
@@ -95,6 +96,7 @@ class SdlGraphics : public Graphics {
   SDL_Renderer* renderer() const { return _renderer; }
 
  private:
+  std::shared_ptr<BitmapData> load(const std::string& path, double scale, bool trim);
   _TTF_Font* font(const std::string& path, int pixelSize);
 
   SDL_Renderer* _renderer;

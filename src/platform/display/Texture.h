@@ -33,6 +33,9 @@ struct BitmapData {
   Rect region;       // in texture pixels
   double width = 0;  // stage units
   double height = 0;
+  // Where in the width x height box the region is shown, stage units; empty: the whole box.
+  // Set when the picture's fully transparent margins were left out of the texture.
+  Rect drawn;
 
   static std::shared_ptr<BitmapData> whole(std::shared_ptr<Texture> texture, double pixelScale);
 };
