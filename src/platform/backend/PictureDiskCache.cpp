@@ -9,6 +9,8 @@
 #include <iostream>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
@@ -157,7 +159,8 @@ void PictureDiskCache::store(uint64_t key, const CachedPixels& pixels) {
   State& s = state();
   if (!enabled() || s.writeFailed) return;
   const std::string path = entryPath(key);
-  const std::string temp = path + ".tmp";
+  // A temporary file of this process's own, so two games storing one entry never mix them.
+  const std::string temp = path + "." + std::to_string(getpid()) + ".tmp";
   auto fail = [&](const std::string& why) {
     std::error_code ec;
     fs::remove(temp, ec);
