@@ -56,7 +56,7 @@ uint64_t fnv1a(uint64_t h, const void* data, size_t n) {
 }
 
 // A fast checksum of the pixels: four independent lanes of 64-bit words, folded at the end.
-uint64_t checksum(const std::vector<uint8_t>& bytes) {
+uint64_t checksum(const PixelBytes& bytes) {
   uint64_t lane[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
                       0x27D4EB2F165667C5ull};
   const size_t words = bytes.size() / 8;

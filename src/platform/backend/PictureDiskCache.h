@@ -9,18 +9,39 @@
 // Off until a folder is set: the game sets the user's cache folder (findCacheDir), tests and
 // benchmarks a scratch folder of their own.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
 
+// Bytes that are not zeroed when the buffer grows: pixels are always written whole before
+// they are read, and zeroing tens of megabytes would cost a level's start a few milliseconds.
+template <typename T>
+struct UninitializedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UninitializedAllocator<U>;
+  };
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using PixelBytes = std::vector<uint8_t, UninitializedAllocator<uint8_t>>;
+
 struct CachedPixels {
   int width = 0;  // pixels
   int height = 0;
-  std::vector<uint8_t> rgba;  // width x height, bytes R, G, B, A, row after row
-  bool opaque = false;        // every alpha is 255
+  PixelBytes rgba;      // width x height, bytes R, G, B, A, row after row
+  bool opaque = false;  // every alpha is 255
   // Cut out of a larger picture at this offset (pixels), its transparent margins left out.
   bool cropped = false;
   int offsetX = 0;

@@ -112,7 +112,7 @@ void cropToContent(CachedPixels& px, int w, int h) {
   x1 = std::min(w - 1, x1 + 1), y1 = std::min(h - 1, y1 + 1);
   const int cw = x1 - x0 + 1, ch = y1 - y0 + 1;
   if (static_cast<double>(cw) * ch > 0.9 * w * h) return;
-  std::vector<uint8_t> cut(static_cast<size_t>(cw) * ch * 4);
+  PixelBytes cut(static_cast<size_t>(cw) * ch * 4);
   for (int y = 0; y < ch; ++y)
     std::memcpy(cut.data() + static_cast<size_t>(y) * cw * 4, px.rgba.data() + (y0 + y) * row + x0 * 4,
                 static_cast<size_t>(cw) * 4);
