@@ -202,11 +202,23 @@ bool WindowBackend::presentIfChanged() {
 void WindowBackend::pace(bool presented) {
   const double frameMs = 1000.0 / _stage->frameRate();
   double now = static_cast<double>(_host.timerMs());
-  // A presented frame under vsync has already waited for the display, when the game wants
-  // at least the display's pace.
-  if (presented && _vsync && _stage->frameRate() >= 50) {
-    _deadlineMs = now;
-    return;
+  // A presented frame under vsync has already waited for the display, when the display runs
+  // no faster than the game wants (a faster one, or the unfocused game's 10 fps, is paced by
+  // the clock as well).
+  if (presented && _vsync) {
+    SDL_DisplayMode mode;
+    const int hz =
+        SDL_GetWindowDisplayMode(_window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    // A driver that says it waits but does not (frames come back well inside a refresh,
+    // time after time) is paced by the clock from then on.
+    const double interval = 1000.0 / hz;
+    _unwaitedPresents = now - _lastPresentMs < 0.5 * interval ? _unwaitedPresents + 1 : 0;
+    _lastPresentMs = now;
+    if (_unwaitedPresents >= 10) _vsync = false;
+    if (_vsync && hz <= _stage->frameRate() * 1.1) {
+      _deadlineMs = now;
+      return;
+    }
   }
   _deadlineMs += frameMs;
   // Behind by more than a frame (a stall, a dragged window): start again from now rather than

@@ -79,6 +79,8 @@ class WindowBackend {
   RenderList _shown;    // the drawing the window shows
   bool _redraw = true;  // the window must be drawn whatever it showed
   bool _vsync = false;  // present waits for the display
+  double _lastPresentMs = 0;
+  int _unwaitedPresents = 0;  // presents in a row that came back well inside a refresh
   std::function<void(const FrameInput&)> _recorder;
   std::function<bool(FrameInput&)> _hook;
   SDL_Cursor* _arrow = nullptr;
