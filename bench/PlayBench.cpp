@@ -13,6 +13,7 @@
 //                   1.2 s: jumps, landings, falls and restarts); counter `speedup` = game
 //                   seconds / wall seconds, at least 1,000
 #include "AllocCounter.h"
+#include "BenchFiles.h"
 #include "Defines.h"
 #include "Main.h"
 #include "ResourceData.h"
@@ -47,82 +48,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-void writeFile(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
-}
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// A level of the largest shipped size, laid out as the designers do: planets left to right.
-std::string generatedLevel() {
-  json planets = json::array(), coins = json::array();
-  for (int i = 0; i < 10; ++i) {
-    json p = {{"x", 264 + 330 * i},
-              {"y", 200 + (i % 3) * 90 - 60},
-              {"diameter", 160 - (i % 4) * 20},
-              {"rotateSpeed", i % 2 ? -45 : 30},
-              {"index", i}};
-    if (i == 4) p["rabbit"] = 35;
-    planets.push_back(p);
-  }
-  for (int i = 0; i < 28; ++i) coins.push_back({{"x", 380 + 110.5 * i}, {"y", 20 + (i % 5) * 18.25}});
-  json level = {{"planets", planets},
-                {"coins", coins},
-                {"apples", {{{"x", 900}, {"y", 60}}, {{"x", 1900}, {"y", 40}}, {{"x", 2900}, {"y", 80}}}},
-                {"bats", {{{"x", 1200}, {"y", 100}}, {{"x", 2200}, {"y", 120}}}},
-                {"wolfs", {{{"planet", 3}, {"rotation", 120}}}},
-                {"spiders", {{{"x", 1500}, {"y", -200}, {"distance", 200}, {"delay", 1}, {"duration", 3}}}},
-                {"wasps", {{{"x", 2500}, {"y", 90}, {"activationRange", 120}}}}};
-  return level.dump(4);
-}
-
-// Stand-in figures with every armature and animation the game asks for, for a data folder
-// whose figures are not drawn yet.
-void writeStandInFigures(const fs::path& dir) {
-  const std::string saved = Defines::DATA_DIR;
-  Defines::DATA_DIR = dir.string();
-  for (const auto& t : ResourceData::triples()) {
-    writeFile(ResourceData::entryFile(t.atlas),
-              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\"><rect width=\"16\" "
-              "height=\"16\" fill=\"#c04040\"/></svg>");
-    json atlas = {{"format", "wickfen-atlas"},
-                  {"version", 1},
-                  {"name", t.accessor},
-                  {"width", 16},
-                  {"height", 16},
-                  {"regions", {{{"name", "part"}, {"x", 0}, {"y", 0}, {"width", 16}, {"height", 16}}}}};
-    writeFile(ResourceData::entryFile(t.textureData), atlas.dump());
-    json armatures = json::array();
-    for (const auto& use : ResourceData::figureUses()) {
-      if (std::string(use.accessor) != t.accessor) continue;
-      json anims = json::array();
-      for (const char* a : use.animations)
-        anims.push_back({{"name", a},
-                         {"duration", 0.5},
-                         {"playTimes", 0},
-                         {"bones",
-                          {{{"bone", "root"},
-                            {"keys", {{{"time", 0}, {"rotation", 0}}, {{"time", 0.5}, {"rotation", 5}}}}}}}});
-      armatures.push_back(
-          {{"name", use.armature},
-           {"bones", {{{"name", "root"}}}},
-           {"slots",
-            {{{"name", "part"}, {"bone", "root"}, {"region", "part"}, {"pivotX", 8}, {"pivotY", 8}}}},
-           {"animations", anims}});
-    }
-    json skeleton = {
-        {"format", "wickfen-skeleton"}, {"version", 1}, {"name", t.accessor}, {"armatures", armatures}};
-    writeFile(ResourceData::entryFile(t.skeletonData), skeleton.dump());
-  }
-  Defines::DATA_DIR = saved;
-}
+using benchfiles::generatedLevel;
+using benchfiles::readFile;
+using benchfiles::writeFile;
+using benchfiles::writeStandInFigures;
 
 size_t levelSize(const json& level, size_t& planets) {
   planets = level.contains("planets") ? level["planets"].size() : 0;

@@ -11,6 +11,7 @@
 #include "platform/audio/SoundLog.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/backend/PictureDiskCache.h"
 #include "platform/backend/Paths.h"
 #include "platform/backend/WindowBackend.h"
 #include "platform/display/Stage.h"
@@ -694,6 +695,7 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
   } else {
     platform::Store::setFolder(platform::findSaveDir(p.saveDir));
   }
+  platform::PictureDiskCache::setFolder(platform::findCacheDir());
   QBGlobals::DEBUGGER_ENABLED = p.debug;
   PlayState::LAST_RUN = {};
   Main::DEV_SCREEN = o.devScreen;

@@ -3,6 +3,7 @@
 #include "Defines.h"
 #include "ResourceData.h"
 #include "engine/QBBasic.h"
+#include "engine/QBGlobals.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/backend/Paths.h"
 #include "platform/display/Stage.h"
@@ -58,6 +59,7 @@ Main::Main()
           },
           60, 60) {
   setExitWhenUnfocused(false);
+  QBGlobals::screenReadyHook = &ResourceData::releaseUnusedPictures;
   services::DebugConsole::instance().init(
       *this, services::Settings::current().isOn(services::Settings::DEBUG_CONSOLE));
   _addedListener =

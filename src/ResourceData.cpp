@@ -3,6 +3,7 @@
 #include "Defines.h"
 #include "Main.h"
 #include "engine/QBGlobals.h"
+#include "engine/armature/QBFactoryCache.h"
 #include "engine/ui/TextField.h"
 #include "platform/backend/Paths.h"
 #include "platform/display/Bitmap.h"
@@ -265,8 +266,12 @@ std::string soundKey(const std::string& entryOrKey) {
 bool isPictureKind(Kind k) { return k == Kind::Picture || k == Kind::Background; }
 
 struct PictureCache {
+  struct Entry {
+    std::shared_ptr<platform::BitmapData> data;
+    uint64_t screen = 0;  // the last screen that asked for it
+  };
   const platform::Graphics* graphics = nullptr;
-  std::map<std::pair<std::string, double>, std::shared_ptr<platform::BitmapData>> pictures;
+  std::map<std::pair<std::string, double>, Entry> pictures;
 };
 
 PictureCache& pictureCache() {
@@ -319,11 +324,14 @@ std::shared_ptr<platform::BitmapData> ResourceData::getBitmapData(const std::str
   const double scale = g->pixelScale();
   auto key = std::make_pair(name, scale);
   auto it = cache.pictures.find(key);
-  if (it != cache.pictures.end()) return it->second;
+  if (it != cache.pictures.end()) {
+    it->second.screen = QBFactoryCache::currentScreen();
+    return it->second.data;
+  }
   const std::string file = entryFile(name);
   if (!isFile(file)) throw std::runtime_error(file + ": the picture of the entry " + name + " is missing");
   auto data = g->loadPicture(file, scale);
-  cache.pictures.emplace(std::move(key), data);
+  cache.pictures.emplace(std::move(key), PictureCache::Entry{data, QBFactoryCache::currentScreen()});
   return data;
 }
 
@@ -334,6 +342,15 @@ std::shared_ptr<platform::Bitmap> ResourceData::getBitmap(const std::string& nam
 void ResourceData::clearPictureCache() {
   pictureCache().pictures.clear();
   pictureCache().graphics = nullptr;
+}
+
+void ResourceData::releaseUnusedPictures() {
+  const uint64_t screen = QBFactoryCache::currentScreen();
+  std::erase_if(pictureCache().pictures, [&](const auto& item) { return item.second.screen != screen; });
+}
+
+int ResourceData::heldPictureCount() {
+  return static_cast<int>(pictureCache().pictures.size()) + QBFactoryCache::size();
 }
 
 ResourceData::TextureChoice ResourceData::resolveTexture(const std::string& baseName, unsigned resolution) {

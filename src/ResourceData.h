@@ -77,6 +77,13 @@ class ResourceData {
   // Forgets every rasterized picture (they are rasterized again on the next use). Done by
   // itself when the renderer changes.
   static void clearPictureCache();
+  // Lets go of every picture that the current screen (the engine's, QBFactoryCache) has not
+  // asked for; they come back from the disk cache when a later screen wants them. The root
+  // runs it once a new screen is set up (QBGlobals::screenReadyHook, set by Main and the
+  // gallery). Figure factories, shared by every screen, stay.
+  static void releaseUnusedPictures();
+  // Pictures and factories the catalogue holds now.
+  static int heldPictureCount();
 
   // --- Backgrounds ---
 

@@ -10,6 +10,7 @@
 #include "platform/backend/DemoScene.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/Options.h"
+#include "platform/backend/PictureDiskCache.h"
 #include "platform/backend/Paths.h"
 #include "platform/backend/WindowBackend.h"
 #include "platform/display/Stage.h"
@@ -64,6 +65,7 @@ int runTool(const platform::Options& opt, const std::string& dataDir) {
     return 1;
   }
   platform::Store::setFolder(platform::findSaveDir(opt.saveDir));
+  platform::PictureDiskCache::setFolder(platform::findCacheDir());
   QBGlobals::DEBUGGER_ENABLED = opt.debug;
 
   int page = 0;

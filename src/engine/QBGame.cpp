@@ -3,6 +3,7 @@
 #include "engine/QBGlobals.h"
 #include "engine/QBState.h"
 #include "engine/QBUtils.h"
+#include "engine/armature/QBFactoryCache.h"
 #include "platform/Host.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/display/Stage.h"
@@ -111,6 +112,7 @@ void QBGame::update() {
 }
 
 void QBGame::switchState() {
+  QBFactoryCache::beginScreen();
   debugSprite->removeChildren();
   if (_state) {
     std::shared_ptr<QBState> old = std::move(_state);
@@ -124,6 +126,11 @@ void QBGame::switchState() {
   current->create();
   addChild(current);
   addChild(debugSprite);
+  // What the previous screen alone used goes with it.
+  QBFactoryCache::releaseUnusedPictures();
+  if (QBGlobals::screenReadyHook) QBGlobals::screenReadyHook();
+  // The new screen's pictures were made in this frame: the next one must not count that time.
+  if (platform::Stage* s = focusStage()) s->markLoadStall();
 }
 
 void QBGame::onFocusLost(platform::Event&) {

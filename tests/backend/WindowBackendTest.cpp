@@ -7,6 +7,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -116,6 +117,51 @@ TEST_F(WindowBackendTest, RunEndsOnQuitOrWhenTheApplicationAsksToLeave) {
   wb->screenshot(file);
   EXPECT_GT(std::filesystem::file_size(file), 60u);
   std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(WindowBackendTest, TheFrameAfterAScreensLoadingCountsAtMostOneFrameInterval) {
+  std::vector<FrameInput> recorded;
+  wb->setInputRecorder([&](const FrameInput& in) { recorded.push_back(in); });
+  wb->stage().setFrameRate(60);
+  // A frame that loads a screen for 150 ms, then one that merely runs long.
+  auto loads = wb->stage().addEventListener(EventType::EnterFrame, [&](Event&) {
+    if (recorded.size() == 2) {
+      wb->stage().markLoadStall();
+      SDL_Delay(150);
+    } else if (recorded.size() == 4) {
+      SDL_Delay(150);
+    }
+  });
+  wb->run(6);
+  wb->stage().removeEventListener(loads);
+  ASSERT_EQ(recorded.size(), 6u);
+  EXPECT_LE(recorded[2].deltaMs, 17u) << "the load's time is not handed to the game";
+  EXPECT_GE(recorded[4].deltaMs, 150u) << "a slow frame that loaded nothing keeps its time";
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(WindowBackendTest, AStillScreenIsNotDrawnAgainUntilSomethingChanges) {
+  auto shape = std::dynamic_pointer_cast<Shape>(wb->stage().getChildAt(0));
+  ASSERT_TRUE(shape);
+  wb->run(5);
+  EXPECT_EQ(wb->presentedCount(), 1) << "the first frame is drawn, the four like it are not";
+  shape->setX(3);
+  wb->run(3);
+  EXPECT_EQ(wb->presentedCount(), 2);
+  shape->setAlpha(0.5);
+  wb->run(1);
+  EXPECT_EQ(wb->presentedCount(), 3);
 }
 
 }  // namespace

@@ -1,15 +1,16 @@
 // The gallery screen, run headlessly through a game root: its pages label every figure and
 // every present picture once, and clicks and arrow keys turn the pages.
 #include "CatalogueSupport.h"
-#include "states/GalleryState.h"
 #include "ResourceData.h"
 #include "engine/QBGame.h"
 #include "engine/QBGlobals.h"
 #include "platform/display/Event.h"
 #include "platform/display/Stage.h"
+#include "states/GalleryState.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -73,6 +74,23 @@ TEST_F(GalleryTest, ItsPagesLabelEveryFigureAndPresentPictureOnce) {
   }
   EXPECT_EQ(picturesSeen, pictures);
   for (const auto& [name, count] : expected) EXPECT_EQ(seen[name], count) << name;
+}
+
+TEST_F(GalleryTest, ItHoldsOnlyThePictureOfThePageOnShow) {
+  const int pages = GalleryState::pageCount();
+  ASSERT_GT(pages, 2);
+  // At most a page of pictures, besides the figure sheets that every screen shares.
+  const int bound = GalleryState::PER_PAGE + static_cast<int>(ResourceData::triples().size());
+  startAt(0);
+  int most = 0;
+  for (int p = 0; p < pages; ++p) {
+    QBGlobals::switchState(makeGalleryState(p));
+    frame();
+    ASSERT_EQ(current()->page(), p);
+    most = std::max(most, ResourceData::heldPictureCount());
+    EXPECT_LE(ResourceData::heldPictureCount(), bound) << "page " << p;
+  }
+  EXPECT_GT(most, 0);
 }
 
 TEST_F(GalleryTest, ClicksAndArrowKeysTurnThePagesAroundTheEnds) {

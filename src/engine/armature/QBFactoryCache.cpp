@@ -23,9 +23,14 @@ bool endsWith(const std::string& s, const char* suffix) {
 
 }  // namespace
 
-std::map<std::string, std::shared_ptr<platform::ArmatureFactory>>& QBFactoryCache::cache() {
-  static std::map<std::string, std::shared_ptr<platform::ArmatureFactory>> factories;
+std::map<std::string, QBFactoryCache::Entry>& QBFactoryCache::cache() {
+  static std::map<std::string, Entry> factories;
   return factories;
+}
+
+uint64_t& QBFactoryCache::screen() {
+  static uint64_t current = 0;
+  return current;
 }
 
 std::string QBFactoryCache::tripleKey(const std::string& atlasImage, const std::string& textureData,
@@ -40,24 +45,37 @@ std::string QBFactoryCache::tripleKey(const std::string& atlasImage, const std::
 
 std::shared_ptr<platform::ArmatureFactory> QBFactoryCache::find(const std::string& key) {
   auto it = cache().find(key);
-  return it == cache().end() ? nullptr : it->second;
+  if (it == cache().end()) return nullptr;
+  it->second.screen = screen();
+  return it->second.factory;
 }
 
 void QBFactoryCache::store(const std::string& key, std::shared_ptr<platform::ArmatureFactory> factory) {
-  cache()[key] = std::move(factory);
+  cache()[key] = {std::move(factory), screen()};
 }
 
 void QBFactoryCache::remove(const std::string& key) {
   auto it = cache().find(key);
   if (it == cache().end()) return;
-  if (it->second) it->second->dispose();
+  if (it->second.factory) it->second.factory->dispose();
   cache().erase(it);
 }
 
 void QBFactoryCache::clear() {
-  for (auto& [key, factory] : cache())
-    if (factory) factory->dispose();
+  for (auto& [key, entry] : cache())
+    if (entry.factory) entry.factory->dispose();
   cache().clear();
+}
+
+void QBFactoryCache::beginScreen() { ++screen(); }
+
+int QBFactoryCache::releaseUnusedPictures() {
+  const size_t before = cache().size();
+  std::erase_if(cache(), [](const auto& item) {
+    const bool figure = item.first.find('\0') != std::string::npos;
+    return !figure && item.second.screen != screen();
+  });
+  return static_cast<int>(before - cache().size());
 }
 
 int QBFactoryCache::size() { return static_cast<int>(cache().size()); }
@@ -110,7 +128,8 @@ std::shared_ptr<platform::ArmatureFactory> QBGlobals::getArmatureTextureFactory(
   // The figure shows the picture at textureScale times its size: an SVG is rasterized for
   // that size at the window's pixel scale; other pictures count one pixel as one unit.
   const bool vector = endsWith(picture, ".svg");
-  auto image = g->loadPicture(picture, vector ? g->pixelScale() * textureScale : 1);
+  // A background is mostly sky or mostly empty: its transparent margins need no texture.
+  auto image = g->loadTrimmedPicture(picture, vector ? g->pixelScale() * textureScale : 1);
   const double w = image->width * textureScale;
   const double h = image->height * textureScale;
   // Texture scale 1 here: the size above already carries textureScale.

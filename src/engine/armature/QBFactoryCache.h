@@ -7,6 +7,7 @@
 // skeleton data (joined with a NUL, which no path contains, so two different triples never
 // share a key); a single picture's path alone. The texture scale is not part of the key: the
 // first request for a set of assets decides it.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,15 @@ class QBFactoryCache {
   static void clear();
   static int size();
 
+  // Screens: each factory remembers the last screen that asked for it (find or store). The
+  // root's switch calls beginScreen before the new state is set up, which starts a new one;
+  // releaseUnusedPictures forgets, without disposing them (what was built from them keeps what it holds), the
+  // one-picture factories that the current screen has not asked for. Figure factories are shared by every
+  // screen and stay.
+  static void beginScreen();
+  static uint64_t currentScreen() { return screen(); }
+  static int releaseUnusedPictures();
+
   // The one-picture figure of a picture of `width` x `height` skeleton units: the skeleton
   // data and texture-atlas description texts (docs/figure-format.md), armature "texture",
   // bone "layer", slot and region "texture.jpg", sheet "background_test".
@@ -38,5 +48,10 @@ class QBFactoryCache {
   static std::string singleTextureAtlas(double width, double height);
 
  private:
-  static std::map<std::string, std::shared_ptr<platform::ArmatureFactory>>& cache();
+  struct Entry {
+    std::shared_ptr<platform::ArmatureFactory> factory;
+    uint64_t screen = 0;  // the last screen that asked for it
+  };
+  static std::map<std::string, Entry>& cache();
+  static uint64_t& screen();
 };

@@ -69,4 +69,21 @@ std::string findSaveDir(const std::string& override) {
   return s;
 }
 
+std::string findCacheDir() {
+  auto env = [](const char* name) {
+    const char* v = SDL_getenv(name);
+    return v && *v ? std::string(v) : std::string();
+  };
+  if (std::string own = env("WICKFEN_CACHE_DIR"); !own.empty()) return own;
+  if (std::string xdg = env("XDG_CACHE_HOME"); !xdg.empty() && xdg.front() == '/') return xdg + "/wickfen";
+#if !defined(_WIN32) && !defined(__APPLE__) && !defined(__ANDROID__)
+  if (std::string home = env("HOME"); !home.empty()) return home + "/.cache/wickfen";
+#endif
+  char* p = SDL_GetPrefPath("Wickfen", "wickfen");
+  if (!p) return {};
+  std::string s = p;
+  SDL_free(p);
+  return s + "cache";
+}
+
 }  // namespace platform

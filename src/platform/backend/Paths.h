@@ -17,4 +17,9 @@ std::string findFontFile(const std::string& dataDir);
 // (SDL_GetPrefPath, created when missing). Empty when there is none.
 std::string findSaveDir(const std::string& override);
 
+// The folder for rebuildable files (rasterized pictures): WICKFEN_CACHE_DIR when set, else
+// $XDG_CACHE_HOME/wickfen, else ~/.cache/wickfen, else a "cache" folder in the user's data
+// folder. Not created here. Empty when there is none.
+std::string findCacheDir();
+
 }  // namespace platform

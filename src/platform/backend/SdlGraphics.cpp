@@ -1,5 +1,6 @@
 #include "platform/backend/SdlGraphics.h"
 
+#include "platform/backend/PictureDiskCache.h"
 #include "platform/backend/SvgSize.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TriangleClip.h"
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace platform {
@@ -66,6 +69,86 @@ std::shared_ptr<SdlTexture> textureFrom(SDL_Renderer* renderer, SDL_Surface* sur
   return std::make_shared<SdlTexture>(t, w, h, life);
 }
 
+// The surface's pixels as R, G, B, A bytes, row after row, opaque when its top-left shownW x
+// shownH pixels are; nothing when it cannot be converted.
+std::optional<CachedPixels> rgbaPixels(SDL_Surface* surface, int shownW, int shownH) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return std::nullopt;
+  CachedPixels px;
+  px.width = rgba->w;
+  px.height = rgba->h;
+  px.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+  const size_t row = static_cast<size_t>(rgba->w) * 4;
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(px.rgba.data() + y * row, static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, row);
+  SDL_FreeSurface(rgba);
+  // Only the part that is shown counts.
+  px.opaque = true;
+  const int w = std::min(shownW, px.width), h = std::min(shownH, px.height);
+  for (int y = 0; y < h && px.opaque; ++y)
+    for (int x = 0; x < w; ++x)
+      if (px.rgba[y * row + x * 4 + 3] != 255) {
+        px.opaque = false;
+        break;
+      }
+  return px;
+}
+
+// Cuts the pixels to the smallest rectangle of the shown w x h that holds every pixel that is
+// not fully transparent (with a pixel of margin for smoothing), when that saves a tenth or more.
+void cropToContent(CachedPixels& px, int w, int h) {
+  w = std::min(w, px.width), h = std::min(h, px.height);
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  const size_t row = static_cast<size_t>(px.width) * 4;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* r = px.rgba.data() + y * row;
+    for (int x = 0; x < w; ++x)
+      if (r[x * 4 + 3]) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  }
+  if (x1 < 0) return;  // nothing shows: kept as it is
+  x0 = std::max(0, x0 - 1), y0 = std::max(0, y0 - 1);
+  x1 = std::min(w - 1, x1 + 1), y1 = std::min(h - 1, y1 + 1);
+  const int cw = x1 - x0 + 1, ch = y1 - y0 + 1;
+  if (static_cast<double>(cw) * ch > 0.9 * w * h) return;
+  PixelBytes cut(static_cast<size_t>(cw) * ch * 4);
+  for (int y = 0; y < ch; ++y)
+    std::memcpy(cut.data() + static_cast<size_t>(y) * cw * 4, px.rgba.data() + (y0 + y) * row + x0 * 4,
+                static_cast<size_t>(cw) * 4);
+  px.rgba = std::move(cut);
+  px.width = cw;
+  px.height = ch;
+  px.offsetX = x0;
+  px.offsetY = y0;
+  px.cropped = true;
+  px.opaque = true;
+  for (size_t i = 3; i < px.rgba.size() && px.opaque; i += 4) px.opaque = px.rgba[i] == 255;
+}
+
+// The surface, or a smoothly shrunk copy of it (freeing it) whose sides are at most maxSide.
+// Null when the copy cannot be made.
+SDL_Surface* fitSide(SDL_Surface* surface, int maxSide) {
+  if (surface->w <= maxSide && surface->h <= maxSide) return surface;
+  const double fit = static_cast<double>(maxSide) / std::max(surface->w, surface->h);
+  const int w = std::max(1, static_cast<int>(surface->w * fit)),
+            h = std::max(1, static_cast<int>(surface->h * fit));
+  SDL_Surface* from = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(surface);
+  if (!from) return nullptr;
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (to) {
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+    if (SDL_BlitScaled(from, nullptr, to, nullptr) != 0) {
+      SDL_FreeSurface(to);
+      to = nullptr;
+    }
+  }
+  SDL_FreeSurface(from);
+  return to;
+}
+
 }  // namespace
 
 // The GL calls that pace frames, taken from the renderer's context: sync objects where the
@@ -101,16 +184,30 @@ struct SdlGraphics::GlPacing {
   }
 };
 
+namespace {
+SdlTexture::Held heldTextures;
+}  // namespace
+
 SdlTexture::SdlTexture(SDL_Texture* handle, int width, int height, std::shared_ptr<RendererLife> life)
-    : Texture(width, height), _handle(handle), _life(std::move(life)) {}
+    : Texture(width, height), _handle(handle), _life(std::move(life)) {
+  ++heldTextures.count;
+  heldTextures.bytes += static_cast<int64_t>(width) * height * 4;
+}
 
 SdlTexture::~SdlTexture() {
+  --heldTextures.count;
+  heldTextures.bytes -= static_cast<int64_t>(width()) * height() * 4;
   if (_handle && _life && _life->alive) SDL_DestroyTexture(_handle);
 }
+
+const SdlTexture::Held& SdlTexture::held() { return heldTextures; }
 
 SdlGraphics::SdlGraphics(SDL_Renderer* renderer)
     : _renderer(renderer), _life(std::make_shared<RendererLife>()) {
   if (!renderer) throw std::invalid_argument("SdlGraphics needs a renderer");
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
+    _maxTextureSide = std::min(info.max_texture_width, info.max_texture_height);
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
   SDL_RendererInfo drawer;
@@ -130,6 +227,14 @@ SdlGraphics::~SdlGraphics() {
 double SdlGraphics::pixelScale() const { return _stage ? _stage->pixelScale() : _pixelScale; }
 
 std::shared_ptr<BitmapData> SdlGraphics::loadPicture(const std::string& path, double scale) {
+  return load(path, scale, false);
+}
+
+std::shared_ptr<BitmapData> SdlGraphics::loadTrimmedPicture(const std::string& path, double scale) {
+  return load(path, scale, true);
+}
+
+std::shared_ptr<BitmapData> SdlGraphics::load(const std::string& path, double scale, bool trim) {
   if (!(scale > 0)) scale = 1;
   std::string data = readWholeFile(path);
   SDL_RWops* mem = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
@@ -148,15 +253,45 @@ std::shared_ptr<BitmapData> SdlGraphics::loadPicture(const std::string& path, do
       SDL_RWclose(mem);
       throw fileError(path, "picture is too large at this scale");
     }
+    // Past the renderer's largest texture the picture is rasterized smaller and drawn at its
+    // full size.
+    const double fit = std::min(1.0, _maxTextureSide / std::max(pw, ph));
+    if (fit < 1) pw = std::floor(pw * fit), ph = std::floor(ph * fit);
     int w = std::max(1, static_cast<int>(pw)), h = std::max(1, static_cast<int>(ph));
+    bd->width = size->width;
+    bd->height = size->height;
+    const uint64_t key = PictureDiskCache::key(data + (trim ? "|trimmed" : ""), w, h, scale);
+    // The pixels, from the disk or rasterized (and, for a trimmed picture, cut to the part
+    // that is not fully transparent), become the texture.
+    auto show = [&](const CachedPixels& px) {
+      if (px.cropped) {
+        bd->region = {0, 0, static_cast<double>(px.width), static_cast<double>(px.height)};
+        const double ux = size->width / w, uy = size->height / h;
+        bd->drawn = {px.offsetX * ux, px.offsetY * uy, px.width * ux, px.height * uy};
+      } else {
+        bd->region = {0, 0, static_cast<double>(std::min(w, px.width)),
+                      static_cast<double>(std::min(h, px.height))};
+      }
+      bd->texture = createTexture(px.width, px.height, px.rgba.data());
+      bd->texture->setOpaque(px.opaque);
+      return bd;
+    };
+    if (auto cached = PictureDiskCache::load(key)) {
+      SDL_RWclose(mem);
+      return show(*cached);
+    }
     surface = IMG_LoadSizedSVG_RW(mem, w, h);
     SDL_RWclose(mem);
     if (!surface) throw fileError(path, std::string("cannot decode SVG: ") + IMG_GetError());
     // The rasterizer rounds its size up; the picture proper is the requested w x h.
     bd->region = {0, 0, static_cast<double>(std::min(w, surface->w)),
                   static_cast<double>(std::min(h, surface->h))};
-    bd->width = size->width;
-    bd->height = size->height;
+    if (auto pixels = rgbaPixels(surface, w, h)) {
+      SDL_FreeSurface(surface);
+      if (trim) cropToContent(*pixels, w, h);
+      PictureDiskCache::store(key, *pixels);
+      return show(*pixels);
+    }
   } else {
     surface = IMG_Load_RW(mem, 1);
     if (!surface) throw fileError(path, std::string("cannot decode picture: ") + IMG_GetError());
@@ -164,9 +299,11 @@ std::shared_ptr<BitmapData> SdlGraphics::loadPicture(const std::string& path, do
       SDL_FreeSurface(surface);
       throw fileError(path, "picture is too large");
     }
-    bd->region = {0, 0, static_cast<double>(surface->w), static_cast<double>(surface->h)};
     bd->width = surface->w / scale;
     bd->height = surface->h / scale;
+    surface = fitSide(surface, _maxTextureSide);
+    if (!surface) throw fileError(path, std::string("cannot shrink the picture: ") + SDL_GetError());
+    bd->region = {0, 0, static_cast<double>(surface->w), static_cast<double>(surface->h)};
   }
   bd->texture = textureFrom(_renderer, surface, _life, path);
   return bd;
@@ -363,6 +500,9 @@ void SdlGraphics::draw(const RenderList& list) {
     for (int i = 0; i < b.indexCount; ++i) _scratch[i] = first[i] - base;
 
     SDL_BlendMode blend = b.blend == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    // An opaque picture at full opacity covers what is behind it: no blending to pay for.
+    if (b.blend == BlendMode::Normal && !b.translucent && b.texture && b.texture->opaque())
+      blend = SDL_BLENDMODE_NONE;
     SDL_Texture* tex = nullptr;
     if (b.texture) {
       auto* st = dynamic_cast<const SdlTexture*>(b.texture);

@@ -2,6 +2,7 @@
 // The renderer of both backends: pictures through SDL_image (PNG, JPEG, SVG rasterized at a
 // pixel scale), text through SDL_ttf, textures and each frame's triangles through one
 // SDL_Renderer. SDL itself stays out of this header.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +33,13 @@ class SdlTexture : public Texture {
 
   SDL_Texture* handle() const { return _handle; }
 
+  // Textures alive now and their pixel bytes (4 per pixel), over every renderer.
+  struct Held {
+    int count = 0;
+    int64_t bytes = 0;
+  };
+  static const Held& held();
+
  private:
   SDL_Texture* _handle;
   std::shared_ptr<RendererLife> _life;
@@ -54,7 +62,13 @@ class SdlGraphics : public Graphics {
   void setPixelScale(double s) { _pixelScale = s > 0 ? s : 1; }
   void setStage(const Stage* stage) { _stage = stage; }
 
+  // The largest texture side the renderer takes (8192 when it does not say). Pictures larger
+  // than that are made smaller and drawn at their full size. Tests may set a smaller one.
+  int maxTextureSide() const { return _maxTextureSide; }
+  void setMaxTextureSide(int side) { _maxTextureSide = side > 0 ? side : 1; }
+
   std::shared_ptr<BitmapData> loadPicture(const std::string& path, double scale) override;
+  std::shared_ptr<BitmapData> loadTrimmedPicture(const std::string& path, double scale) override;
   std::shared_ptr<BitmapData> rasterizeText(const TextStyle& style, const std::string& text,
                                             double scale) override;
   std::shared_ptr<Texture> createTexture(int width, int height, const uint8_t* rgba) override;
@@ -82,12 +96,14 @@ class SdlGraphics : public Graphics {
   SDL_Renderer* renderer() const { return _renderer; }
 
  private:
+  std::shared_ptr<BitmapData> load(const std::string& path, double scale, bool trim);
   _TTF_Font* font(const std::string& path, int pixelSize);
 
   SDL_Renderer* _renderer;
   std::shared_ptr<RendererLife> _life;
   const Stage* _stage = nullptr;
   double _pixelScale = 1;
+  int _maxTextureSide = 8192;
   std::map<std::pair<std::string, int>, _TTF_Font*> _fonts;
   std::vector<int> _scratch;
   // The software renderer gets its triangles cut to its target (see draw).

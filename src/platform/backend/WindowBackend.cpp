@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace platform {
 
@@ -23,7 +24,6 @@ WindowBackend::WindowBackend(int width, int height, const std::string& title, do
   // Controllers are a bonus: without the subsystem the game still runs on mouse and keys.
   _controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // Mouse and touch are one pointer: each arrives once, as itself.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -34,8 +34,13 @@ WindowBackend::WindowBackend(int width, int height, const std::string& title, do
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw std::runtime_error("cannot open a window: " + err);
   }
-  SDL_Renderer* renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+  // Vsync where the driver offers it; pace() waits by the clock where it does not.
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer) renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+  SDL_RendererInfo info;
+  _vsync = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) {
     std::string err = SDL_GetError();
     SDL_DestroyWindow(_window);
@@ -118,7 +123,13 @@ std::vector<InputEvent> WindowBackend::pumpEvents() {
           case SDL_WINDOWEVENT_FOCUS_LOST:
             focus(false);
             break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+            _redraw = true;
+            break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            _redraw = true;
             int w = 0, h = 0;
             if (SDL_GetRendererOutputSize(_graphics->renderer(), &w, &h) == 0 && w > 0 && h > 0)
               events.push_back(InputEvent::resize(w, h));
@@ -220,9 +231,39 @@ void WindowBackend::draw() {
   _graphics->draw(_list);
 }
 
-void WindowBackend::pace() {
+bool WindowBackend::presentIfChanged() {
+  _stage->render(_list);
+  if (!_redraw && _list.sameDrawing(_shown)) return false;
+  _graphics->clear(0x000000);
+  _graphics->draw(_list);
+  _graphics->present();
+  std::swap(_list, _shown);
+  _redraw = false;
+  ++_presented;
+  return true;
+}
+
+void WindowBackend::pace(bool presented) {
   const double frameMs = 1000.0 / _stage->frameRate();
   double now = static_cast<double>(_host.timerMs());
+  // A presented frame under vsync has already waited for the display, when the display runs
+  // no faster than the game wants (a faster one, or the unfocused game's 10 fps, is paced by
+  // the clock as well).
+  if (presented && _vsync) {
+    SDL_DisplayMode mode;
+    const int hz =
+        SDL_GetWindowDisplayMode(_window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    // A driver that says it waits but does not (frames come back well inside a refresh,
+    // time after time) is paced by the clock from then on.
+    const double interval = 1000.0 / hz;
+    _unwaitedPresents = now - _lastPresentMs < 0.5 * interval ? _unwaitedPresents + 1 : 0;
+    _lastPresentMs = now;
+    if (_unwaitedPresents >= 10) _vsync = false;
+    if (_vsync && hz <= _stage->frameRate() * 1.1) {
+      _deadlineMs = now;
+      return;
+    }
+  }
   _deadlineMs += frameMs;
   // Behind by more than a frame (a stall, a dragged window): start again from now rather than
   // rushing frames to catch up.
@@ -239,6 +280,8 @@ bool WindowBackend::runFrame() {
   }
   FrameInput in;
   in.deltaMs = static_cast<uint32_t>(now - _lastFrameMs);
+  if (_stage->takeLoadStall())
+    in.deltaMs = std::min(in.deltaMs, static_cast<uint32_t>(std::ceil(1000.0 / _stage->frameRate())));
   _lastFrameMs = now;
   in.events = pumpEvents();
   if (_quit) return false;
@@ -252,10 +295,9 @@ bool WindowBackend::runFrame() {
     SDL_SetCursor(hand ? _hand : _arrow);
     _handShown = hand;
   }
-  draw();
-  _graphics->present();
+  const bool presented = presentIfChanged();
   if (_quit || _host.exitRequested()) return false;
-  pace();
+  pace(presented);
   return true;
 }
 
@@ -271,6 +313,7 @@ void WindowBackend::screenshot(const std::string& path) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) throw std::runtime_error(path + ": " + SDL_GetError());
   draw();
+  _redraw = true;  // the screenshot's drawing is not what the window shows
   int rc =
       SDL_RenderReadPixels(_graphics->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
   if (rc != 0 || IMG_SavePNG(s, path.c_str()) != 0) {

@@ -2,8 +2,9 @@
 // The game in a window: a resizable, high-DPI-aware SDL window whose drawable pixels the stage
 // is stretched to, mouse and touch as one pointer, keys (F11 and Alt+Enter toggle fullscreen
 // and reach the game as nothing), the mouse wheel and game controllers' buttons as keys
-// (KeyMap), focus, frames paced to the stage's
-// frame rate (vsync off), SDL_mixer sound (silent when no device opens), a hand cursor over
+// (KeyMap), focus, frames paced to the stage's frame rate (vsync where offered, else by the
+// clock; a frame that would show what the window already shows is not drawn again), SDL_mixer
+// sound (silent when no device opens), a hand cursor over
 // buttons. Each frame: pump input (or take the input hook's), EnterFrame, tween clock by the
 // frame's time, draw, present, wait for the next frame's time.
 #include <cstdint>
@@ -47,8 +48,9 @@ class WindowBackend {
   // One frame; false once the application should end (a quit that arrives with the frame's
   // input ends it before the frame runs).
   bool runFrame();
-  // Frames run so far.
+  // Frames run so far, and of them those that were drawn and presented.
   int frameCount() const { return _frames; }
+  int presentedCount() const { return _presented; }
 
   // Called with every frame's input just before the frame runs: a session recorder. A
   // headless backend given the same inputs (HeadlessBackend::runFrame) replays the session.
@@ -68,7 +70,10 @@ class WindowBackend {
   void toStage(double windowX, double windowY, double& sx, double& sy) const;
   void syncViewport();
   void draw();
-  void pace();
+  // Draws and presents the frame unless it would show exactly what the window shows already
+  // (a paused game, a still menu); true when it presented.
+  bool presentIfChanged();
+  void pace(bool presented);
   // F11 and Alt+Enter: fullscreen at the desktop's resolution, or back to the window.
   void toggleFullscreen();
 
@@ -77,6 +82,11 @@ class WindowBackend {
   std::shared_ptr<Stage> _stage;
   WindowHost _host;
   RenderList _list;
+  RenderList _shown;    // the drawing the window shows
+  bool _redraw = true;  // the window must be drawn whatever it showed
+  bool _vsync = false;  // present waits for the display
+  double _lastPresentMs = 0;
+  int _unwaitedPresents = 0;  // presents in a row that came back well inside a refresh
   std::function<void(const FrameInput&)> _recorder;
   std::function<bool(FrameInput&)> _hook;
   SDL_Cursor* _arrow = nullptr;
@@ -88,6 +98,7 @@ class WindowBackend {
   bool _focused = true;
   bool _started = false;
   int _frames = 0;
+  int _presented = 0;
   bool _fingerDown = false;  // a finger is the pointer: _fingerId
   int64_t _fingerId = 0;
   uint64_t _lastFrameMs = 0;

@@ -2,7 +2,8 @@
 
 namespace platform {
 
-Bitmap::Bitmap(std::shared_ptr<BitmapData> data, bool smoothing) : _data(std::move(data)), _smoothing(smoothing) {}
+Bitmap::Bitmap(std::shared_ptr<BitmapData> data, bool smoothing)
+    : _data(std::move(data)), _smoothing(smoothing) {}
 
 Rect Bitmap::contentBounds() const {
   if (!_data) return {};
@@ -12,8 +13,9 @@ Rect Bitmap::contentBounds() const {
 void Bitmap::renderContent(RenderList& out, const Matrix& world, const ColorMod& color) const {
   if (!_data || !_data->texture) return;
   const Texture& t = *_data->texture;
-  double w = _data->width, h = _data->height;
-  Point corners[4] = {world.apply({0, 0}), world.apply({w, 0}), world.apply({w, h}), world.apply({0, h})};
+  const Rect d = _data->drawn.isEmpty() ? Rect{0, 0, _data->width, _data->height} : _data->drawn;
+  Point corners[4] = {world.apply({d.x, d.y}), world.apply({d.right(), d.y}),
+                      world.apply({d.right(), d.bottom()}), world.apply({d.x, d.bottom()})};
   float u0 = static_cast<float>(_data->region.x / t.width());
   float v0 = static_cast<float>(_data->region.y / t.height());
   float u1 = static_cast<float>(_data->region.right() / t.width());

@@ -259,8 +259,7 @@ DisplayObject::ListenerId DisplayObject::addEventListener(EventType type, Listen
   auto slot = std::make_shared<ListenerSlot>();
   slot->fn = std::move(fn);
   ListenerId id = nextListenerId++;
-  if (type == EventType::EnterFrame)
-    frameRegistry().push_back({this, id, slot, &slot->fn, &slot->alive});
+  if (type == EventType::EnterFrame) frameRegistry().push_back({this, id, slot, &slot->fn, &slot->alive});
   _listeners.push_back({id, type, std::move(slot)});
   return id;
 }
@@ -340,6 +339,11 @@ void DisplayObject::collect(RenderList& out, const Matrix& parentWorld, const Co
   double a = clamp01(_alpha);
   if (a <= 0) return;
   Matrix world = Matrix::multiply(parentWorld, localMatrix());
+  if (!_cullBounds.isEmpty()) {
+    const bool onScreen = !out.culling() || out.isVisible(world.transformRect(_cullBounds));
+    cullTested(out, onScreen);
+    if (!onScreen) return;
+  }
   ColorMod color = parentColor;
   color.a = static_cast<float>(color.a * a);
   if (_tintAmount > 0) {

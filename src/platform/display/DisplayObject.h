@@ -39,8 +39,14 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   virtual void setRotation(double degrees);
   virtual void setScaleX(double v);
   virtual void setScaleY(double v);
-  void setPosition(double px, double py) { setX(px); setY(py); }
-  void setScale(double s) { setScaleX(s); setScaleY(s); }
+  void setPosition(double px, double py) {
+    setX(px);
+    setY(py);
+  }
+  void setScale(double s) {
+    setScaleX(s);
+    setScaleY(s);
+  }
 
   // Opacity 0..1 (values outside are kept and clamped when drawn), visibility.
   double alpha() const { return _alpha; }
@@ -52,7 +58,10 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // Blending toward black is exact; toward other colours it multiplies.
   uint32_t tintColor() const { return _tintColor; }
   double tintAmount() const { return _tintAmount; }
-  void setTint(uint32_t color, double amount) { _tintColor = color & 0xFFFFFF; _tintAmount = amount; }
+  void setTint(uint32_t color, double amount) {
+    _tintColor = color & 0xFFFFFF;
+    _tintAmount = amount;
+  }
   void setTintAmount(double amount) { _tintAmount = amount; }
 
   // Size of the bounds in the parent's space. Writing rescales the node so its bounds reach
@@ -143,6 +152,17 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // Draws own content (children are drawn by collect). `world` maps local space to pixels.
   virtual void renderContent(RenderList&, const Matrix& /*world*/, const ColorMod& /*color*/) const {}
 
+  // A node whose drawing, with all its descendants', always lies within `local` (its own
+  // space, whatever its children do) may declare it: a render list with a visible area then
+  // skips the whole subtree when the bounds are off screen, and tells the node through
+  // cullTested. An empty rectangle (the default) declares nothing.
+  void setCullBounds(const Rect& local) { _cullBounds = local; }
+  const Rect& cullBounds() const { return _cullBounds; }
+  // For nodes with cull bounds, at each drawing: whether they are on screen (always, for a
+  // list without a visible area), before anything of the subtree is drawn (a node may bring
+  // its subtree up to date here).
+  virtual void cullTested(const RenderList& /*out*/, bool /*onScreen*/) const {}
+
   // Set by Stage: this node is the root of a stage's tree.
   bool _isStageRoot = false;
 
@@ -170,6 +190,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   DisplayObject* _parent = nullptr;
   std::vector<Ptr> _children;
   Ptr _mask;
+  Rect _cullBounds;
   std::string _name;
 
   struct ListenerEntry {

@@ -24,6 +24,12 @@ class Graphics {
   // pictures are shown at their pixel size divided by `scale`. Throws std::runtime_error
   // naming the file when it cannot be read or decoded.
   virtual std::shared_ptr<BitmapData> loadPicture(const std::string& path, double scale) = 0;
+  // The same, where the renderer may keep only the part of the picture that is not fully
+  // transparent (BitmapData::drawn says where it lies): for large pictures that are mostly
+  // empty, such as a background's foreground strip.
+  virtual std::shared_ptr<BitmapData> loadTrimmedPicture(const std::string& path, double scale) {
+    return loadPicture(path, scale);
+  }
 
   // Text in white on transparent, rasterized at `scale` pixels per unit; the size of the
   // result in stage units is the text block's size.

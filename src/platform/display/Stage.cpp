@@ -180,10 +180,21 @@ void Stage::deactivate() {
   dispatchEvent(e);
 }
 
+namespace {
+bool cullingOn = true;
+}  // namespace
+
+void Stage::setCulling(bool on) { cullingOn = on; }
+bool Stage::culling() { return cullingOn; }
+
 void Stage::render(RenderList& out) const {
   out.clear();
   const bool barred = _shown.width < _viewportW || _shown.height < _viewportH;
   if (barred) out.pushClip(_shown);
+  if (cullingOn)
+    out.setVisibleArea({0, 0, static_cast<double>(_viewportW), static_cast<double>(_viewportH)});
+  else
+    out.clearVisibleArea();
   collect(out, _view, ColorMod{});
   if (barred) out.popClip();
 }

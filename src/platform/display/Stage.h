@@ -4,6 +4,7 @@
 // pixels or stage units and ask it for each frame's render list.
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "platform/display/DisplayObject.h"
 
@@ -86,8 +87,17 @@ class Stage : public DisplayObject {
   // (as the tween clock runs by the same advances), never by a timer read during the frame, so
   // a session replayed from its log takes the same steps.
   uint64_t frameTimeMs() const { return _frameTimeMs; }
-  // The frame's drawing in window pixels.
+  // Says that this frame did a screen's loading: the backend records the next frame's advance
+  // as at most one frame interval, so the new screen's tweens and steps start from its first
+  // shown frame instead of jumping over the load. takeLoadStall reads and clears the mark.
+  void markLoadStall() { _loadStall = true; }
+  bool takeLoadStall() { return std::exchange(_loadStall, false); }
+  // The frame's drawing in window pixels; with culling (the default), what lies wholly
+  // outside the window is left out.
   void render(RenderList& out) const;
+  // Off draws everything, on screen or not (for comparing the two).
+  static void setCulling(bool on);
+  static bool culling();
 
   bool hitTestContent(Point) const override { return true; }
 
@@ -99,6 +109,7 @@ class Stage : public DisplayObject {
   ScaleMode _scaleMode = ScaleMode::ExactFit;
   double _frameRate = 60;
   uint64_t _frameTimeMs = 0;
+  bool _loadStall = false;
   int _viewportW, _viewportH;
   int _screenW, _screenH;
   Matrix _view;

@@ -53,6 +53,7 @@ bool Animation::gotoAndPlay(std::string_view name, double fadeInTime, double dur
   if (_owner.disposed()) return false;
   const AnimationData* anim = _data->animation(name);
   if (!anim) return false;
+  refresh();      // the fade starts from the pose of now
   _from = _pose;  // equal sizes: copies without allocating
   _slotFrom = _slotPose;
   _current = anim;
@@ -70,6 +71,18 @@ bool Animation::gotoAndPlay(std::string_view name, double fadeInTime, double dur
 }
 
 bool Animation::advance(double seconds) {
+  if (!advanceClock(seconds)) return false;
+  refresh();
+  return true;
+}
+
+bool Animation::refresh() {
+  if (!_stale) return false;
+  evaluate();
+  return true;
+}
+
+bool Animation::advanceClock(double seconds) {
   if (!_current) return false;
   double dt = seconds * _timeScale;
   if (!(dt > 0)) return false;
@@ -89,7 +102,7 @@ bool Animation::advance(double seconds) {
     }
     moved = true;
   }
-  if (moved) evaluate();
+  if (moved) _stale = true;
   return moved;
 }
 
@@ -101,6 +114,7 @@ double Animation::sampleTime() const {
 }
 
 void Animation::evaluate() {
+  _stale = false;
   const auto& bones = _data->bones;
   const auto& slots = _data->slots;
   for (size_t i = 0; i < bones.size(); ++i) _pose[i] = bones[i].setup;

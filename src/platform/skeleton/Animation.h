@@ -66,6 +66,11 @@ class Animation {
   // Moves the playhead and the fade on by `seconds` (before this animation's time scale) and
   // recomputes the pose; false when nothing moved.
   bool advance(double seconds);
+  // The same without the pose, for a figure off screen: the pose is recomputed by refresh()
+  // when it is needed. False when nothing moved.
+  bool advanceClock(double seconds);
+  // Recomputes a pose left out by advanceClock; false when it was up to date.
+  bool refresh();
   void evaluate();
   double sampleTime() const;  // position in the animation's own timeline, seconds
 
@@ -81,6 +86,7 @@ class Animation {
   double _fadeIn = 0;
   double _fadeTime = 0;
   double _timeScale = 1;
+  bool _stale = false;  // the clock moved since the pose was computed
   std::vector<BoneTransform> _pose, _from;
   std::vector<SlotPose> _slotPose, _slotFrom;
 };

@@ -11,11 +11,36 @@
 
 namespace platform {
 
+// The figure's root node. Its cull bounds are the set-up pose's bounds grown by their larger
+// side on every side, room for what the animations move; drawn after the figure was off
+// screen, it poses the figure first.
+class ArmatureDisplay : public DisplayObject {
+ public:
+  explicit ArmatureDisplay(Armature* owner) : _owner(owner) {}
+  void release() { _owner = nullptr; }
+  void declareBounds() {
+    const Rect r = getBounds(this);
+    const double m = std::max(r.width, r.height);
+    if (m > 0) setCullBounds({r.x - m, r.y - m, r.width + 2 * m, r.height + 2 * m});
+  }
+  void cullTested(const RenderList& out, bool onScreen) const override {
+    if (!_owner) return;
+    if (!onScreen) {
+      _owner->_culledInPass = out.pass();
+    } else {
+      _owner->poseIfStale();
+    }
+  }
+
+ private:
+  Armature* _owner;
+};
+
 Armature::Armature(std::shared_ptr<const SkeletonData> skeleton, const ArmatureData& data,
                    const TextureAtlas& atlas)
     : _skeleton(std::move(skeleton)),
       _data(&data),
-      _display(std::make_shared<DisplayObject>()),
+      _display(std::make_shared<ArmatureDisplay>(this)),
       _shownBones(data.bones.size()),
       _shownSlots(data.slots.size()),
       _animation(*this, data) {
@@ -64,15 +89,27 @@ Armature::Armature(std::shared_ptr<const SkeletonData> skeleton, const ArmatureD
   for (size_t i = 0; i < nodes.size(); ++i) _boneNodes[fill[nodeBone[i]]++] = nodes[i];
 
   applyPose();
+  static_cast<ArmatureDisplay&>(*_display).declareBounds();
 }
 
 Armature::~Armature() {
   if (_clock) _clock->remove(*this);
+  if (_display) static_cast<ArmatureDisplay&>(*_display).release();
+}
+
+bool Armature::offScreen() const { return _culledInPass != 0 && _culledInPass == RenderList::latestPass(); }
+
+void Armature::poseIfStale() {
+  if (_animation.refresh()) applyPose();
 }
 
 void Armature::advanceTime(double seconds) {
   if (_disposed) return;
-  if (_animation.advance(seconds)) applyPose();
+  if (offScreen()) {
+    _animation.advanceClock(seconds);
+    return;
+  }
+  if (_animation.advance(seconds) || _animation.refresh()) applyPose();
 }
 
 void Armature::applyPose() {
@@ -111,6 +148,7 @@ void Armature::dispose() {
   _boneNodes.clear();
   _slotNodes.clear();
   if (_display) {
+    static_cast<ArmatureDisplay&>(*_display).release();
     _display->removeFromParent();
     _display->removeChildren();
     _display.reset();

@@ -13,6 +13,7 @@
 #include "platform/skeleton/Animation.h"
 #include "platform/skeleton/SkeletonData.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,8 +41,11 @@ class Armature {
   const Animation& animation() const { return _animation; }
 
   // Advances the animation by `seconds` (times the animation's time scale) and poses the
-  // display. Nothing happens once disposed. Allocates nothing.
+  // display. A figure that the latest drawing found off screen keeps its clock but is posed
+  // only when it is drawn again. Nothing happens once disposed. Allocates nothing.
   void advanceTime(double seconds);
+  // Whether the latest drawing left the figure out as off screen.
+  bool offScreen() const;
 
   // The clock that advances this armature, or null.
   WorldClock* clock() const { return _clock; }
@@ -54,8 +58,10 @@ class Armature {
  private:
   friend class Animation;
   friend class WorldClock;
+  friend class ArmatureDisplay;
 
   void applyPose();
+  void poseIfStale();
 
   std::shared_ptr<const SkeletonData> _skeleton;  // keeps _data alive
   const ArmatureData* _data;
@@ -69,6 +75,7 @@ class Armature {
   std::vector<SlotPose> _shownSlots;
   bool _shown = false;
   bool _disposed = false;
+  uint64_t _culledInPass = 0;  // the render pass that last found the figure off screen
   WorldClock* _clock = nullptr;
   Animation _animation;
 };

@@ -57,16 +57,29 @@ TextureAtlas::TextureAtlas(std::shared_ptr<BitmapData> image, AtlasDescription d
   if (!_image || !_image->texture) throw std::invalid_argument("TextureAtlas needs an image with a texture");
   if (!(scale > 0) || !std::isfinite(scale))
     throw std::invalid_argument("TextureAtlas scale must be greater than 0");
+  // The part of the sheet the texture holds, in sheet units: all of it, or what a trimmed
+  // image kept.
+  Rect held{0, 0, description.width, description.height};
+  if (!_image->drawn.isEmpty() && _image->width > 0 && _image->height > 0) {
+    const double sx = description.width / _image->width, sy = description.height / _image->height;
+    held = {_image->drawn.x * sx, _image->drawn.y * sy, _image->drawn.width * sx, _image->drawn.height * sy};
+  }
   // Texture pixels per sheet unit, on each axis.
-  const double px = _image->region.width / description.width;
-  const double py = _image->region.height / description.height;
+  const double px = _image->region.width / held.width;
+  const double py = _image->region.height / held.height;
   for (const AtlasRegion& r : description.regions) {
     auto data = std::make_shared<BitmapData>();
-    data->texture = _image->texture;
-    data->region = {_image->region.x + r.rect.x * px, _image->region.y + r.rect.y * py, r.rect.width * px,
-                    r.rect.height * py};
     data->width = r.rect.width / _scale;
     data->height = r.rect.height / _scale;
+    const Rect shown = r.rect.intersected(held);
+    if (!shown.isEmpty()) {
+      data->texture = _image->texture;
+      data->region = {_image->region.x + (shown.x - held.x) * px, _image->region.y + (shown.y - held.y) * py,
+                      shown.width * px, shown.height * py};
+      if (shown.width < r.rect.width || shown.height < r.rect.height)
+        data->drawn = {(shown.x - r.rect.x) / _scale, (shown.y - r.rect.y) / _scale, shown.width / _scale,
+                       shown.height / _scale};
+    }
     _regions.emplace(r.name, std::move(data));
   }
 }

@@ -1,0 +1,199 @@
+#include "platform/backend/PictureDiskCache.h"
+
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char MAGIC[4] = {'W', 'F', 'P', 'X'};
+constexpr uint32_t FORMAT_VERSION = 1;
+// Entries larger than this (a 16384 x 16384 picture) are not believed.
+constexpr uint64_t MAX_PIXEL_BYTES = uint64_t(16384) * 16384 * 4;
+
+struct Header {
+  char magic[4];
+  uint32_t version;
+  uint32_t width;
+  uint32_t height;
+  uint32_t opaque;
+  uint32_t cropped;
+  uint32_t offsetX;
+  uint32_t offsetY;
+  uint64_t key;
+  uint64_t checksum;
+};
+
+struct State {
+  std::string folder;
+  bool writeFailed = false;  // reported once, then no more stores this run
+  PictureDiskCache::Counts counts;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+uint64_t fnv1a(uint64_t h, const void* data, size_t n) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  for (size_t i = 0; i < n; ++i) {
+    h ^= p[i];
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
+
+// A fast checksum of the pixels: four independent lanes of 64-bit words, folded at the end.
+uint64_t checksum(const PixelBytes& bytes) {
+  uint64_t lane[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                      0x27D4EB2F165667C5ull};
+  const size_t words = bytes.size() / 8;
+  const uint8_t* p = bytes.data();
+  size_t i = 0;
+  for (; i + 4 <= words; i += 4) {
+    for (int k = 0; k < 4; ++k) {
+      uint64_t w;
+      std::memcpy(&w, p + (i + k) * 8, 8);
+      lane[k] = (lane[k] ^ w) * 0xFF51AFD7ED558CCDull;
+      lane[k] ^= lane[k] >> 31;
+    }
+  }
+  uint64_t h = fnv1a(0xcbf29ce484222325ull, p + i * 8, bytes.size() - i * 8);
+  for (uint64_t l : lane) h = (h ^ l) * 0x100000001b3ull;
+  return h ^ bytes.size();
+}
+
+// The header's fields other than the checksum, summed into it so a damaged field is caught.
+uint64_t headerSum(Header h) {
+  h.checksum = 0;
+  return fnv1a(0xcbf29ce484222325ull, &h, sizeof h);
+}
+
+void reportDamaged(const std::string& path, const char* why) {
+  std::cerr << "picture cache: " << path << " is damaged (" << why << "); rasterizing it again\n";
+  ++state().counts.damaged;
+  std::error_code ec;
+  fs::remove(path, ec);
+}
+
+}  // namespace
+
+void PictureDiskCache::setFolder(const std::string& folder) {
+  state().folder = folder;
+  state().writeFailed = false;
+}
+
+const std::string& PictureDiskCache::folder() { return state().folder; }
+
+const PictureDiskCache::Counts& PictureDiskCache::counts() { return state().counts; }
+
+uint64_t PictureDiskCache::key(std::string_view source, int width, int height, double scale) {
+  uint64_t h = fnv1a(0xcbf29ce484222325ull, source.data(), source.size());
+  const SDL_version* img = IMG_Linked_Version();
+  char tail[160];
+  std::snprintf(tail, sizeof tail, "|%dx%d|%.17g|img %d.%d.%d|v%u", width, height, scale,
+                img ? img->major : 0, img ? img->minor : 0, img ? img->patch : 0, FORMAT_VERSION);
+  return fnv1a(h, tail, std::strlen(tail));
+}
+
+std::string PictureDiskCache::entryPath(uint64_t key) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx.px", static_cast<unsigned long long>(key));
+  return state().folder + "/pictures/" + name;
+}
+
+std::optional<CachedPixels> PictureDiskCache::load(uint64_t key) {
+  if (!enabled()) return std::nullopt;
+  const std::string path = entryPath(key);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  Header h{};
+  if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) {
+    reportDamaged(path, "short header");
+    return std::nullopt;
+  }
+  const uint64_t bytes = uint64_t(h.width) * h.height * 4;
+  if (std::memcmp(h.magic, MAGIC, 4) != 0 || h.version != FORMAT_VERSION || h.key != key || h.opaque > 1 ||
+      h.cropped > 1 || h.offsetX > 16384 || h.offsetY > 16384 || h.width == 0 || h.height == 0 ||
+      bytes > MAX_PIXEL_BYTES) {
+    reportDamaged(path, "bad header");
+    return std::nullopt;
+  }
+  CachedPixels px;
+  px.width = static_cast<int>(h.width);
+  px.height = static_cast<int>(h.height);
+  px.opaque = h.opaque == 1;
+  px.cropped = h.cropped == 1;
+  px.offsetX = static_cast<int>(h.offsetX);
+  px.offsetY = static_cast<int>(h.offsetY);
+  px.rgba.resize(bytes);
+  if (!in.read(reinterpret_cast<char*>(px.rgba.data()), static_cast<std::streamsize>(bytes))) {
+    reportDamaged(path, "truncated");
+    return std::nullopt;
+  }
+  if (in.peek() != std::char_traits<char>::eof()) {
+    reportDamaged(path, "longer than its pixels");
+    return std::nullopt;
+  }
+  if ((checksum(px.rgba) ^ headerSum(h)) != h.checksum) {
+    reportDamaged(path, "checksum does not match");
+    return std::nullopt;
+  }
+  ++state().counts.hits;
+  return px;
+}
+
+void PictureDiskCache::store(uint64_t key, const CachedPixels& pixels) {
+  State& s = state();
+  if (!enabled() || s.writeFailed) return;
+  const std::string path = entryPath(key);
+  // A temporary file of this process's own, so two games storing one entry never mix them.
+  const std::string temp = path + "." + std::to_string(getpid()) + ".tmp";
+  auto fail = [&](const std::string& why) {
+    std::error_code ec;
+    fs::remove(temp, ec);
+    s.writeFailed = true;
+    std::cerr << "picture cache: cannot write to " << s.folder << " (" << why
+              << "); pictures are not cached this run\n";
+  };
+  std::error_code ec;
+  fs::create_directories(fs::path(path).parent_path(), ec);
+  if (ec) return fail(ec.message());
+  Header h{};
+  std::memcpy(h.magic, MAGIC, 4);
+  h.version = FORMAT_VERSION;
+  h.width = static_cast<uint32_t>(pixels.width);
+  h.height = static_cast<uint32_t>(pixels.height);
+  h.opaque = pixels.opaque ? 1 : 0;
+  h.key = key;
+  h.cropped = pixels.cropped ? 1 : 0;
+  h.offsetX = static_cast<uint32_t>(pixels.offsetX);
+  h.offsetY = static_cast<uint32_t>(pixels.offsetY);
+  h.checksum = checksum(pixels.rgba) ^ headerSum(h);
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return fail("cannot create " + temp);
+    out.write(reinterpret_cast<const char*>(&h), sizeof h);
+    out.write(reinterpret_cast<const char*>(pixels.rgba.data()),
+              static_cast<std::streamsize>(pixels.rgba.size()));
+    out.flush();
+    if (!out) return fail("cannot write " + temp);
+  }
+  fs::rename(temp, path, ec);
+  if (ec) return fail(ec.message());
+  ++s.counts.stores;
+}
+
+}  // namespace platform
