@@ -87,10 +87,14 @@ Session playSession(const LevelInfo& info, uint64_t seed, const std::string& scr
     if (tap) ++next;
     full->frame(tap);
     s.rows.push_back({f, full->view()});
+    // The last level hands over to the ending scene before the session's last frame, so the
+    // end is the last frame that still shows her run.
+    if (s.rows.back().v.sameRun || f == 0) {
+      s.end = s.rows.back().v;
+      s.missing = full->missing();
+    }
   }
-  s.end = full->view();
   s.frames = frames;
-  s.missing = full->missing();
   s.flowersTotal = PlayState::LAST_RUN.flowersTotal;
   if (!out.empty()) {
     std::ofstream f(out, std::ios::binary | std::ios::trunc);
