@@ -1222,7 +1222,7 @@ std::string stageData(const std::string& realData, const std::string& file, cons
 }
 
 std::optional<int> slotOfName(const std::string& file) {
-  static const std::regex re(R"(world([1-5])level([1-9]|1[0-2]))");
+  static const std::regex re(R"(world([1-5])level(1[0-2]|[1-9]))");
   std::smatch m;
   const std::string stem = fs::path(file).stem().string();
   if (!std::regex_search(stem, m, re)) return std::nullopt;
