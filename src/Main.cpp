@@ -12,6 +12,7 @@
 #include "services/DebugConsole.h"
 #include "services/GameAnalytics.h"
 #include "services/Settings.h"
+#include "ui/SaveNotice.h"
 
 #include <nlohmann/json.hpp>
 
@@ -58,6 +59,7 @@ Main::~Main() {
   services::DebugConsole::instance().forget(this);
   if (auto s = _keyStage.lock()) s->removeEventListener(_keyListener);
   if (auto s = _resizeStage.lock()) s->removeEventListener(_resizeListener);
+  if (_saveNotice && _saveNotice->parent()) _saveNotice->parent()->removeChild(_saveNotice);
 }
 
 std::vector<std::string> Main::audioFolders() {
@@ -109,6 +111,8 @@ void Main::added(platform::Event&) {
   });
   _resizeStage = s->weak_from_this();
   listenForKeys(s);
+  _saveNotice = std::make_shared<SaveNotice>();
+  s->addChild(_saveNotice);
   startServices();
 }
 
