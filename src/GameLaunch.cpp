@@ -1,5 +1,7 @@
 #include "GameLaunch.h"
 
+#include "platform/DataFile.h"
+
 #include "Defines.h"
 #include "Main.h"
 #include "engine/QBGlobals.h"
@@ -372,30 +374,9 @@ std::optional<SessionLog> parseSessionLog(const std::string& text, const std::st
 }
 
 std::optional<SessionLog> readSessionLog(const std::string& path, std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    error = path + ": no such file";
-    return std::nullopt;
-  }
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    error = path + ": cannot read: " + ec.message();
-    return std::nullopt;
-  }
-  if (size > SessionLog::MAX_BYTES) {
-    error = path + ": larger than " + std::to_string(SessionLog::MAX_BYTES >> 20) + " MiB";
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot open";
-    return std::nullopt;
-  }
   std::string text;
-  text.resize(static_cast<size_t>(size));
-  in.read(text.data(), static_cast<std::streamsize>(size));
-  if (static_cast<uint64_t>(in.gcount()) != size) {
-    error = path + ": cannot read the whole file";
+  if (platform::FileFault fault = platform::readDataFile(path, SessionLog::MAX_BYTES, text)) {
+    error = path + ": " + (fault.kind == platform::FileFault::Kind::Missing ? "no such file" : fault.what);
     return std::nullopt;
   }
   return parseSessionLog(text, path, error);

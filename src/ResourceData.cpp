@@ -1,5 +1,7 @@
 #include "ResourceData.h"
 
+#include "platform/DataFile.h"
+
 #include "Defines.h"
 #include "Main.h"
 #include "engine/QBGlobals.h"
@@ -17,6 +19,7 @@
 #include <utility>
 
 namespace {
+constexpr size_t kMaxCreditsBytes = 1 << 20;  // far beyond any credits text
 
 using Kind = ResourceData::Kind;
 
@@ -435,11 +438,10 @@ std::string ResourceData::soundFile(const std::string& entryOrKey) {
 
 std::string ResourceData::CreditsText() {
   const std::string file = entryFile("CreditsText");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error(file + ": the credits text cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text;
+  if (platform::FileFault fault = platform::readDataFile(file, kMaxCreditsBytes, text))
+    throw std::runtime_error(file + ": the credits text " + fault.what);
+  return text;
 }
 
 std::string ResourceData::fontFile(const std::string& family) {
