@@ -342,6 +342,11 @@ ResourceData::TextureChoice ResourceData::resolveTexture(const std::string& base
   };
   for (const TextureChoice& rung : rungs)
     if (hasEntry(rung.entry) && isPictureKind(kindOf(rung.entry))) return rung;
+  // A catalogue entry whose file is missing is bad data, shown as the screen's error page; a
+  // name with no entry at all is the programming error.
+  for (const TextureChoice& rung : rungs)
+    if (isEntry(rung.entry) && isPictureKind(kindOf(rung.entry)))
+      throw std::runtime_error(entryFile(rung.entry) + ": the picture does not exist");
   throw std::logic_error(TEXTURE_NOT_FOUND);
 }
 
