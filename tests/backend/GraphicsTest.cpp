@@ -161,6 +161,10 @@ TEST_F(GraphicsTest, BadPicturesFailNamingTheFile) {
       // (which would say "cannot decode" of these few bytes).
       {"huge.png", pngHeader(16385, 16385), "declares 16385 x 16385 pixels"},
       {"wide.png", pngHeader(16385, 1), "more than 16384"},
+      // A JPEG's start of image and first frame header: 100 rows of 16385 columns.
+      {"huge.jpg",
+       std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x64\x40\x01\x03", 12) + std::string(15, '\0'),
+       "declares 16385 x 100 pixels"},
       {"nosize.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="4" height="4"/></svg>)",
        "width"},
       {"huge.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100000" height="100000"></svg>)",
