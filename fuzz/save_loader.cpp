@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,7 +15,8 @@
 
 namespace {
 
-std::string folder() {
+// A folder of its own, on a memory file system where there is one (every save is fsync'd).
+const std::string& folder() {
   static const std::string dir = [] {
     const std::filesystem::path base =
         std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
@@ -40,6 +42,11 @@ bool inRange(const GameStats& s) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The loader's repairs are said on stderr; the fuzzer's own output matters here.
   std::cerr.rdbuf(nullptr);
+  folder();
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(folder(), ec);
+  });
   return 0;
 }
 
