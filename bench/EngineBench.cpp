@@ -1,7 +1,7 @@
 // EngineStep: one engine step of a state holding 1,000 moving, turning objects with two
 // bounds each, plus one overlap of an object against a group of 300. The `allocs` counter
-// is the number of heap allocations per step once warmed up (counted by the replaced global
-// operator new while the step runs); it should be 0.
+// is the number of heap allocations per step once warmed up (AllocCounter.h); it should be 0.
+#include "AllocCounter.h"
 #include "engine/QBGame.h"
 #include "engine/QBGlobals.h"
 #include "engine/QBGroup.h"
@@ -13,35 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
-#include <new>
-
-namespace {
-bool gCountAllocs = false;
-size_t gAllocs = 0;
-
-void* countedAlloc(std::size_t n) {
-  if (gCountAllocs) ++gAllocs;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return countedAlloc(n); }
-void* operator new[](std::size_t n) { return countedAlloc(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return countedAlloc(n);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -80,12 +52,10 @@ void EngineStep(benchmark::State& st) {
   }
   size_t allocs = 0;
   for (auto _ : st) {
-    gAllocs = 0;
-    gCountAllocs = true;
+    benchalloc::start();
     game->step();
     QBGlobals::overlap(hero, targets);
-    gCountAllocs = false;
-    allocs += gAllocs;
+    allocs += benchalloc::stop();
   }
   st.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
   targets->destroy();

@@ -1,27 +1,34 @@
-// The play state's hot paths, headless at 800 x 480 without drawing, on the largest level of
-// data/levels (most planets, then most elements) or, while no level ships, a generated level
-// of the shipped levels' largest size (10 planets, 28 flowers, 3 apples, a rabbit, creatures).
-//   PlayStateBuild  switch to a new play state of that level (its set-up and first step),
-//                   factories and pictures already loaded; limit 3 ms
-//   PlayStep        one engine step of that level and the 16 ms of tween clock it goes with;
-//                   limit 50 µs
+// The play state's hot paths, headless at 800 x 480 without drawing. PlayStateBuild and
+// PlayStep play the busiest level a shipped level may be (bench/fixtures/busiestLevel.json:
+// 10 planets, one of them a shadow planet, 28 flowers, 14 bats, 8 spiders, 7 wasps, 4 black
+// widows, 10 smoke triggers, 3 wolves), laid out so that the heroine runs on her first planet
+// out of every creature's reach; LevelReplay the largest level of data/levels (most planets,
+// then most elements) or, while no level ships, a generated level of that size.
+//   PlayStateBuild  switch to a new play state of the busiest level (its set-up and first
+//                   step), factories and pictures already loaded; limit 3 ms
+//   PlayStep        one engine step of the busiest level with 10 ghosts on its shadow planet,
+//                   and the 16 ms of tween clock it goes with; limit 50 µs; counter `allocs`
+//                   = heap allocations per step after the first second, which should be 0
 //   LevelReplay     a minute of play replayed frame by frame as --replay does (taps every
 //                   1.2 s: jumps, landings, falls and restarts); counter `speedup` = game
 //                   seconds / wall seconds, at least 1,000
+#include "AllocCounter.h"
 #include "Defines.h"
 #include "Main.h"
-#include "states/PlayState.h"
 #include "ResourceData.h"
-#include "levels/WorldData.h"
+#include "elements/Hero.h"
+#include "elements/Planet.h"
 #include "engine/QBGame.h"
 #include "engine/QBGlobals.h"
 #include "engine/QBState.h"
+#include "levels/WorldData.h"
 #include "platform/Random.h"
 #include "platform/backend/FrameInput.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/display/Stage.h"
 #include "platform/store/Store.h"
 #include "platform/tween/Tweens.h"
+#include "states/PlayState.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -125,11 +132,16 @@ size_t levelSize(const json& level, size_t& planets) {
   return n;
 }
 
-// The data folder and the level the benchmarks play.
+// The data folder and the levels the benchmarks play: a scratch folder with the game's art and
+// figures (or stand-ins), the largest shipped level (or the generated one) and the busiest
+// level the format allows.
 struct BenchData {
   fs::path dir;
+  // The largest shipped level (LevelReplay).
   int level = 0;
   std::string name;
+  // The busiest level (PlayStateBuild, PlayStep), in a slot of its own.
+  int busiest = Defines::WORLD_COUNT * Defines::LEVELS_PER_WORLD - 1;
   fs::path scratch;
 
   BenchData() {
@@ -158,24 +170,27 @@ struct BenchData {
           name = WorldData::levelName(w, l);
         }
       }
-    if (figures && bestPlanets > 0) {
-      dir = source;
+    dir = scratch / "data";
+    fs::create_directories(dir / "levels");
+    fs::create_directory_symlink(source / "art", dir / "art");
+    if (figures)
+      fs::create_directory_symlink(source / "figures", dir / "figures");
+    else
+      writeStandInFigures(dir);
+    auto slotPath = [&](int global) {
+      return dir / "levels" /
+             (WorldData::levelName(global / Defines::LEVELS_PER_WORLD, global % Defines::LEVELS_PER_WORLD) +
+              ".json");
+    };
+    if (bestPlanets > 0) {
+      writeFile(slotPath(level), readFile(WorldData::levelPath(level / 12, level % 12)));
     } else {
-      dir = scratch / "data";
-      fs::create_directories(dir / "levels");
-      fs::create_directory_symlink(source / "art", dir / "art");
-      if (figures)
-        fs::create_directory_symlink(source / "figures", dir / "figures");
-      else
-        writeStandInFigures(dir);
-      if (bestPlanets > 0) {
-        writeFile(dir / "levels" / (name + ".json"), readFile(WorldData::levelPath(level / 12, level % 12)));
-      } else {
-        level = 0;
-        name = "generated";
-        writeFile(dir / "levels" / "world1level1.json", generatedLevel());
-      }
+      level = 0;
+      name = "generated";
+      writeFile(slotPath(level), generatedLevel());
     }
+    if (busiest == level) --busiest;
+    writeFile(slotPath(busiest), readFile(fs::path(WICKFEN_BENCH_DIR) / "fixtures" / "busiestLevel.json"));
     Defines::DATA_DIR = dir.string();
     WorldData::reload();
   }
@@ -209,9 +224,10 @@ struct BenchGame {
     platform::Tweens::killAll();
     game->removeFromParent();
   }
-  // A new play state of the bench level, current after the next step.
-  std::shared_ptr<PlayState> start() {
-    Defines::CURRENTLEVEL = benchData().level;
+  // A new play state of `level` (by default the largest shipped one), current after the next
+  // step.
+  std::shared_ptr<PlayState> start(int level = -1) {
+    Defines::CURRENTLEVEL = level < 0 ? benchData().level : level;
     Defines::CURRENTWORLD = Defines::CURRENTLEVEL / Defines::LEVELS_PER_WORLD;
     auto state = std::make_shared<PlayState>();
     QBGlobals::switchState(state);
@@ -231,28 +247,54 @@ void PlayStateBuild(benchmark::State& st) {
     st.PauseTiming();
     empty();
     st.ResumeTiming();
-    auto state = g.start();
+    auto state = g.start(benchData().busiest);
     benchmark::DoNotOptimize(state.get());
     if (state->broken())
       st.SkipWithError(("the bench level cannot be played: " + state->loadError()).c_str());
   }
-  st.SetLabel(benchData().name);
+  st.SetLabel("busiest level");
 }
 BENCHMARK(PlayStateBuild)->Unit(benchmark::kMillisecond);
 
+// One step of the game as a frame gives it: the engine step and its 16 ms of tween clock.
+void stepFrame(BenchGame& g) {
+  g.game->step();
+  platform::Tweens::advance(0.016);
+}
+
 void PlayStep(benchmark::State& st) {
   BenchGame g;
-  auto state = PlayState::current();
-  for (int i = 0; i < 60; ++i) {  // past her arrival
-    g.game->step();
-    platform::Tweens::advance(0.016);
+  auto state = g.start(benchData().busiest);
+  for (int i = 0; i < 63; ++i) stepFrame(g);  // her arrival, the bats' first flaps: a second
+  // Ten ghosts on the shadow planet, as ten landings there would leave them: each rises where
+  // she stands, so she is placed there for the call and put back.
+  std::shared_ptr<Planet> shadow;
+  for (const auto& p : state->planets)
+    if (p->ghost()) shadow = p;
+  if (shadow && state->hero) {
+    auto& hero = *state->hero;
+    const double x = hero.x(), y = hero.y(), r = hero.rotation();
+    for (int i = 0; i < 10; ++i) {
+      hero.setX(shadow->x());
+      hero.setY(shadow->y());
+      hero.setRotation(36.0 * i);
+      state->addGhostAt(shadow);
+    }
+    hero.setX(x);
+    hero.setY(y);
+    hero.setRotation(r);
   }
+  for (int i = 0; i < 63; ++i) stepFrame(g);  // the ghosts' rise
+  size_t allocs = 0;
   for (auto _ : st) {
-    g.game->step();
-    platform::Tweens::advance(0.016);
+    benchalloc::start();
+    stepFrame(g);
+    allocs += benchalloc::stop();
   }
-  if (!state || !state->isPlaying) st.SkipWithError("the play state stopped playing");
-  st.SetLabel(benchData().name);
+  st.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
+  if (!state->isPlaying || PlayState::current() != state)
+    st.SkipWithError("the play state stopped playing: the heroine was reached");
+  st.SetLabel("busiest level");
 }
 BENCHMARK(PlayStep)->Unit(benchmark::kMicrosecond);
 

@@ -3,10 +3,14 @@
 #include "platform/DataFile.h"
 
 #include "Defines.h"
+#include "GameDataLoad.h"
 #include "Main.h"
 #include "engine/QBGlobals.h"
+#include "levels/LevelCheck.h"
 #include "levels/WorldData.h"
 #include "platform/Random.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/audio/SoundLog.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/Paths.h"
@@ -15,11 +19,14 @@
 #include "platform/store/Store.h"
 #include "platform/tween/Tweens.h"
 #include "states/PlayState.h"
+#include "states/Preloader.h"
+#include "states/StoryScenes.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -128,6 +135,19 @@ class LogReader {
         fail(lineNo, "text after 'end'");
         return std::nullopt;
       }
+      // The level file's path is the rest of its line, spaces and all.
+      if (line.starts_with("levelfile ") || line == "levelfile") {
+        if (!log.frames.empty()) {
+          fail(lineNo, "'levelfile' after the first frame");
+          return std::nullopt;
+        }
+        if (!log.levelFile.empty()) {
+          fail(lineNo, "'levelfile' given twice");
+          return std::nullopt;
+        }
+        if (!readLevelFileItem(line, lineNo, log)) return std::nullopt;
+        continue;
+      }
       splitFields(line, f);
       for (std::string_view field : f)
         if (field.empty()) {
@@ -231,6 +251,21 @@ class LogReader {
     return true;
   }
 
+  bool readLevelFileItem(std::string_view line, int lineNo, SessionLog& log) {
+    std::string_view rest = line.substr(std::min(line.size(), sizeof("levelfile")));
+    const size_t sp = rest.find(' ');
+    const std::string_view hash = rest.substr(0, sp);
+    const std::string_view path = sp == std::string_view::npos ? std::string_view() : rest.substr(sp + 1);
+    uint64_t value = 0;
+    auto [end, ec] = std::from_chars(hash.data(), hash.data() + hash.size(), value, 16);
+    if (hash.size() != 16 || ec != std::errc() || end != hash.data() + hash.size())
+      return fail(lineNo, "'levelfile' wants the level text's hash (16 hex digits) and the file's path");
+    if (path.empty()) return fail(lineNo, "'levelfile' names no file");
+    log.levelFileHash = value;
+    log.levelFile = std::string(path);
+    return true;
+  }
+
   bool readFrame(const std::vector<std::string_view>& f, int lineNo, FrameInput& frame) {
     if (f.size() < 2) return fail(lineNo, "a frame wants its time step in ms");
     auto delta = parseWhole<uint32_t>(f[1], 0, SessionLog::MAX_DELTA_MS);
@@ -325,22 +360,88 @@ class ScratchFolder {
 };
 
 // Puts the game on the stage, runs `frames`, and takes it down before the backend goes, so no
-// tween or listener outlives the renderer.
+// tween or listener outlives the renderer. A plain start (no level, scene, record or replay)
+// shows the loading screen first, which makes the game once the data is loaded; a start
+// that names what to show, or whose frames must replay exactly, makes the game at once.
+// False when the loading screen stopped on a fault in the data.
 template <class Backend>
-void playOn(Backend& backend, const LaunchOptions& o, const std::optional<int>& level,
+bool playOn(Backend& backend, const LaunchOptions& o, const std::optional<int>& level, std::ostream& err,
             const std::function<void()>& run) {
-  auto game = std::make_shared<Main>();
-  backend.stage().addChild(game);
+  const bool preload = !level && !o.scene && o.recordFile.empty() && o.replayFile.empty();
+  std::shared_ptr<platform::DisplayObject> root;
+  std::shared_ptr<Preloader> preloader;
+  if (preload) {
+    preloader = std::make_shared<Preloader>(
+        std::make_unique<GameDataLoad>(), [] { return std::make_shared<Main>(); },
+        [&err](const std::string& fault) {
+          err << "wickfen: the game's data cannot be loaded: " << fault << "\n";
+        });
+    root = preloader;
+  } else {
+    root = std::make_shared<Main>();
+  }
+  backend.stage().addChild(root);
   std::unique_ptr<LevelStarter> starter;
   if (level) starter = std::make_unique<LevelStarter>(*level);
+  std::unique_ptr<SceneStarter> sceneStarter;
+  if (o.scene) sceneStarter = std::make_unique<SceneStarter>(*o.scene);
   run();
   if (!o.platform.screenshot.empty()) backend.screenshot(o.platform.screenshot);
   platform::Tweens::killAll();
-  game->removeFromParent();
-  game.reset();
+  root->removeFromParent();
+  const bool ok = !preloader || preloader->error().empty();
+  preloader.reset();
+  root.reset();
+  return ok;
+}
+
+// Reads and checks a --level-file level; on a fault writes why on `err` and returns empty.
+std::optional<std::string> readCheckedLevelFile(const std::string& path, std::ostream& err) {
+  std::optional<std::string> text = WorldData::readLevelFile(path);
+  if (!text) {
+    std::error_code ec;
+    err << "wickfen: " << path
+        << (std::filesystem::exists(path, ec) ? ": cannot be read\n" : ": no such level file\n");
+    return std::nullopt;
+  }
+  LevelResult checked = LevelParser::parse(*text, path);
+  if (!checked.ok()) {
+    err << "wickfen: the level file cannot be played:\n" << checked.describe();
+    return std::nullopt;
+  }
+  return text;
+}
+
+// Takes the level file off the play state when the session ends, however it ends.
+struct LevelFileInUse {
+  LevelFileInUse() = default;
+  LevelFileInUse(const LevelFileInUse&) = delete;
+  LevelFileInUse& operator=(const LevelFileInUse&) = delete;
+  ~LevelFileInUse() { PlayState::clearLevelFile(); }
+};
+
+// --sound-log: the headless session's sounds as they were started and stopped.
+bool writeSounds(const LaunchOptions& o, platform::HeadlessBackend& backend, std::ostream& err) {
+  if (o.soundLogFile.empty()) return true;
+  platform::SoundLog log;
+  if (const platform::NullAudioBackend* audio = backend.audio()) log.events = audio->events();
+  log.length = static_cast<double>(backend.timeMs()) / 1000.0;
+  std::string error;
+  if (platform::writeSoundLog(o.soundLogFile, log, error)) return true;
+  err << "wickfen: " << error << "\n";
+  return false;
 }
 
 }  // namespace
+
+uint64_t levelTextHash(std::string_view text) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
 
 // --- SessionLog ---
 
@@ -348,6 +449,11 @@ std::string SessionLog::header() const {
   std::string h = std::string(MAGIC) + " " + std::to_string(VERSION) + "\n";
   h += "seed " + std::to_string(seed) + "\n";
   h += "level " + (level ? std::to_string(*level) : std::string("none")) + "\n";
+  if (!levelFile.empty()) {
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(levelFileHash));
+    h += "levelfile " + std::string(hash) + " " + levelFile + "\n";
+  }
   h += "viewport " + std::to_string(viewportWidth) + " " + std::to_string(viewportHeight) + "\n";
   return h;
 }
@@ -442,11 +548,22 @@ const std::vector<platform::ExtraFlag>& gameFlags() {
   static const std::vector<platform::ExtraFlag> flags{
       {"--level", platform::ExtraFlag::Arity::One,
        "--level N           start global level N (0 to 59) at once"},
+      {"--level-file", platform::ExtraFlag::Arity::One,
+       "--level-file FILE   play the level in FILE at once (as level --level N, default 0)"},
+      {"--scene", platform::ExtraFlag::Arity::One,
+       "--scene N           start story scene N at once: 1-5 the intros, 6 the ending, 7 the credits"},
       {"--record", platform::ExtraFlag::Arity::One,
        "--record FILE       write the session's input log to FILE"},
+      {"--sound-log", platform::ExtraFlag::Arity::One,
+       "--sound-log FILE    (with --headless) write the session's sounds and their times to FILE, for "
+       "wickfen-synth --mix"},
       {"--replay", platform::ExtraFlag::Arity::One,
        "--replay FILE       play an input log back in the window (with --headless: at full speed), print its "
        "result and exit"},
+      {"--dev", platform::ExtraFlag::Arity::None,
+       "--dev               start on the development screen instead of the maker splash"},
+      {"--stretch", platform::ExtraFlag::Arity::None,
+       "--stretch           stretch the stage to every window shape (no bars outside 5:3 to 16:9)"},
   };
   return flags;
 }
@@ -463,14 +580,51 @@ std::optional<LaunchOptions> launchOptions(const platform::Options& options, std
     }
     o.level = level;
   }
+  if (const auto* v = options.values("--level-file"); v && !v->empty()) o.levelFile = v->front();
+  if (const auto* v = options.values("--scene")) {
+    auto scene = v->empty() ? std::nullopt : parseWhole<int>(v->front(), 1, STORY_SCENE_COUNT);
+    if (!scene) {
+      error = "--scene wants a story scene, 1 to " + std::to_string(STORY_SCENE_COUNT) + ", not '" +
+              (v->empty() ? std::string() : v->front()) + "'";
+      return std::nullopt;
+    }
+    o.scene = scene;
+  }
+  if (o.scene && o.level) {
+    error = "--scene and --level cannot be used together";
+    return std::nullopt;
+  }
+  o.devScreen = options.has("--dev");
+  o.stretch = options.has("--stretch");
   if (const auto* v = options.values("--record"); v && !v->empty()) o.recordFile = v->front();
   if (const auto* v = options.values("--replay"); v && !v->empty()) o.replayFile = v->front();
+  if (const auto* v = options.values("--sound-log"); v && !v->empty()) o.soundLogFile = v->front();
+  if (!o.soundLogFile.empty() && !options.headless) {
+    error = "--sound-log needs --headless (a window plays its sounds aloud instead)";
+    return std::nullopt;
+  }
   if (!o.recordFile.empty() && !o.replayFile.empty()) {
     error = "--record and --replay cannot be used together";
     return std::nullopt;
   }
   if (o.level && !o.replayFile.empty()) {
     error = "--level cannot be used with --replay: the log names its level";
+    return std::nullopt;
+  }
+  if (o.levelFile.find_first_of("\r\n") != std::string::npos) {
+    error = "--level-file wants a path without line breaks";
+    return std::nullopt;
+  }
+  if (!o.levelFile.empty() && !o.replayFile.empty()) {
+    error = "--level-file cannot be used with --replay: the log names its level file";
+    return std::nullopt;
+  }
+  if (o.scene && !o.levelFile.empty()) {
+    error = "--scene and --level-file cannot be used together";
+    return std::nullopt;
+  }
+  if (o.scene && !o.replayFile.empty()) {
+    error = "--scene cannot be used with --replay";
     return std::nullopt;
   }
   return o;
@@ -511,11 +665,33 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
   Defines::DATA_DIR = dataDir;
   WorldData::reload();
 
+  // A level file plays in place of the catalogue's level: the recorded one on a replay, which
+  // must be the same text as when the session was recorded.
+  LevelFileInUse levelFileGuard;
+  std::string levelFile = replay ? replay->levelFile : o.levelFile;
+  uint64_t levelFileHash = 0;
+  if (!levelFile.empty()) {
+    std::optional<std::string> text = readCheckedLevelFile(levelFile, err);
+    if (!text) return replay ? LAUNCH_BAD_LOG : LAUNCH_FAILED;
+    levelFileHash = levelTextHash(*text);
+    if (replay && levelFileHash != replay->levelFileHash) {
+      err << "wickfen: " << o.replayFile << ": the level file " << levelFile
+          << " has changed since the session was recorded\n";
+      return LAUNCH_BAD_LOG;
+    }
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(levelFile, ec);
+    if (!ec) levelFile = absolute.string();
+    PlayState::setLevelFile(levelFile, std::move(*text));
+  }
+
+  // Replays and level files never touch the player's progress, unless a folder is given.
   std::unique_ptr<ScratchFolder> scratch;
-  if (replay && p.saveDir.empty()) {
+  if ((replay || !levelFile.empty()) && p.saveDir.empty()) {
     scratch = std::make_unique<ScratchFolder>();
     if (scratch->str().empty()) {
-      err << "wickfen: cannot make a save folder for the replay (give one with --save-dir)\n";
+      err << "wickfen: cannot make a save folder for the " << (replay ? "replay" : "level file")
+          << " (give one with --save-dir)\n";
       return LAUNCH_FAILED;
     }
     platform::Store::setFolder(scratch->str());
@@ -524,10 +700,17 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
   }
   QBGlobals::DEBUGGER_ENABLED = p.debug;
   PlayState::LAST_RUN = {};
+  Main::DEV_SCREEN = o.devScreen;
+  Main::STRETCH = o.stretch;
 
   SessionLog header;
   header.seed = replay ? replay->seed : freshSeed();
   header.level = replay ? replay->level : o.level;
+  if (!levelFile.empty()) {
+    if (!header.level) header.level = 0;
+    header.levelFile = levelFile;
+    header.levelFileHash = levelFileHash;
+  }
   platform::seedRandom(header.seed);
 
   SessionRecorder recorder;
@@ -556,12 +739,13 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
       platform::HeadlessBackend backend(platform::HeadlessBackend::rendererFromEnvironment(),
                                         replay->viewportWidth, replay->viewportHeight);
       backend.setDrawEveryFrame(false);
-      playOn(backend, o, header.level, [&] {
+      playOn(backend, o, header.level, err, [&] {
         for (size_t i = 0; i < limit; ++i) {
           if (backend.host().exitRequested()) break;
           backend.runFrame(replay->frames[i]);
         }
       });
+      if (!writeSounds(o, backend, err)) return LAUNCH_FAILED;
     } else {
       // In a window at the game's own pace, one logged frame per window frame; the window's
       // own input is left out.
@@ -572,13 +756,14 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
         in = replay->frames[next++];
         return true;
       });
-      playOn(backend, o, header.level, [&] { backend.run(); });
+      playOn(backend, o, header.level, err, [&] { backend.run(); });
       backend.setInputHook(nullptr);
     }
     out << resultLine() << "\n";
     return LAUNCH_OK;
   }
 
+  bool loaded = true;
   if (p.headless) {
     platform::HeadlessBackend backend(platform::HeadlessBackend::rendererFromEnvironment(), p.width,
                                       p.height);
@@ -586,21 +771,39 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
     for (const auto& [frame, event] : o.script) backend.schedule(frame, event);
     if (!startRecording(backend.stage().viewportWidth(), backend.stage().viewportHeight()))
       return LAUNCH_FAILED;
-    playOn(backend, o, header.level, [&] {
+    loaded = playOn(backend, o, header.level, err, [&] {
       for (int n = 0; n < p.framesToRun() && !backend.host().exitRequested(); ++n)
         recorder.frame(backend.runFrame());
     });
+    if (!writeSounds(o, backend, err)) return LAUNCH_FAILED;
   } else {
     platform::WindowBackend backend(p.width, p.height);
     if (!startRecording(backend.stage().viewportWidth(), backend.stage().viewportHeight()))
       return LAUNCH_FAILED;
     if (recorder.isOpen()) backend.setInputRecorder([&recorder](const FrameInput& f) { recorder.frame(f); });
-    playOn(backend, o, header.level, [&] { backend.run(p.framesToRun()); });
+    loaded = playOn(backend, o, header.level, err, [&] { backend.run(p.framesToRun()); });
     backend.setInputRecorder(nullptr);
   }
-  if (!finishRecording()) return LAUNCH_FAILED;
+  if (!finishRecording() || !loaded) return LAUNCH_FAILED;
   if (!o.recordFile.empty()) out << resultLine() << "\n";
   return LAUNCH_OK;
+}
+
+SceneStarter::SceneStarter(int number) : _node(std::make_shared<platform::DisplayObject>()) {
+  _node->addEventListener(platform::EventType::EnterFrame, [this, number](platform::Event&) {
+    if (_done || !QBGlobals::state()) return;
+    _done = true;
+    // As the level selection leaves for an intro: the chapter's first level chosen and the
+    // game music started, which the scene stops at once.
+    if (number <= Defines::WORLD_COUNT) {
+      Defines::CURRENTWORLD = number - 1;
+      Defines::CURRENTLEVEL = (number - 1) * Defines::LEVELS_PER_WORLD;
+    }
+    auto& sounds = platform::SoundManager::instance();
+    sounds.stopAll();
+    sounds.play("music-game", 1, true);
+    QBGlobals::switchState(storyScene(number));
+  });
 }
 
 LevelStarter::LevelStarter(int level) : _node(std::make_shared<platform::DisplayObject>()) {

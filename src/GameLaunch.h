@@ -7,6 +7,8 @@
 //   wickfen-session 1
 //   seed 1234                 the random seed the session ran with
 //   level 3                   the global level --level started, or "level none"
+//   levelfile 9f0c… /abs/x.json  only for --level-file: the text's hash (16 hex digits) and
+//                             the file's absolute path (the rest of the line)
 //   viewport 1280 768         the stage's pixel size when the session began
 //   f 16 down 412.5 240 up 412.5 240   one line per display frame: the timer's advance in
 //   f 17 key 32                        ms, then the frame's events in arrival order
@@ -24,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,6 +46,10 @@ struct SessionLog {
 
   uint64_t seed = 0;
   std::optional<int> level;
+  // --level-file sessions: the level file (absolute) and the FNV-1a hash of its text, so a
+  // replay of a changed file is refused rather than played differently.
+  std::string levelFile;
+  uint64_t levelFileHash = 0;
   int viewportWidth = 0;
   int viewportHeight = 0;
   std::vector<platform::FrameInput> frames;
@@ -96,16 +103,40 @@ class LevelStarter {
   bool _done = false;
 };
 
+// Once the root has made its first screen, starts story scene `number` (storyScene: 1 to 5
+// the intros, each followed by the first level of its chapter, 6 the ending, 7 the credits) as
+// the game would reach it. Keep it alive while it waits.
+class SceneStarter {
+ public:
+  explicit SceneStarter(int number);
+
+ private:
+  std::shared_ptr<platform::DisplayObject> _node;
+  bool _done = false;
+};
+
 // The game's flags and what they say.
 struct LaunchOptions {
   platform::Options platform;
   // --level N: start global level N (0 to 59) at once instead of the first screen.
   std::optional<int> level;
+  // --level-file FILE: play the level in FILE at once, as level --level N (default 0: its
+  // world's look and the number shown), on a save folder of its own unless --save-dir is given.
+  std::string levelFile;
+  // --scene N: start story scene N (1 to 7) at once instead of the first screen.
+  std::optional<int> scene;
+  // --dev: the development screen first instead of the maker splash.
+  bool devScreen = false;
+  // --stretch: exact fit at every window shape.
+  bool stretch = false;
   // --record FILE: write the session's input log.
   std::string recordFile;
   // --replay FILE: play a log back, print one result line and exit: in a window at the game's
   // own pace, or with --headless as fast as the machine allows.
   std::string replayFile;
+  // --sound-log FILE (headless runs): write what the session started and stopped, with the
+  // times, for `wickfen-synth --mix` to render (platform::SoundLog).
+  std::string soundLogFile;
   // Headless runs (not replays): input to deliver with the given frames (counted from 0), as
   // HeadlessBackend::schedule does. For tools and tests; no flag sets it.
   std::vector<std::pair<int, platform::InputEvent>> script;
@@ -114,16 +145,20 @@ struct LaunchOptions {
 // The flags to hand to platform::parseOptions (and platform::usage) beside the backend's.
 const std::vector<platform::ExtraFlag>& gameFlags();
 // Gives the game flags in `options` their meaning; empty with `error` for a bad value or a
-// combination that makes no sense (--record with --replay, --level with --replay).
+// combination that makes no sense (--record with --replay, --level or --level-file with
+// --replay).
 std::optional<LaunchOptions> launchOptions(const platform::Options& options, std::string& error);
 
 // Exit codes of runGame.
 inline constexpr int LAUNCH_OK = 0;
-inline constexpr int LAUNCH_FAILED = 1;   // no data, no font, a log that cannot be written
+inline constexpr int LAUNCH_FAILED = 1;   // no data, no font, a log that cannot be written, a
+                                          // fault in the data found by the loading screen, a bad
+                                          // level file
 inline constexpr int LAUNCH_BAD_LOG = 2;  // --replay of a log that cannot be read
 
 // Finds the data, font and save folder, builds the backend (window, or headless with
-// --headless) and the game, starts --level's level, records or replays, writes
+// --headless) and the game, starts --level's level or --scene's scene, records or
+// replays, writes
 // --screenshot, and takes the game down before the backend. A replay prints
 //   result: level=N complete=yes|no apples=A rabbits=R flowers=C/T steps=S
 // on `out` (the last level run of the session; level=none when no level ran).
@@ -131,3 +166,6 @@ int runGame(const LaunchOptions& options, std::ostream& out, std::ostream& err);
 
 // The result line of the session so far (see runGame).
 std::string resultLine();
+
+// The hash a session log keeps of a --level-file text (64-bit FNV-1a).
+uint64_t levelTextHash(std::string_view text);

@@ -1,17 +1,19 @@
 #include "Main.h"
 
 #include "Defines.h"
-#include "states/DevState.h"
 #include "ResourceData.h"
 #include "engine/QBBasic.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/backend/Paths.h"
 #include "platform/display/Stage.h"
+#include "plugins/SoundSetting.h"
 #include "services/AdvertisingIdReader.h"
 #include "services/AttributionTracker.h"
 #include "services/DebugConsole.h"
 #include "services/GameAnalytics.h"
 #include "services/Settings.h"
+#include "states/DevState.h"
+#include "states/SplashOrvaneState.h"
 #include "ui/SaveNotice.h"
 
 #include <nlohmann/json.hpp>
@@ -31,6 +33,9 @@ bool isFile(const std::string& path) {
 
 }  // namespace
 
+bool Main::DEV_SCREEN = false;
+bool Main::STRETCH = false;
+
 MainStartup::MainStartup() {
   Defines::GAME_SCALE_RATIO_X = xRes / Defines::DEFAULT_GAME_RESOLUTION_X;
   Defines::GAME_SCALE_RATIO_Y = yRes / Defines::DEFAULT_GAME_RESOLUTION_Y;
@@ -40,6 +45,7 @@ MainStartup::MainStartup() {
 
   // Before any screen exists, so the first screen already sees the saved totals.
   savemanager.loadData();
+  SoundSetting::load();
 
   QBBasic::SCALE_MULTIPLIER = ResourceData::COUNTER_SCALE;
 }
@@ -47,7 +53,12 @@ MainStartup::MainStartup() {
 Main::Main()
     : QBGame(
           static_cast<unsigned>(xRes), static_cast<unsigned>(yRes),
-          [] { return std::make_shared<DevState>(); }, 60, 60) {
+          []() -> std::shared_ptr<QBState> {
+            if (DEV_SCREEN) return std::make_shared<DevState>();
+            return std::make_shared<SplashOrvaneState>();
+          },
+          60, 60) {
+  setExitWhenUnfocused(false);
   services::DebugConsole::instance().init(
       *this, services::Settings::current().isOn(services::Settings::DEBUG_CONSOLE));
   _addedListener =
@@ -103,6 +114,10 @@ void Main::added(platform::Event&) {
   if (!s) return;
   removeEventListener(_addedListener);
   s->setScaleMode(platform::ScaleMode::ExactFit);
+  if (STRETCH)
+    s->setAspectRange(0, 0);
+  else
+    s->setAspectRange(MIN_ASPECT, MAX_ASPECT);
   updateRatio();
   // Screens built after the window changes shape lay out for the new shape.
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
@@ -153,6 +168,6 @@ void Main::updateRatio() {
   platform::Stage* s = stage();
   if (!s) s = platform::Stage::current();
   if (!s) return;
-  Defines::GAME_SCALE_RATIO_X = Defines::GAME_SCALE_RATIO_Y =
-      layoutRatio(s->viewportWidth(), s->viewportHeight());
+  const platform::Rect shown = s->shownArea();
+  Defines::GAME_SCALE_RATIO_X = Defines::GAME_SCALE_RATIO_Y = layoutRatio(shown.width, shown.height);
 }

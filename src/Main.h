@@ -1,10 +1,11 @@
 #pragma once
 // The application's entry class and game root. Built, it has registered the game's sounds,
-// loaded the saved progress and set the display multiplier, in that order, before the root
-// itself is built; the first state is then made at the root's first step. Attached to the
-// stage, it stretches the stage to the window (exact fit), computes the layout ratio and
-// starts the outside services, none of which the game waits for. It swallows the device's
-// back key.
+// loaded the saved progress and the sound toggle and set the display multiplier, in that
+// order, before the root itself is built; the first state (the maker splash) is then made at
+// the root's first step. Attached to the stage, it stretches the stage to the window (exact
+// fit, with bars outside 5:3 to 16:9), computes the layout ratio and starts the outside
+// services, none of which the game waits for. It swallows the device's back key. A desktop
+// window never ends by itself while it has no focus.
 //
 // Build it in a std::shared_ptr and add it to the stage:
 //   auto game = std::make_shared<Main>();
@@ -32,11 +33,20 @@ class Main : public MainStartup, public QBGame {
   // The version text the analytics service is started with.
   static constexpr const char* VERSION = "1.0.20";
 
+  // Read when a Main is built: start on the development screen instead of the maker splash
+  // (--dev), and stretch the stage to every window shape (--stretch) instead of keeping exact
+  // fit only between MIN_ASPECT and MAX_ASPECT with dark bars outside.
+  static bool DEV_SCREEN;
+  static bool STRETCH;
+  // Window shapes (width over height) shown by exact fit: at most 7 % stretch of the stage.
+  static constexpr double MIN_ASPECT = 5.0 / 3.0;
+  static constexpr double MAX_ASPECT = 16.0 / 9.0;
+
   Main();
   ~Main() override;
 
-  // Defines::GAME_SCALE_RATIO_X and _Y from the window's shape (the stage's viewport, of the
-  // stage Main is on, else the current stage); unchanged without a stage.
+  // Defines::GAME_SCALE_RATIO_X and _Y from the shape of the area the stage is shown in (of
+  // the stage Main is on, else the current stage); unchanged without a stage.
   void updateRatio();
   // The window's shape over the 5:3 stage's, capped at 1.
   static double layoutRatio(double width, double height);

@@ -200,6 +200,12 @@ const char* const kPictures[] = {
     "FHDIntro6_2bg",
     "FHDIntro6_2character",
     "FHDIntro6_2rocas",
+    // The loading screen's own images.
+    "BGImg",
+    "BarBG",
+    "BarOver",
+    "MaskBG",
+    "Logo",
 };
 
 const char* const kFonts[] = {"MoolBoran", "HoboStd"};

@@ -6,6 +6,13 @@
 #include "platform/audio/SoundManager.h"
 #include "platform/tween/Tween.h"
 
+#include <string>
+
+namespace {
+// Asked every step: a name too long for a short string, built once rather than every step.
+const std::string kExplosion = "conejo-explosion";
+}  // namespace
+
 Rabbit::Rabbit(std::shared_ptr<Planet> p, double dir, double rotVelocity, double crawlVel, double x, double y)
     : PlanetCrawler(nullptr, std::move(p), dir, rotVelocity, crawlVel, x, y) {
   type = TYPE_COLLECTIBLE;
@@ -37,8 +44,7 @@ void Rabbit::setCrawl() {
 
 void Rabbit::update() {
   PlanetCrawler::update();
-  if (body && body->isPlaying("conejo-explosion") && body->animationCompleted())
-    body->playAnimation("conejo-happy");
+  if (body && body->isPlaying(kExplosion) && body->animationCompleted()) body->playAnimation("conejo-happy");
 }
 
 void Rabbit::onFinishedCrawling() {

@@ -132,6 +132,7 @@ void QBGame::onFocusLost(platform::Event&) {
   platform::Host::current().showPointer(true);
   if (platform::Stage* s = focusStage()) s->setFrameRate(10);
   if (_state) _state->onFocusLost();
+  if (!_exitWhenUnfocused) return;
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
   platform::Tweens::delayedCall(kUnfocusedExitSeconds,
                                 [self] {

@@ -45,6 +45,11 @@ class QBGame : public platform::DisplayObject {
   // Cancels every pending exit and asks the platform to end the application.
   void checkFocus();
 
+  // Whether 300 s without focus end the application (a phone's rule, on by default). A
+  // desktop window turns it off: it stays paused until the player comes back.
+  bool exitWhenUnfocused() const { return _exitWhenUnfocused; }
+  void setExitWhenUnfocused(bool on) { _exitWhenUnfocused = on; }
+
   // Step length in milliseconds, the cap of the time bank, and the time banked now.
   unsigned stepMs() const { return _step; }
   unsigned maxAccumulation() const { return _maxAccumulation; }
@@ -65,5 +70,6 @@ class QBGame : public platform::DisplayObject {
   platform::Stage* focusStage() const;
 
   ListenerId _createListener = 0;
+  bool _exitWhenUnfocused = true;
   friend class QBGlobals;
 };

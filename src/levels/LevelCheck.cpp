@@ -364,8 +364,10 @@ void readLevel(Checker& c, const Json& root, LevelData& level) {
     WaspData w;
     w.x = c.number(e, path, "x", COORDINATE);
     w.y = c.number(e, path, "y", COORDINATE);
-    w.activationRange =
-        c.optionalNumber(e, path, "activationRange", LENGTH).value_or(WaspData::DEFAULT_ACTIVATION_RANGE);
+    // A range of 0 is a wasp that can never wake: a fault of the level, not a design.
+    constexpr Range ACTIVATION_RANGE{0, LevelLimits::MAX_COORDINATE, true};
+    w.activationRange = c.optionalNumber(e, path, "activationRange", ACTIVATION_RANGE)
+                            .value_or(WaspData::DEFAULT_ACTIVATION_RANGE);
     level.wasps.push_back(w);
   });
   c.each(root, "blackWidows", false, [&](const Json& e, const std::string& path) {

@@ -1,5 +1,5 @@
 #pragma once
-// The development screen, the first state until the maker splash exists: a title and what
+// The development screen, the first state with --dev (instead of the maker splash): a title and what
 // the engine and the shell are running with (game loop, stage and layout ratio, sounds,
 // progress, outside services), in the game's font, with a live step counter and a turning
 // marker that show the fixed-step loop at work. It shows which services are on, never a

@@ -3,10 +3,21 @@
 #include "Defines.h"
 #include "ResourceData.h"
 #include "elements/Apple.h"
+#include "elements/Bat.h"
+#include "elements/Bees.h"
+#include "elements/BlackWidow.h"
+#include "elements/CloudTrigger.h"
 #include "elements/Coin.h"
+#include "elements/Crow.h"
+#include "elements/Dust.h"
+#include "elements/Ghost.h"
 #include "elements/Hero.h"
 #include "elements/Planet.h"
 #include "elements/Rabbit.h"
+#include "elements/ScreenClouds.h"
+#include "elements/Spider.h"
+#include "elements/Wasp.h"
+#include "elements/Wolf.h"
 #include "engine/QBGame.h"
 #include "engine/QBGlobals.h"
 #include "engine/QBGroup.h"
@@ -18,6 +29,7 @@
 #include "levels/LevelCheck.h"
 #include "levels/LevelData.h"
 #include "levels/WorldData.h"
+#include "platform/Random.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Shape.h"
@@ -26,12 +38,20 @@
 #include "platform/tween/Tween.h"
 #include "platform/tween/Tweens.h"
 #include "plugins/SharedObjectSaver.h"
-#include "states/DevState.h"
+#include "states/Intro6State.h"
+#include "states/MenuState.h"
+#include "states/SelectLevelState.h"
+#include "states/SelectWorldState.h"
+#include "ui/KeyFocus.h"
 #include "ui/LevelCompleteWindow.h"
+#include "ui/MuteButton.h"
 #include "ui/PauseMenu.h"
+#include "ui/PictureButton.h"
+#include "utils/Glide.h"
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -65,6 +85,13 @@ constexpr double kPulseScale = 1.2;
 constexpr double kPulseSeconds = 0.1;
 // How long a level that cannot be played is announced before the game goes back: steps.
 constexpr long kBrokenLevelSteps = 180;
+// How fast a ghost rises out of its shadow planet, units per second.
+constexpr double kGhostCrawlVelocity = 500;
+
+std::optional<PlayState::LevelFile>& levelFileSlot() {
+  static std::optional<PlayState::LevelFile> file;
+  return file;
+}
 
 // The one-picture armature of a world's background, far (layer 1) or near (layer 2).
 std::shared_ptr<QBArmature> worldBackground(int world, int layer) {
@@ -73,11 +100,23 @@ std::shared_ptr<QBArmature> worldBackground(int world, int layer) {
       factory ? factory->buildArmature(QBGlobals::SINGLE_TEXTURE_ARMATURE_NAME) : nullptr);
 }
 
-std::shared_ptr<QBState> devScreen() { return std::make_shared<DevState>(); }
+PlayState::Destinations defaultDestinations() {
+  return {[] { return std::make_shared<SelectLevelState>(); },
+          [] { return std::make_shared<SelectWorldState>(); },
+          // After the last level: the ending scene, then the credits.
+          [] { return std::make_shared<Intro6State>(); },
+          // A level that cannot be played: back where the player chose it.
+          [] { return std::make_shared<SelectLevelState>(); }};
+}
 
-std::shared_ptr<HoverButton> pictureButton(const char* up, const char* over) {
-  return std::make_shared<HoverButton>(ResourceData::getBitmap(up), "", ResourceData::getBitmap(up),
-                                       ResourceData::getBitmap(over));
+// The x that centres a panel of `width` on the stage, at every window shape.
+double centredX(double width) { return (Defines::DEFAULT_GAME_RESOLUTION_X - width) / 2; }
+
+// A click on a button, as the pointer would give it.
+void click(const std::shared_ptr<platform::DisplayObject>& node) {
+  platform::Event e{platform::EventType::Click};
+  e.target = node.get();
+  node->dispatchEvent(e);
 }
 
 }  // namespace
@@ -93,13 +132,11 @@ std::weak_ptr<PlayState> PlayState::REFERENCE;
 PlayState::RunSummary PlayState::LAST_RUN;
 
 PlayState::Destinations& PlayState::destinations() {
-  static Destinations d{devScreen, devScreen, devScreen, devScreen};
+  static Destinations d = defaultDestinations();
   return d;
 }
 
-void PlayState::resetDestinations() {
-  destinations() = Destinations{devScreen, devScreen, devScreen, devScreen};
-}
+void PlayState::resetDestinations() { destinations() = defaultDestinations(); }
 
 void PlayState::startLevel(int level) {
   Defines::CURRENTWORLD = level / Defines::LEVELS_PER_WORLD;
@@ -109,6 +146,14 @@ void PlayState::startLevel(int level) {
   sounds.play("music-game", 1, true);
   QBGlobals::switchState(std::make_shared<PlayState>());
 }
+
+void PlayState::setLevelFile(std::string path, std::string text) {
+  levelFileSlot() = LevelFile{std::move(path), std::move(text)};
+}
+
+void PlayState::clearLevelFile() { levelFileSlot().reset(); }
+
+const PlayState::LevelFile* PlayState::levelFile() { return levelFileSlot() ? &*levelFileSlot() : nullptr; }
 
 std::shared_ptr<PlayState> PlayState::current() {
   return std::dynamic_pointer_cast<PlayState>(QBGlobals::state());
@@ -146,8 +191,9 @@ void PlayState::initializeGame() {
   if (level < 0 || level >= LEVEL_COUNT || world != level / Defines::LEVELS_PER_WORLD) {
     _loadError = "no level " + std::to_string(level) + " in world " + std::to_string(world);
   } else {
-    levelName = WorldData::currentLevelPath();
-    levelString = WorldData::currentLevelText();
+    const LevelFile* file = levelFile();
+    levelName = file ? file->path : WorldData::currentLevelPath();
+    levelString = file ? file->text : WorldData::currentLevelText();
     LevelResult parsed = LevelParser::parse(levelString, levelName);
     if (parsed.ok())
       data = std::move(parsed.level);
@@ -179,6 +225,8 @@ void PlayState::initializeGame() {
   bgTop->setScaleX(Defines::GAME_SCALE_RATIO_X);
   bgTop->setScaleY(Defines::GAME_SCALE_RATIO_Y);
   bgTop->setY(bg->height() - bgTop->height());
+  _bgGlide = std::make_unique<Glide>(bg, kParallaxSeconds);
+  _bgTopGlide = std::make_unique<Glide>(bgTop, kParallaxSeconds);
 
   // The display tree.
   addChild(bg);
@@ -213,7 +261,7 @@ void PlayState::initializeGame() {
 
   // Pause menu and pause button.
   pauseMenu = std::make_shared<PauseMenu>();
-  pauseMenu->setPosition(170, 10);
+  pauseMenu->setPosition(centredX(pauseMenu->bg->width()), 10);
   pauseMenu->setVisible(false);
   uiLayer->addChild(pauseMenu);
   pauseButton = pictureButton("FHDPauseButton1", "FHDPauseButton2");
@@ -223,10 +271,12 @@ void PlayState::initializeGame() {
 
   // The level-complete window, built now so that its title names this level.
   levelComplete = std::make_shared<LevelCompleteWindow>();
-  levelComplete->setPosition(185, 10);
+  levelComplete->setPosition(centredX(levelComplete->bg->width()), 10);
   levelComplete->setVisible(false);
 
-  // The screen clouds join uiLayer here once ScreenClouds exists.
+  // The smoke, above the whole head-up display.
+  screenClouds = std::make_shared<ScreenClouds>();
+  uiLayer->addChild(screenClouds);
 
   // Buttons. The listeners sit on the state's own nodes and reach it weakly.
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
@@ -248,7 +298,7 @@ void PlayState::initializeGame() {
 
   // Hint picture of the first levels, in world coordinates.
   for (const Hint& hint : kHints) {
-    if (hint.level != level) continue;
+    if (hint.level != level || levelFile()) continue;
     tutoImage = std::make_shared<QBSpriteBitmap>(ResourceData::getBitmap(hint.picture));
     tutoImage->setScale(kHintScale);
     tutoImage->setPosition(hint.x, hint.y);
@@ -265,9 +315,8 @@ void PlayState::initializeGame() {
   bg->setX(-0.07 * hero->x());
   bgTop->setX(-0.15 * hero->x());
 
-  // Only the window moves on a narrow screen.
-  levelComplete->setX(levelComplete->x() -
-                      Defines::DEFAULT_GAME_RESOLUTION_X * (1 - Defines::GAME_SCALE_RATIO_X));
+  // The panels' buttons under the keys' focus ring, drawn above the panels.
+  _focus = std::make_unique<KeyFocus>(uiLayer);
 
   if (QBGlobals::DEBUGGER_ENABLED && QBGlobals::game()) {
     const double deathY = lowestPlanetY + deathOffsetY;
@@ -311,15 +360,40 @@ void PlayState::buildLevel(const LevelData& level) {
     coins.push_back(coin);
     addElement(coin);
   }
-  // Bats, wasps and spiders (enemies) are built here, in that order, once their classes exist.
+  // Bats.
+  for (const PointData& b : level.bats) addElement(std::make_shared<Bat>(b.x, b.y), enemyGroup);
+  // Wasps.
+  for (const WaspData& w : level.wasps)
+    addElement(std::make_shared<Wasp>(w.x, w.y, w.activationRange), enemyGroup);
+  // Spiders.
+  for (const SpiderData& sp : level.spiders)
+    addElement(std::make_shared<Spider>(sp.x, sp.y, sp.distance, sp.delay, sp.duration), enemyGroup);
   for (const PointData& a : level.apples) {
     auto apple = std::make_shared<Apple>(BaseElement::buildCommonArmature("apple"));
     apple->setX(a.x);
     apple->setY(a.y);
     addElement(apple, itemGroup);
   }
-  // Wolves, crows, bees (in no set), black widows and smoke triggers follow here, in that
-  // order, once their classes exist.
+  // Walking creatures, bees and smoke bombs. Planet indices were checked with the level.
+  auto planetAt = [this](int index) { return planets[static_cast<size_t>(index)]; };
+  for (const WolfData& w : level.wolfs) {
+    auto planet = planetAt(w.planet);
+    addElement(std::make_shared<Wolf>(planet, w.rotation, planet->angularVelocity()), enemyGroup);
+  }
+  for (const CrowData& c : level.crows)
+    addElement(std::make_shared<Crow>(planetAt(c.planet), c.rotation, c.velocity, c.distance), enemyGroup);
+  // Bees are in no collision set; each gets a random angle, then a random swing speed.
+  for (const BeesData& b : level.bees) {
+    for (int i = 0; i < b.quantity; ++i) {
+      const double direction = 360 * platform::random();
+      const double swing = 180 + 360 * platform::random();
+      addElement(std::make_shared<Bees>(planetAt(b.planet), direction, swing));
+    }
+  }
+  for (const BlackWidowData& b : level.blackWidows)
+    addElement(std::make_shared<BlackWidow>(planetAt(b.planet), 0, 180, b.speed, b.delay), enemyGroup);
+  for (const PointData& p : level.smokeBombs)
+    addElement(std::make_shared<CloudTrigger>(p.x, p.y), enemyGroup);
 
   currentPlanet = planets.front();
   nextPlanet = planets.size() > 1 ? planets[1] : nullptr;
@@ -379,8 +453,8 @@ void PlayState::update() {
 
   const double hx = hero->x();
   // Parallax, a new glide every step taking over from the last.
-  Tween::to(bg, kParallaxSeconds, {{Prop::X, std::clamp(-BG_PARALLAX * hx, BG_MIN_X, 0.0)}});
-  Tween::to(bgTop, kParallaxSeconds, {{Prop::X, -BG_TOP_PARALLAX * hx}});
+  _bgGlide->to(std::clamp(-BG_PARALLAX * hx, BG_MIN_X, 0.0));
+  _bgTopGlide->to(-BG_TOP_PARALLAX * hx);
 
   // Head-up apples: every slot up to the count, as two apples may come in one step.
   const int lit = std::min(hero->applesCollected + 1, static_cast<int>(applesHud.size()));
@@ -549,19 +623,30 @@ void PlayState::endLevel() {
 
 void PlayState::addDust() {
   if (!hero) return;
-  // The dust puff (Dust, built on the first landing into gameLayer and the members, kept in
-  // _dust, then told heroLanded with her and her planet) joins here once Dust exists.
+  // One puff per run, made at the first landing and replayed at every later one.
+  if (!_dust) {
+    _dust = std::make_shared<Dust>();
+    addElement(_dust);
+  }
+  if (hero->planet) _dust->heroLanded(*hero, *hero->planet);
   platform::SoundManager::instance().play("dust");
 }
 
 void PlayState::addGhostAt(const std::shared_ptr<Planet>& planet) {
   if (!planet || !hero) return;
-  // The ghost (Ghost(planet, 1, its angular velocity, 500) into gameLayer, the members and
-  // enemyGroup, at her position and rotation, crawling) joins here once Ghost exists.
+  // She has just settled: her origin is the planet's centre and her rotation her landing angle.
+  auto ghost = std::make_shared<Ghost>(planet, 1, planet->angularVelocity(), kGhostCrawlVelocity);
+  addElement(ghost, enemyGroup);
+  ghost->setX(hero->x());
+  ghost->setY(hero->y());
+  ghost->setRotation(hero->rotation());
+  // Her double runs in place the way she runs.
+  if (ghost->body && hero->body) ghost->body->setFacing(hero->body->facing());
+  ghost->setCrawl();
 }
 
 void PlayState::cloudScreen() {
-  // screenClouds->cloudScreen() once ScreenClouds exists.
+  if (screenClouds) screenClouds->cloudScreen();
 }
 
 // --- Input ---
@@ -589,16 +674,80 @@ void PlayState::listenForKeys() {
   _listeners->keyStage = stage->weak_from_this();
 }
 
-void PlayState::onKey(int keyCode) {
-  if (keyCode == platform::Key::Space || keyCode == platform::Key::Enter) {
-    if (_tapsOn) _keyTapped = true;
-    mouseClick();
-  } else if (keyCode == platform::Key::Escape) {
-    if (paused())
-      endPauseHandler();
-    else
-      pauseHandler();
+KeyFocus* PlayState::panelFocus() {
+  if (!_focus) return nullptr;
+  int panel = 0;
+  if (paused())
+    panel = 1;
+  else if (_completed && levelComplete && levelComplete->buttonsShown())
+    panel = 2;
+  if (panel != _focusPanel) {
+    _focusPanel = panel;
+    _focus->hide();
+    std::vector<KeyFocus::Item> items;
+    auto item = [](const std::shared_ptr<platform::DisplayObject>& node) {
+      std::weak_ptr<platform::DisplayObject> weak = node;
+      return KeyFocus::Item{weak, [weak] {
+                              if (auto n = weak.lock()) click(n);
+                            }};
+    };
+    if (panel == 1)
+      items = {item(pauseMenu->menuBtn), item(pauseMenu->muteButton), item(pauseMenu->moregamesBtn),
+               item(pauseMenu->resumeBtn)};
+    else if (panel == 2)
+      items = {item(levelComplete->replayBtn), item(levelComplete->menuBtn),
+               item(levelComplete->moregamesBtn), item(levelComplete->continueBtn)};
+    _focus->setItems(std::move(items), panel ? 3 : 0);
   }
+  return panel ? _focus.get() : nullptr;
+}
+
+void PlayState::onKey(int keyCode) {
+  using namespace platform;
+  KeyFocus* focus = panelFocus();
+  switch (keyCode) {
+    case Key::Space:
+    case Key::Enter:
+      if (focus) {
+        focus->show();
+        focus->choose();
+      } else {
+        if (_tapsOn) _keyTapped = true;
+        mouseClick();
+      }
+      break;
+    case Key::Left:
+    case Key::Up:
+      if (focus) focus->move(-1);
+      break;
+    case Key::Right:
+    case Key::Down:
+      if (focus) focus->move(1);
+      break;
+    case Key::Escape:
+    case Key::Start:
+      if (paused())
+        endPauseHandler();
+      else
+        pauseHandler();
+      break;
+    case 'R':
+      restartHandler();
+      break;
+    default:
+      break;
+  }
+}
+
+void PlayState::restartHandler() {
+  if (_leaving || _broken) return;
+  if (_completed) {
+    if (levelComplete && levelComplete->buttonsShown()) replayHandler();
+    return;
+  }
+  // The same level from its start, as after a fall, with no sound of one and nothing recorded.
+  endLevel();
+  changeState(std::make_shared<PlayState>());
 }
 
 void PlayState::mouseClick(platform::Event*) {
@@ -616,6 +765,7 @@ void PlayState::pauseHandler(platform::Event*) {
 
 void PlayState::endPauseHandler(platform::Event*) {
   if (!paused() || _leaving) return;
+  if (_focus) _focus->hide();
   mouseClicked = false;
   _keyTapped = false;
   pauseMenu->setVisible(false);
@@ -710,4 +860,5 @@ void PlayState::destroy() {
   coins.clear();
   applesHud.clear();
   _dust.reset();
+  _focus.reset();
 }

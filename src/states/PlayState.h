@@ -36,8 +36,10 @@ class Planet;
 class Coin;
 class Dust;
 class ScreenClouds;
+class Glide;
 class LevelCompleteWindow;
 class PauseMenu;
+class KeyFocus;
 struct LevelData;
 
 class PlayState : public QBState {
@@ -61,6 +63,18 @@ class PlayState : public QBState {
   // Starts global level `level` as the level selection does: the world and level positions,
   // the game music from the start, a new play state at the next step.
   static void startLevel(int level);
+
+  // A level text from outside the catalogue (a designer's file, `wickfen --level-file`). While
+  // one is set, every play state plays it in place of the catalogue's text, at the world and
+  // level position of Defines::CURRENTWORLD / CURRENTLEVEL (their look; no hint picture).
+  struct LevelFile {
+    std::string path;  // names the level in messages
+    std::string text;
+  };
+  static void setLevelFile(std::string path, std::string text);
+  static void clearLevelFile();
+  // The level file in use, or null.
+  static const LevelFile* levelFile();
 
   PlayState();
   ~PlayState() override;
@@ -115,7 +129,7 @@ class PlayState : public QBState {
   double lowestPlanetY = 0;
   double deathOffsetY = DEATH_OFFSET_Y;
 
-  // The full-screen cloud cover (null until ScreenClouds exists).
+  // The full-screen cloud cover.
   std::shared_ptr<ScreenClouds> screenClouds;
   std::shared_ptr<PauseMenu> pauseMenu;
   std::shared_ptr<HoverButton> pauseButton;
@@ -172,6 +186,8 @@ class PlayState : public QBState {
   void continueHandler(platform::Event* e = nullptr);
   void replayHandler(platform::Event* e = nullptr);
   void menuHandler(platform::Event* e = nullptr);
+  // The R key: the level from its start (nothing recorded); after completion, a replay.
+  void restartHandler();
   void continueToEnd();
   void finishContinue();
   // isPlaying false, then asks the engine for `next`.
@@ -194,6 +210,8 @@ class PlayState : public QBState {
   bool broken() const { return _broken; }
   // Whether a switch to another state has been asked for.
   bool leaving() const { return _leaving; }
+  // The landing puff, made at the first landing; null before.
+  std::shared_ptr<Dust> dust() const { return _dust; }
 
   // What the latest run of a level came to, kept up to date as it plays (the session's result
   // line reads it). `level` is the global index, -1 before any run; apples and rabbits as
@@ -209,13 +227,15 @@ class PlayState : public QBState {
   };
   static RunSummary LAST_RUN;
 
-  // --- Screens not built yet ---
+  // --- Where the handlers lead ---
 
-  // Makes the screens this state leads to. Each defaults to the development screen until its
-  // own screen exists; tests replace them to see where a handler goes.
+  // Makes the screens this state leads to: the level selection, the world selection, the
+  // ending (the main menu until the ending scene exists) and, for a level that cannot be
+  // played, the level selection. Tests replace them to see where a handler goes.
   struct Destinations {
     std::function<std::shared_ptr<QBState>()> selectLevel;
     std::function<std::shared_ptr<QBState>()> selectWorld;
+    // After the game's last level: the ending scene (Intro6State).
     std::function<std::shared_ptr<QBState>()> ending;
     // A level that fails its checks.
     std::function<std::shared_ptr<QBState>()> brokenLevel;
@@ -234,13 +254,23 @@ class PlayState : public QBState {
   void showBrokenLevel();
   void updateSummary();
   void listenForTaps(bool on);
-  // Space and Enter tap; Escape pauses and resumes.
+  // Space and Enter tap; Escape (and a controller's Start) pauses and resumes; R restarts.
+  // While the pause menu or the level-complete buttons are up, the arrows move a focus ring
+  // over their buttons and Enter or Space chooses.
   void listenForKeys();
   void onKey(int keyCode);
+  // The focus of the panel that is up (set up afresh when it changes), or null.
+  KeyFocus* panelFocus();
   // Whether the stage's last pointer position lies on the pause button.
   bool pointerOnPauseButton() const;
 
   std::shared_ptr<Dust> _dust;
+  std::unique_ptr<KeyFocus> _focus;
+  // Which panel _focus holds: 0 none, 1 the pause menu, 2 the level-complete window.
+  int _focusPanel = 0;
+  // The parallax glides of bg and bgTop, retargeted every step.
+  std::unique_ptr<Glide> _bgGlide;
+  std::unique_ptr<Glide> _bgTopGlide;
   std::string _loadError;
   bool _completed = false;
   // A switch to another state has been asked for: every leaving handler is done.

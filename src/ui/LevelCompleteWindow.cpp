@@ -178,6 +178,8 @@ void LevelCompleteWindow::showButtons() {
   if (Defines::CURRENTLEVEL == Defines::WORLD_COUNT * Defines::LEVELS_PER_WORLD) return;
   _buttonsShown = true;
   for (const auto& b : {continueBtn, replayBtn, moregamesBtn, menuBtn}) {
+    // Without a publisher's page the more-games button would do nothing: it stays hidden.
+    if (b == moregamesBtn && Defines::LINK_SPONSOR().empty()) continue;
     b->setVisible(true);
     Tween::fromTo(b, kButtonFade, {{Prop::Alpha, 0}}, {{Prop::Alpha, 1}});
   }

@@ -3,6 +3,7 @@
 #include "engine/QBSpriteBitmap.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/display/Bitmap.h"
+#include "plugins/SoundSetting.h"
 
 MuteButton::MuteButton(std::shared_ptr<platform::Bitmap> onPicture,
                        std::shared_ptr<platform::Bitmap> offPicture)
@@ -27,4 +28,5 @@ void MuteButton::toggleMute(platform::Event*) {
   auto& sounds = platform::SoundManager::instance();
   sounds.setMasterVolume(sounds.masterVolume() > 0 ? 0 : 1);
   checkMute();
+  SoundSetting::save();
 }

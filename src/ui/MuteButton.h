@@ -23,6 +23,7 @@ class MuteButton : public QBBasic {
 
   // Shows the picture of the master volume in force.
   void checkMute();
-  // The click handler: audible becomes 0, silent becomes 1.
+  // The click handler: audible becomes 0, silent becomes 1; the choice is kept for the next
+  // launch (SoundSetting).
   void toggleMute(platform::Event* e = nullptr);
 };

@@ -34,6 +34,8 @@ PauseMenu::PauseMenu() {
   // the same rather than sit there doing nothing.
   moregamesBtn->addEventListener(platform::EventType::Click,
                                  [](platform::Event& e) { Defines::gotoSponsor(&e); });
+  // Without a publisher's page it would do nothing: not shown.
+  moregamesBtn->setVisible(!Defines::LINK_SPONSOR().empty());
 
   soundTitle = std::make_shared<QBSpriteBitmap>(ResourceData::getBitmap("FHDSoundTitle"));
   soundTitle->setPosition(150, 140);

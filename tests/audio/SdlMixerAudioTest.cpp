@@ -62,6 +62,25 @@ TEST_F(SdlMixerAudioTest, PlaysALoadedWavAtTheGivenVolumeUntilStopped) {
   EXPECT_EQ(mixer->mixerVolumeOf(h), -1);
 }
 
+TEST_F(SdlMixerAudioTest, AVolumeAboveOneIsCarriedByTheShapeAndAStopEndsTheHandleAtOnce) {
+  std::string err;
+  ASSERT_TRUE(mixer->load("tone", longWav, err)) << err;
+  SoundHandle h = mixer->play("tone", 1.5, true);
+  ASSERT_NE(h, NO_SOUND);
+  EXPECT_EQ(mixer->mixerVolumeOf(h), 128);
+  EXPECT_DOUBLE_EQ(mixer->shapeGainOf(h), 1.5);
+  mixer->setVolume(h, 0.5);
+  EXPECT_EQ(mixer->mixerVolumeOf(h), 64);
+  EXPECT_DOUBLE_EQ(mixer->shapeGainOf(h), 1.0);
+  // The stopped sound fades out on its channel, but its handle is over at once.
+  mixer->stop(h);
+  EXPECT_FALSE(mixer->isPlaying(h));
+  SoundHandle next = mixer->play("tone", 1, true);
+  EXPECT_TRUE(mixer->isPlaying(next));
+  mixer->stopAll();
+  EXPECT_FALSE(mixer->isPlaying(next));
+}
+
 TEST_F(SdlMixerAudioTest, AOneShotEndsByItselfWhileALoopGoesOn) {
   std::string err;
   ASSERT_TRUE(mixer->load("blip", shortWav, err)) << err;

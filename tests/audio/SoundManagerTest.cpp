@@ -97,9 +97,11 @@ TEST_F(SoundManagerTest, PlayRecordsEffectiveVolumeFromOwnVolumeMasterAndMute) {
     double expected;
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  for (const Case& c : {Case{0.7, 1, false, 0.7}, Case{1.5, 1, false, 1.0}, Case{1.5, 0.5, false, 0.5},
-                        Case{-0.2, 1, false, 0.0}, Case{nan, 1, false, 0.0}, Case{0.7, 0.5, false, 0.35},
-                        Case{1, 0, false, 0.0}, Case{1, 1, true, 0.0}}) {
+  // A volume above 1 (the story music's 1.5) is honoured up to MAX_SOUND_VOLUME.
+  for (const Case& c :
+       {Case{0.7, 1, false, 0.7}, Case{1.5, 1, false, 1.5}, Case{1.5, 0.5, false, 0.75},
+        Case{9, 1, false, platform::MAX_SOUND_VOLUME}, Case{-0.2, 1, false, 0.0}, Case{nan, 1, false, 0.0},
+        Case{0.7, 0.5, false, 0.35}, Case{1, 0, false, 0.0}, Case{1, 1, true, 0.0}}) {
     sm.setMasterVolume(c.master);
     sm.setMuted(c.muted);
     sm.play("jump", c.volume);

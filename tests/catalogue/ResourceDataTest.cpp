@@ -19,8 +19,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace cataloguetest;
@@ -128,13 +130,139 @@ TEST_F(ResourceDataTest, TheShippedWorldBackgroundsResolveAtTheFirstRung) {
   EXPECT_THROW(ResourceData::worldBackground(6, 1), std::invalid_argument);
 }
 
+// The menus lay their pictures out by these sizes (stage units): the selection background is
+// sized to the stage with the wolves placed in its own units up to x 960 and y 576, the level
+// faces are set to 110 x 110, the marks stand on a face's rim, the logos are placed by their
+// corners. A picture of another size or shape shows stretched or misplaced.
+TEST_F(ResourceDataTest, TheMenuPicturesHaveTheSizesTheirScreensAreLaidOutFor) {
+  struct Case {
+    std::string name;
+    double width, height;
+  };
+  std::vector<Case> cases{
+      {"menuBackgroundFHD", 800, 480},
+      {"menuBackgroundHD", 800, 480},
+      {"selectWorldsFHD", 960, 576},
+      {"selectWorldsHD", 960, 576},
+      {"selectWorld1FHD", 960, 576},
+      {"selectWorld1HD", 960, 576},
+      {"FHDLevelSelectWolfL1", 155, 70},
+      {"FHDLevelSelectWolfL2", 130, 180},
+      {"FHDLevelSelectWolfR1", 155, 85},
+      {"FHDLevelSelectWolfR2", 115, 145},
+      {"FHDLevelSelectApple", 32, 32},
+      {"FHDLevelSelectFlower", 36, 36},
+      {"FHDLevelSelectBunny", 40, 44},
+      {"FHDLevelSelectTitle1", 240, 72},
+      {"FHDLevelSelectTitle2", 240, 72},
+      {"FHDLevelSelectCloud", 740, 100},
+      {"menuLogo", 760, 330},
+      {"LogoOrvane", 240, 120},
+  };
+  for (const char* stem : {"FHDLevelSelectBG", "FHDLevelSelectBGLocked"})
+    for (const char* world : {"", "2", "3", "4", "5"}) cases.push_back({std::string(stem) + world, 110, 110});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(ResourceData::hasEntry(c.name));
+    auto b = ResourceData::getBitmap(c.name);
+    EXPECT_DOUBLE_EQ(b->width(), c.width);
+    EXPECT_DOUBLE_EQ(b->height(), c.height);
+  }
+  // Each wolf reaches the right or bottom edge of the background from where it is placed.
+  struct Wolf {
+    const char* name;
+    double x, y;
+  };
+  for (const Wolf& w : {Wolf{"FHDLevelSelectWolfR1", 805, 495}, Wolf{"FHDLevelSelectWolfR2", 845, 435}}) {
+    SCOPED_TRACE(w.name);
+    EXPECT_DOUBLE_EQ(w.x + ResourceData::getBitmap(w.name)->width(), 960);
+    EXPECT_GE(w.y + ResourceData::getBitmap(w.name)->height(), 576);
+  }
+  for (const Wolf& w : {Wolf{"FHDLevelSelectWolfL1", 0, 510}, Wolf{"FHDLevelSelectWolfL2", 0, 400}}) {
+    SCOPED_TRACE(w.name);
+    EXPECT_GE(w.y + ResourceData::getBitmap(w.name)->height(), 576);
+  }
+}
+
+// The story scenes, the credits and the loading screen pan and zoom their pictures; each
+// picture has the size its scene was laid out for (tools/art/storyplan.py prints this table),
+// so that no edge of a background comes into view and figures stand where the scenes expect.
+const std::map<std::string, std::pair<double, double>>& storyPictureSizes() {
+  static const std::map<std::string, std::pair<double, double>> sizes{
+      {"FHDIntro1_1bg", {970, 620}},
+      {"FHDIntro1_1character", {120, 170}},
+      {"FHDIntro1_1trees", {980, 630}},
+      {"FHDIntro1_2bg", {960, 600}},
+      {"FHDIntro1_2world1", {600, 600}},
+      {"FHDIntro1_2world2", {300, 300}},
+      {"FHDIntro1_2flowers", {260, 200}},
+      {"FHDIntro1_2character", {110, 140}},
+      {"FHDIntro1_3bg", {975, 590}},
+      {"FHDIntro1_3character1", {520, 420}},
+      {"FHDIntro1_3character2", {240, 320}},
+      {"FHDIntro1_3character3", {200, 260}},
+      {"FHDIntro1_3thorn", {975, 590}},
+      {"FHDIntro2_1bg", {955, 610}},
+      {"FHDIntro2_1character", {260, 130}},
+      {"FHDIntro2_1world", {900, 330}},
+      {"FHDIntro2_2bg", {950, 575}},
+      {"FHDIntro2_2character", {140, 170}},
+      {"FHDIntro2_2spider1", {220, 360}},
+      {"FHDIntro2_2spider2", {160, 420}},
+      {"FHDIntro2_2stones1", {400, 500}},
+      {"FHDIntro2_2stones2", {1000, 600}},
+      {"FHDIntro3_1bg", {955, 610}},
+      {"FHDIntro3_1character", {260, 140}},
+      {"FHDIntro3_1rocks1", {700, 420}},
+      {"FHDIntro3_1rocks2", {1030, 170}},
+      {"FHDIntro3_1world", {260, 260}},
+      {"FHDIntro3_2bg", {1000, 1200}},
+      {"FHDIntro3_2character", {120, 150}},
+      {"FHDIntro3_2trees1", {1000, 700}},
+      {"FHDIntro3_2trees2", {300, 1100}},
+      {"FHDIntro3_2trees3", {300, 1100}},
+      {"FHDIntro4_1bg", {950, 545}},
+      {"FHDIntro4_1overlay", {1050, 250}},
+      {"FHDIntro4_2bg", {1000, 1200}},
+      {"FHDIntro4_2overlay", {700, 600}},
+      {"FHDIntro4_3bg", {1000, 950}},
+      {"FHDIntro4_3overlay", {900, 300}},
+      {"FHDIntro4_3rocas", {800, 400}},
+      {"FHDIntro4_3lobo1", {300, 300}},
+      {"FHDIntro4_3lobo2", {300, 300}},
+      {"FHDIntro5_1bg", {950, 575}},
+      {"FHDIntro5_1overlay", {300, 300}},
+      {"FHDIntro5_2bg", {1000, 1000}},
+      {"FHDIntro5_2roca1", {700, 400}},
+      {"FHDIntro5_2roca2", {600, 400}},
+      {"FHDIntro6_1bg", {950, 575}},
+      {"FHDIntro6_1character", {200, 240}},
+      {"FHDIntro6_1lobo", {300, 300}},
+      {"FHDIntro6_1piedras", {950, 600}},
+      {"FHDIntro6_1rocas", {950, 575}},
+      {"FHDIntro6_2bg", {950, 575}},
+      {"FHDIntro6_2character", {150, 190}},
+      {"FHDIntro6_2rocas", {1100, 575}},
+      {"FHDCreditsBG", {950, 575}},
+      {"FHDCreditsMoon", {200, 200}},
+      {"FHDCreditsMoon2", {200, 200}},
+      {"BGImg", {1130, 570}},
+      {"BarBG", {365, 35}},
+      {"BarOver", {360, 30}},
+      {"MaskBG", {360, 30}},
+      {"Logo", {334, 250}},
+  };
+  return sizes;
+}
+
 // Every picture shipped in data/art is a catalogue entry (a misnamed file would be shown
-// nowhere), and every present picture entry loads at the window's pixel scale, once.
+// nowhere), and every present picture entry loads at the window's pixel scale, once, the
+// story pictures at their sizes.
 TEST_F(ResourceDataTest, ShippedPicturesAreEntriesAndShareOneRasterization) {
   std::set<std::string> pictures;
   for (Kind k : {Kind::Picture, Kind::Background})
     for (const std::string& n : ResourceData::entryNames(k)) pictures.insert(n);
-  EXPECT_EQ(pictures.size(), 131u + 16u);
+  EXPECT_EQ(pictures.size(), 136u + 16u);
   int present = 0;
   for (const auto& f : std::filesystem::directory_iterator(std::string(WICKFEN_SOURCE_DATA_DIR) + "/art")) {
     if (f.path().extension() != ".svg") continue;
@@ -152,11 +280,25 @@ TEST_F(ResourceDataTest, ShippedPicturesAreEntriesAndShareOneRasterization) {
     EXPECT_NE(first, second);
     EXPECT_EQ(first->bitmapData(), second->bitmapData());
     EXPECT_GT(first->width(), 0);
+    auto story = storyPictureSizes().find(name);
+    if (story != storyPictureSizes().end()) {
+      EXPECT_NEAR(first->width(), story->second.first, 0.01);
+      EXPECT_NEAR(first->height(), story->second.second, 0.01);
+    }
     // Rasterized at 1.6 pixels per unit on the 1280 x 768 surface.
     EXPECT_NEAR(first->bitmapData()->region.width, std::round(first->bitmapData()->width * 1.6), 1);
   }
   EXPECT_THROW(ResourceData::getBitmap("MusicMain"), std::invalid_argument);
   EXPECT_THROW(ResourceData::getBitmap("noSuchEntry"), std::invalid_argument);
+}
+
+TEST_F(ResourceDataTest, EveryStoryPictureIsAShippedPictureEntry) {
+  for (const auto& [name, size] : storyPictureSizes()) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(ResourceData::isEntry(name));
+    EXPECT_EQ(ResourceData::kindOf(name), Kind::Picture);
+    EXPECT_TRUE(ResourceData::hasEntry(name)) << ResourceData::entryFile(name) << " is missing";
+  }
 }
 
 TEST_F(ResourceDataTest, AMissingPictureEntryIsAnErrorNamingItsFile) {

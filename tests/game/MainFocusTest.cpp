@@ -1,6 +1,6 @@
 // The whole game headless through a focus loss: sound and the animation clock pause, the
-// display slows to 10 frames a second, and the application ends 300 s later unless focus
-// comes back first.
+// display slows to 10 frames a second. On a phone the application ends 300 s later unless
+// focus comes back first; a desktop window (the game's default) never ends by itself.
 #include "ShellSupport.h"
 
 #include "Main.h"
@@ -23,19 +23,23 @@ class MainFocusTest : public ShellTest {};
 struct FocusCase {
   const char* name;
   std::optional<int> regainAfterSeconds;  // none: focus never comes back
+  bool phone;
   bool exits;
 };
 
 TEST_F(MainFocusTest, FocusLossPausesSoundAndFiguresAndEndsTheGameUnlessFocusReturns) {
   const FocusCase cases[] = {
-      {"never regained", std::nullopt, true},
-      {"regained after 299 s", 299, false},
+      {"phone, never regained", std::nullopt, true, true},
+      {"phone, regained after 299 s", 299, true, false},
+      {"desktop, never regained", std::nullopt, false, false},
   };
   for (const FocusCase& c : cases) {
     SCOPED_TRACE(c.name);
     platform::HeadlessBackend hb(800, 480);
     hb.setDrawEveryFrame(false);
     auto game = std::make_shared<Main>();
+    EXPECT_FALSE(game->exitWhenUnfocused()) << "the game runs in a desktop window";
+    game->setExitWhenUnfocused(c.phone);
     hb.stage().addChild(game);
     hb.runFrames(10);
     auto& sound = platform::SoundManager::instance();

@@ -3,7 +3,6 @@
 #include "ShellSupport.h"
 
 #include "Defines.h"
-#include "states/DevState.h"
 #include "Main.h"
 #include "engine/QBBasic.h"
 #include "engine/QBGlobals.h"
@@ -15,6 +14,7 @@
 #include "platform/store/Store.h"
 #include "plugins/GameStats.h"
 #include "plugins/SharedObjectSaver.h"
+#include "states/DevState.h"
 #include "ui/SaveNotice.h"
 #include "support/Wav.h"
 
@@ -45,16 +45,32 @@ class MainShellTest : public ShellTest {
 
 struct RatioCase {
   int width, height;
+  bool stretch;  // --stretch
   double ratio;
+  // The part of the window the stage is shown in, pixels.
+  double shownX, shownY, shownW, shownH;
 };
 
-TEST_F(MainShellTest, LayoutRatioFollowsTheWindowShapeOnAttachment) {
+TEST_F(MainShellTest, LayoutRatioFollowsTheShownAreaOnAttachment) {
   const RatioCase cases[] = {
-      {1024, 768, 0.8}, {1280, 800, 0.96}, {1280, 720, 1},    {800, 480, 1},
-      {1920, 1080, 1},  {2048, 1536, 0.8}, {768, 1024, 0.45},
+      // Exact fit from 5:3 to 16:9; outside, bars and the nearest shape of the range.
+      {800, 480, false, 1, 0, 0, 800, 480},
+      {1280, 720, false, 1, 0, 0, 1280, 720},
+      {1920, 1080, false, 1, 0, 0, 1920, 1080},
+      {1024, 768, false, 1, 0, 76.8, 1024, 614.4},  // 4:3: bars above and below
+      {1280, 800, false, 1, 0, 16, 1280, 768},      // 16:10
+      {2560, 1080, false, 1, 320, 0, 1920, 1080},   // 21:9: bars left and right
+      {768, 1024, false, 1, 0, 281.6, 768, 460.8},  // portrait
+      // --stretch: the stage fills every window and the ratio follows its shape.
+      {1024, 768, true, 0.8, 0, 0, 1024, 768},
+      {1280, 800, true, 0.96, 0, 0, 1280, 800},
+      {2048, 1536, true, 0.8, 0, 0, 2048, 1536},
+      {768, 1024, true, 0.45, 0, 0, 768, 1024},
+      {2560, 1080, true, 1, 0, 0, 2560, 1080},
   };
   for (const RatioCase& c : cases) {
-    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.stretch ? " --stretch" : ""));
+    Main::STRETCH = c.stretch;
     platform::HeadlessBackend hb(c.width, c.height);
     hb.stage().setScaleMode(platform::ScaleMode::ShowAll);
     Defines::GAME_SCALE_RATIO_X = Defines::GAME_SCALE_RATIO_Y = 0.5;
@@ -65,12 +81,22 @@ TEST_F(MainShellTest, LayoutRatioFollowsTheWindowShapeOnAttachment) {
     EXPECT_NEAR(Defines::GAME_SCALE_RATIO_X, c.ratio, 1e-12);
     EXPECT_EQ(Defines::GAME_SCALE_RATIO_Y, Defines::GAME_SCALE_RATIO_X);
     EXPECT_EQ(hb.stage().scaleMode(), platform::ScaleMode::ExactFit);
+    const platform::Rect shown = hb.stage().shownArea();
+    EXPECT_NEAR(shown.x, c.shownX, 1e-9);
+    EXPECT_NEAR(shown.y, c.shownY, 1e-9);
+    EXPECT_NEAR(shown.width, c.shownW, 1e-9);
+    EXPECT_NEAR(shown.height, c.shownH, 1e-9);
+    // The stage's corners land on the shown area's.
+    const platform::Point br = hb.stage().viewMatrix().apply({800, 480});
+    EXPECT_NEAR(br.x, c.shownX + c.shownW, 1e-9);
+    EXPECT_NEAR(br.y, c.shownY + c.shownH, 1e-9);
     game->removeFromParent();
     game.reset();
   }
 }
 
 TEST_F(MainShellTest, LayoutRatioFollowsTheWindowWhenItChangesShape) {
+  Main::STRETCH = true;
   platform::HeadlessBackend hb(1280, 720);
   game = std::make_shared<Main>();
   hb.stage().addChild(game);

@@ -12,6 +12,8 @@ void ShellTest::SetUp() {
   services::ServiceOutlet::setCurrent(&outlet);
   platform::Store::setFolder(saves.str());
   Defines::DATA_DIR = data.str();
+  // The shell's tests read what it runs off the development screen (--dev).
+  Main::DEV_SCREEN = true;
 }
 
 void ShellTest::TearDown() {

@@ -21,7 +21,7 @@ class RecordingOutlet : public services::ServiceOutlet {
 };
 
 // Fresh statics before and after each test (testsupport::resetGameStatics), saves in a
-// temporary folder, the data folder another one.
+// temporary folder, the data folder another one, the development screen first (--dev).
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override;

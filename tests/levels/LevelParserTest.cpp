@@ -152,7 +152,7 @@ TEST(LevelParser, BrokenLevelsNameTheFileAndTheFault) {
        {"test.json: crows[0].distance: -30 is out of range (0 to 1000000)"}},
       {"negative wasp range",
        levelWith({{"wasps", {{{"x", 0}, {"y", 0}, {"activationRange", -5}}}}}),
-       {"test.json: wasps[0].activationRange: -5 is out of range (0 to 1000000)"}},
+       {"test.json: wasps[0].activationRange: -5 is out of range (more than 0, at most 1000000)"}},
       {"widow crawling backwards",
        levelWith({{"blackWidows", {{{"planet", 1}, {"speed", -1}, {"delay", 0}}}}}),
        {"test.json: blackWidows[0].speed: -1 is out of range (0 to 100)"}},
@@ -162,6 +162,45 @@ TEST(LevelParser, BrokenLevelsNameTheFileAndTheFault) {
         "test.json: planets[0].isShadow: must be true or false, not a number"}},
   };
   for (const BrokenCase& c : cases) EXPECT_EQ(errorsOf(c.text), c.errors) << c.name;
+}
+
+// Bats, spiders and wasps: each field of their rows, with its path, in the level checker.
+TEST(LevelParser, FlyingCreatureRowsAreCheckedFieldByField) {
+  const json spider = {{"x", 700}, {"y", -300}, {"distance", 150}, {"delay", 2}, {"duration", 3}};
+  auto spiderWith = [&](const json& fields) {
+    json s = spider;
+    s.merge_patch(fields);
+    return levelWith({{"spiders", {spider, s}}});
+  };
+  const std::vector<BrokenCase> cases = {
+      {"bat x as text", levelWith({{"bats", {{{"x", "1"}, {"y", 2}}}}}),
+       {"test.json: bats[0].x: must be a number, not a string"}},
+      {"bat without y", levelWith({{"bats", {{{"x", 1}}}}}), {"test.json: bats[0].y: missing"}},
+      {"bat far off", levelWith({{"bats", {{{"x", 1}, {"y", -1e7}}}}}),
+       {"test.json: bats[0].y: -10000000 is out of range (-1000000 to 1000000)"}},
+      {"spider climbing above its top", spiderWith({{"distance", -150}}),
+       {"test.json: spiders[1].distance: -150 is out of range (0 to 1000000)"}},
+      {"spider distance as boolean", spiderWith({{"distance", true}}),
+       {"test.json: spiders[1].distance: must be a number, not a boolean"}},
+      {"spider waiting a negative time", spiderWith({{"delay", -1}}),
+       {"test.json: spiders[1].delay: -1 is out of range (0 to 3600)"}},
+      {"spider without a delay", spiderWith({{"delay", nullptr}}), {"test.json: spiders[1].delay: missing"}},
+      {"spider dropping for ever", spiderWith({{"duration", 1e5}}),
+       {"test.json: spiders[1].duration: 100000 is out of range (more than 0, at most 3600)"}},
+      {"spider x as null", spiderWith({{"x", nullptr}}), {"test.json: spiders[1].x: missing"}},
+      {"wasp that can never wake", levelWith({{"wasps", {{{"x", 0}, {"y", 0}, {"activationRange", 0}}}}}),
+       {"test.json: wasps[0].activationRange: 0 is out of range (more than 0, at most 1000000)"}},
+      {"wasp range as text", levelWith({{"wasps", {{{"x", 0}, {"y", 0}, {"activationRange", "75"}}}}}),
+       {"test.json: wasps[0].activationRange: must be a number, not a string"}},
+      {"wasp without x", levelWith({{"wasps", {{{"y", 0}}}}}), {"test.json: wasps[0].x: missing"}},
+  };
+  for (const BrokenCase& c : cases) EXPECT_EQ(errorsOf(c.text), c.errors) << c.name;
+  // The edges that stay playable.
+  const LevelData edge = parseOk(levelWith({{"spiders", {{{"x", 0}, {"y", 0}, {"distance", 0}, {"delay", 0},
+                                                           {"duration", 0.01}}}},
+                                            {"wasps", {{{"x", 0}, {"y", 0}, {"activationRange", 0.5}}}}}));
+  EXPECT_EQ(edge.spiders.at(0).distance, 0);
+  EXPECT_EQ(edge.wasps.at(0).activationRange, 0.5);
 }
 
 TEST(LevelParser, TextFaultsCarryLineAndColumn) {

@@ -1,11 +1,13 @@
 // The game's flags, the session log's format and checks, and a recorded session replayed.
 #include "PlayTestSupport.h"
+#include "StoryTestSupport.h"
 
 #include "GameLaunch.h"
 #include "levels/WorldData.h"
 #include "platform/display/Event.h"
 #include "platform/store/Store.h"
 
+#include "platform/audio/SoundLog.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +151,11 @@ TEST(LaunchFlagsTest, TheGameFlagsAreReadBesideTheBackendsAndCheckedTogether) {
       {{"--record", "a", "--replay", "b"}, "--record and --replay cannot be used together"},
       {{"--replay", "b", "--level", "3"}, "--level cannot be used with --replay: the log names its level"},
       {{"--record"}, "--record needs a value"},
+      {{"--scene", "0"}, "--scene wants a story scene, 1 to 7, not '0'"},
+      {{"--scene", "8"}, "--scene wants a story scene, 1 to 7, not '8'"},
+      {{"--scene", "2", "--level", "3"}, "--scene and --level cannot be used together"},
+      {{"--replay", "b", "--scene", "3"}, "--scene cannot be used with --replay"},
+      {{"--sound-log", "s.log"}, "--sound-log needs --headless (a window plays its sounds aloud instead)"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.error);
@@ -157,6 +164,9 @@ TEST(LaunchFlagsTest, TheGameFlagsAreReadBesideTheBackendsAndCheckedTogether) {
     EXPECT_EQ(error, c.error);
   }
   EXPECT_NE(platform::usage("wickfen", gameFlags()).find("--replay FILE"), std::string::npos);
+  o = parse({"--scene", "7"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->scene, 7);
 }
 
 class ReplayTest : public ::testing::Test {
@@ -227,6 +237,34 @@ TEST_F(ReplayTest, ARecordedSessionReplaysToTheSameResult) {
   EXPECT_NE(shifted, recorded);
 }
 
+// The listening page's source: a replay's sounds at the times the session made them.
+TEST_F(ReplayTest, AHeadlessReplayWritesItsSoundsAtTheirTimes) {
+  const std::string log = (logs.path() / "climb.log").string();
+  auto rec = options({"--headless", "--level", "0", "--frames", "200", "--record", log});
+  rec.script = {{36, InputEvent::pointerDown(400, 300)}, {36, InputEvent::pointerUp(400, 300)}};
+  std::string out, err;
+  ASSERT_EQ(run(rec, out, err), LAUNCH_OK) << err;
+  const std::string sounds = (logs.path() / "climb.sounds").string();
+  ASSERT_EQ(run(options({"--headless", "--replay", log, "--sound-log", sounds}), out, err), LAUNCH_OK) << err;
+
+  std::string error;
+  auto read = platform::readSoundLog(sounds, error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_NEAR(read->length, 200 / 60.0, 0.02);
+  using Kind = platform::NullAudioBackend::Event::Kind;
+  auto first = [&](const std::string& name) {
+    for (const auto& e : read->events)
+      if (e.kind == Kind::Play && e.name == name) return e.time;
+    return -1.0;
+  };
+  EXPECT_GE(first("music-game"), 0.0);
+  EXPECT_LT(first("music-game"), 0.1);
+  // The tap of frame 36 (0.6 s in) is the jump, heard on that frame.
+  EXPECT_NEAR(first("jump"), 37 / 60.0, 0.02);
+  EXPECT_GT(first("flower"), first("jump"));
+  EXPECT_GT(first("music-game-end"), first("flower"));
+}
+
 TEST_F(ReplayTest, AWindowSessionRecordsEveryFrameAndReplaysInAWindowOrHeadlessToTheSameResult) {
   const std::string log = (logs.path() / "window.log").string();
   std::string recorded, err;
@@ -257,6 +295,17 @@ TEST_F(ReplayTest, AReplayOfABadLogExitsWithCode2AndSaysWhere) {
   EXPECT_EQ(run(options({"--replay", log}), out, err), LAUNCH_BAD_LOG);
   EXPECT_EQ(out, "");
   EXPECT_EQ(err, "wickfen: " + log + ":5: event 'down' wants 2 values\n");
+}
+
+TEST_F(ReplayTest, APlainStartWhoseDataLacksAPictureStopsAtTheLoadingScreenAndExitsWith1) {
+  storytest::makeArtFolder(data.path());
+  testsupport::writeFile(data.path() / "text" / "credits.txt", "CREDITS\n");
+  std::filesystem::remove(data.path() / "art" / "FHDIntro2_1bg.svg");
+  std::string out, err;
+  EXPECT_EQ(run(options({"--headless", "--frames", "20"}), out, err), LAUNCH_FAILED);
+  EXPECT_NE(err.find("FHDIntro2_1bg.svg"), std::string::npos) << err;
+  storytest::makeArtFolder(data.path());
+  EXPECT_EQ(run(options({"--headless", "--frames", "20"}), out, err), LAUNCH_OK) << err;
 }
 
 }  // namespace

@@ -154,8 +154,9 @@ TEST_F(PanelTest, TheRevealCountsTheFlowersThenTheRabbitThenTheApplesThenTheButt
     } else {
       EXPECT_NEAR(buttonsShown, c.buttonsAt, 0.011);
     }
-    for (const auto& b : {w->continueBtn, w->replayBtn, w->moregamesBtn, w->menuBtn})
+    for (const auto& b : {w->continueBtn, w->replayBtn, w->menuBtn})
       EXPECT_EQ(b->visible(), c.buttonsAt != never);
+    EXPECT_FALSE(w->moregamesBtn->visible()) << "no publisher's page is set";
     if (c.buttonsAt != never) {
       EXPECT_EQ(w->continueBtn->alpha(), 1);
     }

@@ -9,6 +9,8 @@
 #include "engine/ui/HoverButton.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "plugins/SharedObjectSaver.h"
+#include "states/SelectLevelState.h"
+#include "states/SelectWorldState.h"
 #include "ui/LevelCompleteWindow.h"
 #include "ui/PauseMenu.h"
 
@@ -141,6 +143,34 @@ TEST_F(LeavingTest, AfterTheWorldsLastLevelContinueLeadsToTheWorldSelection) {
   frames(15);
   EXPECT_EQ(currentMarker(), "select world");
   EXPECT_EQ(Defines::CURRENTWORLD, 0) << "the world select opens on the world just played";
+}
+
+TEST_F(LeavingTest, TheButtonsLeadToTheRealScreensAndTheKeysReachThem) {
+  struct Case {
+    int level;
+    int presses;  // Left presses from continue, the focused button at first
+    bool toWorlds;
+  };
+  // Continue after a chapter's last level: the world selection, on that world; the menu
+  // button (one to the left, over the hidden more-games button): the level selection.
+  for (const Case& c : {Case{11, 0, true}, Case{2, 1, false}}) {
+    SCOPED_TRACE(c.level);
+    PlayState::resetDestinations();
+    auto state = complete(c.level);
+    for (int i = 0; i < c.presses; ++i) {
+      backend->key(platform::Key::Left);
+      frames(1);
+    }
+    backend->key(platform::Key::Enter);
+    frames(15);
+    if (c.toWorlds) {
+      auto worlds = std::dynamic_pointer_cast<SelectWorldState>(QBGlobals::state());
+      ASSERT_TRUE(worlds);
+      EXPECT_EQ(Defines::CURRENTWORLD, 0);
+    } else {
+      EXPECT_TRUE(std::dynamic_pointer_cast<SelectLevelState>(QBGlobals::state()));
+    }
+  }
 }
 
 TEST_F(LeavingTest, AfterTheGamesLastLevelNoButtonShowsAndTheEndingFollows) {

@@ -3,7 +3,6 @@
 #include "PlayTestSupport.h"
 
 #include "Defines.h"
-#include "states/DevState.h"
 #include "elements/Apple.h"
 #include "elements/Coin.h"
 #include "elements/Hero.h"
@@ -13,6 +12,7 @@
 #include "engine/QBGroup.h"
 #include "engine/QBObject.h"
 #include "engine/QBSpriteBitmap.h"
+#include "states/SelectLevelState.h"
 
 #include <gtest/gtest.h>
 
@@ -132,12 +132,12 @@ TEST_F(PlayTest, ALevelThatCannotBePlayedIsAnnouncedAndLeadsBackWithoutACrash) {
     EXPECT_NE(err.find("cannot be played"), std::string::npos) << err;
     EXPECT_NE(err.find("world1level7"), std::string::npos) << "names the file: " << err;
     EXPECT_FALSE(state->loadError().empty());
-    // Taps change nothing; a few seconds later the development screen is back.
+    // Taps change nothing; a few seconds later the level selection is back.
     tap(400, 240);
     frames(60);
     EXPECT_EQ(play(), state);
-    ASSERT_TRUE(
-        runUntil([] { return std::dynamic_pointer_cast<DevState>(QBGlobals::state()) != nullptr; }, 200));
+    ASSERT_TRUE(runUntil(
+        [] { return std::dynamic_pointer_cast<SelectLevelState>(QBGlobals::state()) != nullptr; }, 200));
   }
 }
 

@@ -131,9 +131,14 @@ TEST_F(PauseTest, EscapePausesAndResumesAndSpaceIsATap) {
   backend->key(platform::Key::Escape);
   frames(1);
   EXPECT_TRUE(state->paused());
-  backend->key(platform::Key::Space);
-  frames(1);
   backend->key(platform::Key::Escape);
+  frames(1);
+  EXPECT_FALSE(state->paused());
+  backend->key(platform::Key::Escape);
+  frames(1);
+  ASSERT_TRUE(state->paused());
+  // While paused Space chooses the focused button, resume at first: no jump.
+  backend->key(platform::Key::Space);
   frames(1);
   EXPECT_FALSE(state->paused());
   frames(2);

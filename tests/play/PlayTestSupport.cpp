@@ -3,9 +3,9 @@
 #include "Defines.h"
 #include "Main.h"
 #include "ResourceData.h"
-#include "levels/WorldData.h"
 #include "elements/Hero.h"
 #include "engine/QBGlobals.h"
+#include "levels/WorldData.h"
 #include "platform/Random.h"
 #include "platform/display/Stage.h"
 #include "platform/store/Store.h"
@@ -85,16 +85,29 @@ void resetStatics() {
   QBGlobals::DEBUGGER_ENABLED = false;
   PlayState::resetDestinations();
   PlayState::LAST_RUN = {};
+  PlayState::clearLevelFile();
 }
 
 void makeDataFolder(const fs::path& dir) {
   const fs::path source = WICKFEN_SOURCE_DATA_DIR;
   fs::create_directories(dir / "levels");
-  fs::create_directory_symlink(source / "art", dir / "art");
+  fs::create_directories(dir / "art");
+  for (const auto& entry : fs::directory_iterator(source / "art"))
+    fs::create_symlink(entry.path(), dir / "art" / entry.path().filename());
   for (const auto& s : Defines::SOUNDS)
     testsupport::writeSilentWav(dir / "audio" / (std::string(s.name) + ".wav"), 20);
   const std::string saved = Defines::DATA_DIR;
   Defines::DATA_DIR = dir.string();
+  // Pictures whose art has not been drawn yet: a plain stand-in, so the screens can be built.
+  for (ResourceData::Kind kind : {ResourceData::Kind::Picture, ResourceData::Kind::Background})
+    for (const std::string& name : ResourceData::entryNames(kind)) {
+      const fs::path file = ResourceData::entryFile(name);
+      if (!fs::exists(file))
+        testsupport::writeFile(
+            file,
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" "
+            "viewBox=\"0 0 64 64\"><rect width=\"64\" height=\"64\" fill=\"#4060a0\"/></svg>");
+    }
   for (const auto& t : ResourceData::triples()) {
     const fs::path sheet = ResourceData::entryFile(t.atlas);
     const fs::path atlas = ResourceData::entryFile(t.textureData);

@@ -3,8 +3,8 @@
 // sounds, the game's figures or small stand-ins until they exist, and the fixture levels), a
 // headless backend stepping exactly one engine step per frame, the game root (Main) on its
 // stage, and helpers to start a level, run frames and tap.
-#include "states/PlayState.h"
 #include "platform/backend/HeadlessBackend.h"
+#include "states/PlayState.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +21,9 @@ namespace playtest {
 // The text of tests/play/fixtures/<name>.
 std::string fixture(const std::string& name);
 
-// A data folder: art from the source tree, a silent WAV for every sound, the figures (the
-// source tree's where they exist, else stand-ins with every armature and animation the game
-// asks for), and an empty levels/ folder.
+// A data folder: art from the source tree (a plain stand-in for a picture not drawn yet), a silent WAV for
+// every sound, the figures (the source tree's where they exist, else stand-ins with every armature and
+// animation the game asks for), and an empty levels/ folder.
 void makeDataFolder(const std::filesystem::path& dir);
 // Every game-wide static the play tests touch back to its start-of-run value: those of
 // testsupport::resetGameStatics, the tween clock, the debugger and the play state's own.

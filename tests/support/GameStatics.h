@@ -2,6 +2,7 @@
 // The game-wide statics that the game's test fixtures put back to their start-of-run values
 // before and after each test. Header only: only the test folders that link the game include it.
 #include "Defines.h"
+#include "Main.h"
 #include "ResourceData.h"
 #include "engine/QBBasic.h"
 #include "engine/QBGlobals.h"
@@ -18,7 +19,7 @@
 namespace testsupport {
 
 // No settings, every outside service reset and no outlet, no sound registered, world and level
-// 0, layout ratio 1, no data folder.
+// 0, layout ratio 1, no data folder, the maker splash first and bars outside 5:3 to 16:9.
 inline void resetGameStatics() {
   services::Settings::setCurrent(services::Settings());
   services::GameAnalytics::instance().reset();
@@ -30,6 +31,8 @@ inline void resetGameStatics() {
   Defines::CURRENTWORLD = Defines::CURRENTLEVEL = 0;
   Defines::GAME_SCALE_RATIO_X = Defines::GAME_SCALE_RATIO_Y = 1;
   Defines::DATA_DIR.clear();
+  Main::DEV_SCREEN = false;
+  Main::STRETCH = false;
 }
 
 // No figure or picture loaded, nothing animating: the factory and picture caches and the

@@ -142,6 +142,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"peak too hot", withInstruments(R"("peak": 0, )" + EVENT), "peak", "must be from -40 to -1"},
         BadCase{"three channels", withInstruments(R"("channels": 3, )" + EVENT), "channels",
                 "must be from 1 to 2"},
+        BadCase{
+            "pan in a mono track",
+            withInstruments(R"("tempo": 100, "tracks": [{"instrument": "i", "pan": 0.3, "notes": "A4"}])"),
+            "tracks[0].pan", "needs a stereo source"},
+        BadCase{
+            "pan in a mono event",
+            withInstruments(
+                R"("channels": 1, "events": [{"instrument": "i", "length": 0.1, "freq": 440, "pan": -1}])"),
+            "events[0].pan", "needs a stereo source"},
         BadCase{"echo beats without tempo", withInstruments(R"("echo": {"beats": 1}, )" + EVENT),
                 "echo.beats", "needs a tempo"},
         BadCase{"event note name",

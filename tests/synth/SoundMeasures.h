@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,20 @@ inline double crossingRate(const std::vector<double>& x, int rate, size_t from =
   for (size_t i = from + 1; i < to; ++i)
     if (x[i - 1] < 0 && x[i] >= 0) ++ups;
   return to > from ? ups * static_cast<double>(rate) / static_cast<double>(to - from) : 0;
+}
+
+inline const std::string& audioDir() {
+  static const std::string dir = std::string(WICKFEN_SOURCE_DATA_DIR) + "/audio";
+  return dir;
+}
+
+// One of the game's sounds rendered from its source in data/audio/, once per test run.
+inline const synth::PcmSound& gameSound(const std::string& name) {
+  static std::map<std::string, synth::PcmSound> rendered;
+  auto it = rendered.find(name);
+  if (it == rendered.end())
+    it = rendered.emplace(name, synth::render(synth::readScoreFile(audioDir() + "/" + name + ".json"))).first;
+  return it->second;
 }
 
 inline synth::PcmSound renderText(const std::string& json) {

@@ -19,17 +19,13 @@ namespace {
 
 using namespace synthtest;
 
-const std::string AUDIO_DIR = std::string(WICKFEN_SOURCE_DATA_DIR) + "/audio";
+const std::string& AUDIO_DIR = audioDir();
 const double BELOW_MINUS_1_DB = 32768 * 0.891250938;  // -1 dBFS
 
-const synth::PcmSound& sound(const std::string& name) {
-  static std::map<std::string, synth::PcmSound> rendered;
-  auto it = rendered.find(name);
-  if (it == rendered.end())
-    it = rendered.emplace(name, synth::render(synth::readScoreFile(AUDIO_DIR + "/" + name + ".json"))).first;
-  return it->second;
-}
+const synth::PcmSound& sound(const std::string& name) { return gameSound(name); }
 
+// A death restarts the level at once, and the new attempt opens with a 1 s camera glide: the
+// death's sounds ("fall", "wolf") are over by then.
 struct Expected {
   const char* name;
   bool loops;
@@ -40,11 +36,11 @@ void PrintTo(const Expected& e, std::ostream* os) { *os << e.name; }
 
 const Expected SOUNDS[] = {
     {"music-main", true, 16, 32},   {"music-game", true, 16, 32},    {"music-game-end", false, 3, 4.5},
-    {"music-intro", false, 20, 28}, {"music-dog", true, 16, 32},     {"music-end", false, 16, 24},
-    {"music-love", true, 16, 32},   {"music-credits", true, 16, 32}, {"flower", false, 0.2, 1.2},
+    {"music-intro", false, 20, 25}, {"music-dog", true, 16, 32},     {"music-end", false, 12, 17},
+    {"music-love", false, 45, 47},  {"music-credits", true, 16, 32}, {"flower", false, 0.2, 1.2},
     {"flowers", false, 0.8, 3},     {"jump", false, 0.1, 0.5},       {"rabbit", false, 0.1, 0.8},
-    {"laugh", false, 0.3, 1.5},     {"apple", false, 0.1, 0.6},      {"fall", false, 0.5, 1.6},
-    {"wolf", false, 0.6, 3},        {"lobo", false, 1, 4},           {"dust", false, 0.1, 0.6},
+    {"laugh", false, 0.3, 1.5},     {"apple", false, 0.1, 0.6},      {"fall", false, 0.5, 1},
+    {"wolf", false, 0.5, 1},        {"lobo", false, 1, 4},           {"dust", false, 0.1, 0.6},
 };
 
 TEST(SoundSources, TheFolderHoldsExactlyTheEighteenSounds) {
@@ -99,19 +95,17 @@ INSTANTIATE_TEST_SUITE_P(Sounds, EachSound, testing::ValuesIn(SOUNDS), [](const 
   return n;
 });
 
-// The jump plays at volume 0.7; everything else heard in a level plays at full volume.
-TEST(SoundSources, InALevelNothingIsLouderThanTheJumpAndEffectsSitAboveTheMusic) {
+// The jump plays at volume 0.7; everything else heard in a level plays at full volume. (How
+// far the effects stand above the music is the mix's test.)
+TEST(SoundSources, InALevelNothingIsLouderThanTheJump) {
   const char* levelEffects[] = {"flower", "apple", "rabbit", "laugh", "fall", "wolf", "dust"};
   std::vector<double> jump = channel(sound("jump"));
   const double jumpPeak = 0.7 * peak(jump), jumpLoud = 0.7 * loudest50ms(jump, 44100);
-  std::vector<double> music = channel(sound("music-game"));
-  const double musicLoud = loudest50ms(music, 44100);
   for (const char* name : levelEffects) {
     std::vector<double> x = channel(sound(name));
     double loud = loudest50ms(x, 44100);
     EXPECT_LT(peak(x), jumpPeak) << name << " peaks above the jump";
     EXPECT_LT(loud, jumpLoud) << name << " is heard louder than the jump";
-    EXPECT_LT(dbfs(musicLoud), dbfs(loud) - 1) << name << " does not stand out from the level music";
   }
 }
 

@@ -1,4 +1,4 @@
-"""Writes every play-screen picture into data/art/ (see README.md)."""
+"""Writes every picture of data/art/ made here: play screens, menus and story (see README.md)."""
 
 import os
 import sys
@@ -6,10 +6,14 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import backgrounds  # noqa: E402
+import menus  # noqa: E402
 import planets  # noqa: E402
+import story  # noqa: E402
 import ui  # noqa: E402
 
 if __name__ == "__main__":
     planets.build()
     backgrounds.build()
     ui.build()
+    menus.build()
+    story.build()

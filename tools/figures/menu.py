@@ -18,9 +18,9 @@ radially, never lit from one side.
 
 import math
 import random
-import re
 
 from figkit import Armature, Part, leaf_d, mix, polar, pt, smooth_d, sparkle_d
+from lettering import moved
 from palettes import WORLD
 
 INK = "#24163a"
@@ -64,27 +64,12 @@ def play_button():
     word = ""
     x = -22
     for ch in "PLAY":
-        word += _moved(LETTERS[ch], x, -15)
+        word += moved(LETTERS[ch], x, -15)
         x += 22 if ch != "L" else 19
     p.path(word, stroke=INK, sw=10)
     p.path(word, stroke=CREAM, sw=5.6)
     a.slot("button", "button", p)
     return a
-
-
-def _moved(d, dx, dy):
-    """A path of absolute commands and coordinate pairs, moved by (dx, dy)."""
-    toks = re.findall(r"[A-Za-z]|[-+]?\d*\.?\d+", d)
-    out = ""
-    i = 0
-    while i < len(toks):
-        if toks[i].isalpha():
-            out += toks[i]
-            i += 1
-        else:
-            out += pt(float(toks[i]) + dx, float(toks[i + 1]) + dy) + " "
-            i += 2
-    return out.strip()
 
 
 # ------------------------------------------------------------------ arrow
@@ -126,7 +111,11 @@ def _ground(p, P, rng, w):
     p.circle(0, 0, R, fill=p.radial(0, 0, R, [(0.82, P.rim_dark), (0.93, P.rim), (0.975, P.rim_hi),
                                                (1, P.rim_dark)]), stroke=P.outline, sw=3)
     edge = _ring(0, R - 25, R - 17, 22, rng)
-    p.path(smooth_d(edge), fill=p.radial(0, 0, R - 20, [(0, P.soil_dark), (0.5, mix(P.soil_dark, P.soil, 0.6)),
+    # The title and thresholds are written in white across the middle: the ground is darkest
+    # there, broadly, and brightens only towards the rim.
+    deep = mix(P.soil_dark, P.outline, 0.3)
+    p.path(smooth_d(edge), fill=p.radial(0, 0, R - 20, [(0, deep), (0.45, mix(deep, P.soil_dark, 0.6)),
+                                                       (0.75, mix(P.soil_dark, P.soil, 0.55)),
                                                        (1, mix(P.soil, P.band, 0.5))]),
            stroke=mix(P.rim_dark, P.outline, 0.4), sw=2.2)
     for r, t in ((105, 0.35), (78, 0.6)):

@@ -1,6 +1,10 @@
 #pragma once
 // What really makes sound for the SoundManager. Volumes given to a backend are effective
-// volumes, 0..1, with the master volume and the mute flag already applied.
+// volumes, 0..MAX_SOUND_VOLUME (1 plays the file as it is), with the master volume and the
+// mute flag already applied. A backend that makes sound starts every sound with a fade-in and
+// ends every stopped one with a fade-out (SoundShape), so that nothing clicks.
+#include "platform/audio/SoundShape.h"
+
 #include <cstdint>
 #include <string>
 
@@ -23,13 +27,14 @@ class AudioBackend {
   virtual bool load(const std::string& name, const std::string& path, std::string& error) = 0;
   virtual void unloadAll() = 0;
 
-  // Starts a loaded sound at an effective volume 0..1, looping for ever when `loop`.
+  // Starts a loaded sound at an effective volume, looping for ever when `loop`.
   // NO_SOUND when the name is unknown or nothing could be started.
   virtual SoundHandle play(const std::string& name, double volume, bool loop) = 0;
   virtual bool isPlaying(SoundHandle handle) const = 0;
   // Changes the effective volume of one playing sound; ignored when it no longer plays.
   virtual void setVolume(SoundHandle handle, double volume) = 0;
-  // Stops one playing sound; ignored when it no longer plays.
+  // Stops one playing sound (it fades out, and no longer counts as playing at once); ignored
+  // when it no longer plays.
   virtual void stop(SoundHandle handle) = 0;
   virtual void stopAll() = 0;
 };

@@ -54,7 +54,7 @@ SoundHandle NullAudioBackend::play(const std::string& name, double volume, bool 
     _playing.erase(oldest);
   }
   SoundHandle h = ++_lastHandle;
-  _events.push_back({Event::Kind::Play, name, volume, loop, h});
+  _events.push_back({Event::Kind::Play, name, volume, loop, h, _time});
   _playing.push_back({h, name, volume, loop});
   return h;
 }
@@ -70,12 +70,12 @@ void NullAudioBackend::stop(SoundHandle handle) {
   auto it = std::find_if(_playing.begin(), _playing.end(),
                          [handle](const Playing& p) { return p.handle == handle; });
   if (it == _playing.end()) return;
-  _events.push_back({Event::Kind::Stop, it->name, 0, false, handle});
+  _events.push_back({Event::Kind::Stop, it->name, 0, false, handle, _time});
   _playing.erase(it);
 }
 
 void NullAudioBackend::stopAll() {
-  _events.push_back({Event::Kind::StopAll, {}, 0, false, NO_SOUND});
+  _events.push_back({Event::Kind::StopAll, {}, 0, false, NO_SOUND, _time});
   _playing.clear();
 }
 

@@ -4,7 +4,9 @@
 // what was loaded, played and stopped, and the effective volume of every sound still
 // "playing", for tests to read. Looping sounds play until stopped; a one-shot plays until
 // stopped, until finish(), or until more than CHANNELS sounds play at once (the oldest
-// one-shot then ends, as a mixer with that many channels would have to).
+// one-shot then ends, as a mixer with that many channels would have to). Each event carries
+// the time set by setTime (the headless clock), so a session's sounds can be mixed afterwards
+// at their real times (see SoundLog).
 #include "platform/audio/AudioBackend.h"
 
 #include <map>
@@ -29,6 +31,7 @@ class NullAudioBackend : public AudioBackend {
     double volume = 0;  // effective, Play only
     bool loop = false;  // Play only
     SoundHandle handle = NO_SOUND;
+    double time = 0;  // s, the clock when it happened
   };
   struct Playing {
     SoundHandle handle;
@@ -45,6 +48,10 @@ class NullAudioBackend : public AudioBackend {
   // Recorded only when the sound was playing.
   void stop(SoundHandle handle) override;
   void stopAll() override;
+
+  // The clock that events are stamped with, in seconds.
+  void setTime(double seconds) { _time = seconds; }
+  double time() const { return _time; }
 
   // Ends one sound as if it had played to its end.
   void finish(SoundHandle handle);
@@ -67,6 +74,7 @@ class NullAudioBackend : public AudioBackend {
   std::vector<Event> _events;
   std::vector<Playing> _playing;
   SoundHandle _lastHandle = NO_SOUND;
+  double _time = 0;
 };
 
 }  // namespace platform

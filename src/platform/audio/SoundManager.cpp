@@ -10,9 +10,9 @@ namespace platform {
 
 namespace {
 
-double clampUnit(double v) {
+double clampUnit(double v, double top = 1) {
   if (std::isnan(v)) return 0;
-  return std::clamp(v, 0.0, 1.0);
+  return std::clamp(v, 0.0, top);
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ std::vector<std::string> SoundManager::soundNames() const {
 SoundHandle SoundManager::play(const std::string& name, double volume, bool loop) {
   if (!hasSound(name)) return NO_SOUND;
   forgetEnded();
-  double own = clampUnit(volume);
+  double own = clampUnit(volume, MAX_SOUND_VOLUME);
   SoundHandle h = _backend->play(name, own * gain(), loop);
   if (h != NO_SOUND) _started.push_back({h, own});
   return h;

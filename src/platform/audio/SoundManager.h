@@ -31,7 +31,8 @@ class SoundManager {
   bool hasSound(const std::string& name) const;
   std::vector<std::string> soundNames() const;  // in registration order
 
-  // Plays a registered sound at a volume 0..1 (clamped; times the master volume); loops for
+  // Plays a registered sound at a volume 0..MAX_SOUND_VOLUME (clamped; times the master
+  // volume; above 1 the sound is played louder than its file); loops for
   // ever when `loop`. Unknown names are ignored. Returns the sound's handle for stop, or
   // NO_SOUND when nothing started.
   SoundHandle play(const std::string& name, double volume = 1, bool loop = false);
@@ -51,7 +52,7 @@ class SoundManager {
  private:
   struct Started {
     SoundHandle handle;
-    double volume;  // the caller's, clamped to 0..1
+    double volume;  // the caller's, clamped to 0..MAX_SOUND_VOLUME
   };
 
   SoundManager();

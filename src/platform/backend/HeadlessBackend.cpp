@@ -239,6 +239,8 @@ FrameInput HeadlessBackend::runFrame() {
 
 void HeadlessBackend::runFrame(const FrameInput& input) {
   _host.advance(input.deltaMs);
+  // The sounds this frame starts or stops are stamped with the virtual clock.
+  if (NullAudioBackend* a = audio()) a->setTime(static_cast<double>(_host.timerMs()) / 1000.0);
   runFramePhases(*_stage, input);
   ++_frames;
   _drawn = false;

@@ -74,7 +74,8 @@ class HeadlessBackend {
   SdlGraphics& graphics() { return *_graphics; }
   HeadlessHost& host() { return _host; }
   // The sound manager's backend when it is a NullAudioBackend (the one installed here unless
-  // something replaced it), else null.
+  // something replaced it), else null. Each frame sets its clock to the virtual timer, so its
+  // events carry the time they happened at.
   NullAudioBackend* audio();
 
   int pixelWidth() const { return _width; }

@@ -2,6 +2,7 @@
 
 #include "platform/display/Event.h"
 
+#include <SDL_gamecontroller.h>
 #include <SDL_keycode.h>
 
 namespace platform {
@@ -34,5 +35,33 @@ int keyFromSdl(int k) {
       return 0;
   }
 }
+
+bool isFullscreenToggle(int k, int mods) {
+  if (k == SDLK_F11) return true;
+  return (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (mods & KMOD_ALT) != 0;
+}
+
+int keyFromControllerButton(int b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return Key::Enter;
+    case SDL_CONTROLLER_BUTTON_B:
+      return Key::Escape;
+    case SDL_CONTROLLER_BUTTON_START:
+      return Key::Start;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return Key::Right;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return Key::Down;
+    default:
+      return 0;
+  }
+}
+
+int keyFromWheel(int y) { return y > 0 ? Key::WheelUp : y < 0 ? Key::WheelDown : 0; }
 
 }  // namespace platform

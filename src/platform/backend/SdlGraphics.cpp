@@ -4,6 +4,7 @@
 #include "platform/backend/PictureHeader.h"
 #include "platform/backend/SvgSize.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TriangleClip.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -116,6 +117,8 @@ SdlGraphics::SdlGraphics(SDL_Renderer* renderer)
   if (!renderer) throw std::invalid_argument("SdlGraphics needs a renderer");
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
+  SDL_RendererInfo info;
+  _clipToTarget = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string(info.name) == "software";
 }
 
 SdlGraphics::~SdlGraphics() {
@@ -378,6 +381,34 @@ void SdlGraphics::draw(const RenderList& list) {
       SDL_SetTextureScaleMode(tex, b.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     } else {
       SDL_SetRenderDrawBlendMode(_renderer, blend);
+    }
+    if (_clipToTarget) {
+      // SDL's software rasterizer computes in 32-bit integers and overflows on triangles that
+      // reach far past its target or cover much of it with a large texture, as a large turned
+      // picture of a story scene does, reading outside the texture. Triangles far off the
+      // target are cut to a wide box around it (far enough that the cuts never show) and large
+      // textured ones split; the rest go as they are.
+      int w = 0, h = 0;
+      SDL_GetRendererOutputSize(_renderer, &w, &h);
+      const double margin = 2048;
+      _clipped.clear();
+      _clippedIndices.clear();
+      clipTriangles(verts.data() + base, *hi - base + 1, _scratch.data(), b.indexCount,
+                    Rect{-margin, -margin, w + 2 * margin, h + 2 * margin}, _clipped, _clippedIndices);
+      if (tex) {
+        // Its texture lookup multiplies a texel coordinate by the triangle's doubled area (at
+        // two subpixels a unit) in 32 bits: a large turned picture overflows it and reads far
+        // outside the texture. Cut such triangles until the product fits.
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        const double maxArea = double(1 << 30) / (8.0 * std::max({tw, th, 1}));
+        splitLargeTriangles(_clipped, _clippedIndices, maxArea);
+      }
+      if (!_clippedIndices.empty())
+        SDL_RenderGeometry(_renderer, tex, reinterpret_cast<const SDL_Vertex*>(_clipped.data()),
+                           static_cast<int>(_clipped.size()), _clippedIndices.data(),
+                           static_cast<int>(_clippedIndices.size()));
+      continue;
     }
     SDL_RenderGeometry(_renderer, tex, reinterpret_cast<const SDL_Vertex*>(verts.data() + base),
                        *hi - base + 1, _scratch.data(), b.indexCount);

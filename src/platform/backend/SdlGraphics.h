@@ -90,6 +90,10 @@ class SdlGraphics : public Graphics {
   double _pixelScale = 1;
   std::map<std::pair<std::string, int>, _TTF_Font*> _fonts;
   std::vector<int> _scratch;
+  // The software renderer gets its triangles cut to its target (see draw).
+  bool _clipToTarget = false;
+  std::vector<Vertex> _clipped;
+  std::vector<int> _clippedIndices;
   struct GlPacing;
   std::unique_ptr<GlPacing> _pacing;  // set by setOneFrameInFlight on a GL renderer
 };

@@ -15,10 +15,25 @@ namespace {
 
 bool g_open = false;
 
+// How long a stopped channel is kept before the mixer halts it: the fade-out and two of the
+// device's buffers, so the fade has reached silence first.
+constexpr int HALT_AFTER_MS = static_cast<int>(FADE_OUT_SECONDS * 1000) + 60;
+
+int g_deviceChannels = 2;
+
+// Runs on the audio thread on each buffer of the channel's samples, before they are mixed.
+void shapeEffect(int, void* stream, int len, void* udata) {
+  const size_t frames = static_cast<size_t>(len) / (sizeof(int16_t) * static_cast<size_t>(g_deviceChannels));
+  static_cast<SoundShape*>(udata)->apply(static_cast<int16_t*>(stream), frames, g_deviceChannels);
+}
+
+// The part of a volume up to 1 is the mixer's channel volume; the part above 1 is the shape's gain.
 int mixerVolume(double v) {
   if (std::isnan(v)) return 0;
   return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME));
 }
+
+double shapeGain(double v) { return std::isnan(v) ? 1.0 : std::clamp(v, 1.0, MAX_SOUND_VOLUME); }
 
 }  // namespace
 
@@ -52,6 +67,14 @@ std::unique_ptr<AudioBackend> SdlMixerAudio::openOrSilent() {
 
 SdlMixerAudio::SdlMixerAudio() {
   _channelSound.assign(static_cast<size_t>(Mix_AllocateChannels(CHANNELS)), NO_SOUND);
+  _shapes.resize(_channelSound.size());
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&rate, &format, &channels) != 0 && format == AUDIO_S16SYS && channels > 0) {
+    _rate = rate;
+    g_deviceChannels = channels;
+    _canShape = true;
+  }
 }
 
 SdlMixerAudio::~SdlMixerAudio() {
@@ -96,7 +119,26 @@ int SdlMixerAudio::freeChannel() {
     int n = Mix_AllocateChannels(std::min(MAX_CHANNELS, std::max(1, channelCount() * 2)));
     if (n <= channelCount()) return -1;
     _channelSound.resize(static_cast<size_t>(n), NO_SOUND);
+    _shapes.resize(_channelSound.size());
   }
+}
+
+void SdlMixerAudio::shapeChannel(int c, double volume) {
+  // Unregistering waits for the audio thread, so the old shape is no longer in use.
+  Mix_UnregisterAllEffects(c);
+  auto& shape = _shapes[static_cast<size_t>(c)];
+  shape = std::make_unique<SoundShape>(_rate, shapeGain(volume));
+  if (_canShape) Mix_RegisterEffect(c, shapeEffect, nullptr, shape.get());
+}
+
+void SdlMixerAudio::fadeOut(int c) {
+  _channelSound[static_cast<size_t>(c)] = NO_SOUND;
+  if (!_canShape || !_shapes[static_cast<size_t>(c)]) {
+    Mix_HaltChannel(c);
+    return;
+  }
+  _shapes[static_cast<size_t>(c)]->stop();
+  Mix_ExpireChannel(c, HALT_AFTER_MS);
 }
 
 SoundHandle SdlMixerAudio::play(const std::string& name, double volume, bool loop) {
@@ -104,8 +146,9 @@ SoundHandle SdlMixerAudio::play(const std::string& name, double volume, bool loo
   if (it == _chunks.end()) return NO_SOUND;
   int c = freeChannel();
   if (c < 0) return NO_SOUND;
-  // The volume is set before the start, so the first samples already play at it.
+  // The volume and the shape are set before the start, so the first samples already play at it.
   Mix_Volume(c, mixerVolume(volume));
+  shapeChannel(c, volume);
   if (Mix_PlayChannel(c, it->second, loop ? -1 : 0) < 0) return NO_SOUND;
   SoundHandle h = ++_lastHandle;
   _channelSound[static_cast<size_t>(c)] = h;
@@ -123,15 +166,25 @@ bool SdlMixerAudio::isPlaying(SoundHandle handle) const { return channelOf(handl
 
 void SdlMixerAudio::setVolume(SoundHandle handle, double volume) {
   int c = channelOf(handle);
-  if (c >= 0) Mix_Volume(c, mixerVolume(volume));
+  if (c < 0) return;
+  Mix_Volume(c, mixerVolume(volume));
+  if (_shapes[static_cast<size_t>(c)]) _shapes[static_cast<size_t>(c)]->setGain(shapeGain(volume));
 }
 
 void SdlMixerAudio::stop(SoundHandle handle) {
   int c = channelOf(handle);
-  if (c >= 0) Mix_HaltChannel(c);
+  if (c >= 0) fadeOut(c);
 }
 
-void SdlMixerAudio::stopAll() { Mix_HaltChannel(-1); }
+void SdlMixerAudio::stopAll() {
+  for (int c = 0; c < channelCount(); ++c)
+    if (_channelSound[static_cast<size_t>(c)] != NO_SOUND && Mix_Playing(c)) fadeOut(c);
+}
+
+double SdlMixerAudio::shapeGainOf(SoundHandle handle) const {
+  int c = channelOf(handle);
+  return c >= 0 && _shapes[static_cast<size_t>(c)] ? _shapes[static_cast<size_t>(c)]->gain() : -1;
+}
 
 int SdlMixerAudio::mixerVolumeOf(SoundHandle handle) const {
   int c = channelOf(handle);

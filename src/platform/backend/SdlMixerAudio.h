@@ -1,9 +1,13 @@
 #pragma once
 // The SDL_mixer audio backend: every sound, music included, is a chunk decoded in full at
-// load (WAV, and OGG where SDL_mixer has it), played on its own mixer channel. Only one can
+// load (WAV, and OGG where SDL_mixer has it), played on its own mixer channel through a
+// SoundShape (a fade-in at the start, a fade-out on a stop, the part of a volume above 1,
+// applied sample by sample on the audio thread). A stopped sound is no longer playing for its
+// handle at once; its channel stays busy until the fade-out has run. Only one can
 // be open at a time, since SDL_mixer's device and channels are process-wide. Destroy it (for
 // the manager's: SoundManager::setBackend(nullptr)) before SDL_Quit.
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/SoundShape.h"
 
 #include <map>
 #include <memory>
@@ -39,14 +43,22 @@ class SdlMixerAudio : public AudioBackend {
   int channelCount() const { return static_cast<int>(_channelSound.size()); }
   // The mixer volume (0..MIX_MAX_VOLUME) of the channel playing a sound; -1 when it does not play.
   int mixerVolumeOf(SoundHandle handle) const;
+  // The gain its shape adds above the mixer volume (1 up to a volume of 1); -1 when it does not play.
+  double shapeGainOf(SoundHandle handle) const;
 
  private:
   SdlMixerAudio();
   int channelOf(SoundHandle handle) const;
   int freeChannel();
+  // Puts a fresh SoundShape on channel c, for a sound at `volume`.
+  void shapeChannel(int c, double volume);
+  void fadeOut(int c);
 
   std::map<std::string, Mix_Chunk*> _chunks;
-  std::vector<SoundHandle> _channelSound;  // per channel, the sound last started on it
+  std::vector<SoundHandle> _channelSound;            // per channel, the sound last started on it
+  std::vector<std::unique_ptr<SoundShape>> _shapes;  // per channel, read by the audio thread
+  int _rate = 44100;
+  bool _canShape = false;  // the device takes 16-bit samples, which the shapes work on
   SoundHandle _lastHandle = NO_SOUND;
 };
 

@@ -12,6 +12,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -21,6 +22,8 @@ WindowBackend::WindowBackend(int width, int height, const std::string& title, do
                              double stageHeight) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
+  // Controllers are a bonus: without the subsystem the game still runs on mouse and keys.
+  _controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // Mouse and touch are one pointer: each arrives once, as itself.
@@ -66,8 +69,17 @@ WindowBackend::~WindowBackend() {
   _graphics.reset();
   if (_arrow) SDL_FreeCursor(_arrow);
   if (_hand) SDL_FreeCursor(_hand);
+  for (auto& [id, pad] : _pads) SDL_GameControllerClose(pad);
+  _pads.clear();
+  if (_controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_DestroyWindow(_window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void WindowBackend::toggleFullscreen() {
+  // The desktop's resolution, no mode change: the stage follows the new size.
+  const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void WindowBackend::syncViewport() {
@@ -162,12 +174,45 @@ std::vector<InputEvent> WindowBackend::pumpEvents() {
       }
       case SDL_KEYDOWN:
         if (ev.key.repeat) break;
+        if (isFullscreenToggle(ev.key.keysym.sym, ev.key.keysym.mod)) {
+          toggleFullscreen();
+          break;
+        }
         if (int code = keyFromSdl(ev.key.keysym.sym)) events.push_back(InputEvent::key(code));
+        break;
+      case SDL_MOUSEWHEEL: {
+        int y = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+        if (int code = keyFromWheel(y)) events.push_back(InputEvent::key(code));
+        break;
+      }
+      case SDL_CONTROLLERDEVICEADDED:
+        // Also sent at start for every controller already plugged in.
+        if (SDL_IsGameController(ev.cdevice.which)) {
+          if (SDL_GameController* pad = SDL_GameControllerOpen(ev.cdevice.which))
+            _pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+        }
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (auto it = _pads.find(ev.cdevice.which); it != _pads.end()) {
+          SDL_GameControllerClose(it->second);
+          _pads.erase(it);
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        if (int code = keyFromControllerButton(ev.cbutton.button)) events.push_back(InputEvent::key(code));
         break;
       default:
         break;
     }
   }
+  // A size change that came without its event (fullscreen toggled where no window manager
+  // answers, say) still reaches the stage, as a resize of this frame.
+  const bool resized = std::any_of(events.begin(), events.end(),
+                                   [](const InputEvent& e) { return e.kind == InputEvent::Kind::Resize; });
+  int w = 0, h = 0;
+  if (!resized && SDL_GetRendererOutputSize(_graphics->renderer(), &w, &h) == 0 && w > 0 && h > 0 &&
+      (w != _stage->viewportWidth() || h != _stage->viewportHeight()))
+    events.push_back(InputEvent::resize(w, h));
   return events;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // The game in a window: a resizable, high-DPI-aware SDL window whose drawable pixels the stage
-// is stretched to, mouse and touch as one pointer, keys, focus, frames paced to the stage's
+// is stretched to, mouse and touch as one pointer, keys (F11 and Alt+Enter toggle fullscreen
+// and reach the game as nothing), the mouse wheel and game controllers' buttons as keys
+// (KeyMap), focus, frames paced to the stage's
 // frame rate (vsync off), SDL_mixer sound (silent when no device opens), a hand cursor over
 // buttons. Each frame: pump input (or take the input hook's), EnterFrame, tween clock by the
 // frame's time, draw, present, wait for the next frame's time.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 
 struct SDL_Window;
 struct SDL_Cursor;
+struct _SDL_GameController;
 
 namespace platform {
 
@@ -65,6 +69,8 @@ class WindowBackend {
   void syncViewport();
   void draw();
   void pace();
+  // F11 and Alt+Enter: fullscreen at the desktop's resolution, or back to the window.
+  void toggleFullscreen();
 
   SDL_Window* _window = nullptr;
   std::unique_ptr<SdlGraphics> _graphics;
@@ -76,6 +82,8 @@ class WindowBackend {
   SDL_Cursor* _arrow = nullptr;
   SDL_Cursor* _hand = nullptr;
   bool _handShown = false;
+  bool _controllers = false;
+  std::map<int32_t, _SDL_GameController*> _pads;  // open controllers by joystick instance id
   bool _quit = false;
   bool _focused = true;
   bool _started = false;

@@ -34,6 +34,11 @@ constexpr int Right = 39;
 constexpr int Down = 40;
 constexpr int Back = 16777238;  // the device's back key
 constexpr int Menu = 16777234;
+// Not keys, delivered as keys so that screens and session logs treat them alike: the mouse
+// wheel turned away from the player (up) and towards (down), and a game controller's Start.
+constexpr int WheelUp = 16777400;
+constexpr int WheelDown = 16777401;
+constexpr int Start = 16777402;
 }  // namespace Key
 
 struct Event {

@@ -31,6 +31,12 @@ void Stage::setScaleMode(ScaleMode m) {
   updateView();
 }
 
+void Stage::setAspectRange(double minAspect, double maxAspect) {
+  _minAspect = minAspect > 0 ? minAspect : 0;
+  _maxAspect = maxAspect >= _minAspect ? maxAspect : _minAspect;
+  updateView();
+}
+
 void Stage::setViewport(int pixelWidth, int pixelHeight) {
   _viewportW = std::max(1, pixelWidth);
   _viewportH = std::max(1, pixelHeight);
@@ -42,13 +48,21 @@ void Stage::setViewport(int pixelWidth, int pixelHeight) {
 
 void Stage::updateView() {
   double sx = _viewportW / _stageWidth, sy = _viewportH / _stageHeight;
+  _shown = {0, 0, double(_viewportW), double(_viewportH)};
   switch (_scaleMode) {
-    case ScaleMode::ExactFit:
-      _view = {sx, 0, 0, sy, 0, 0};
+    case ScaleMode::ExactFit: {
+      const double aspect = double(_viewportW) / _viewportH;
+      double w = _viewportW, h = _viewportH;
+      if (_maxAspect > 0 && aspect > _maxAspect) w = h * _maxAspect;
+      if (_minAspect > 0 && aspect < _minAspect) h = w / _minAspect;
+      _shown = {(_viewportW - w) / 2, (_viewportH - h) / 2, w, h};
+      _view = {w / _stageWidth, 0, 0, h / _stageHeight, _shown.x, _shown.y};
       break;
+    }
     case ScaleMode::ShowAll: {
       double s = std::min(sx, sy);
       _view = {s, 0, 0, s, (_viewportW - _stageWidth * s) / 2, (_viewportH - _stageHeight * s) / 2};
+      _shown = {_view.tx, _view.ty, _stageWidth * s, _stageHeight * s};
       break;
     }
     case ScaleMode::NoScale:
@@ -73,7 +87,8 @@ void Stage::pointerMove(double sx, double sy) {
 
   std::vector<std::weak_ptr<DisplayObject>> chain;
   for (DisplayObject* n = target; n && n != this; n = n->parent()) chain.push_back(n->weak_from_this());
-  auto inChain = [](const std::vector<std::weak_ptr<DisplayObject>>& c, const std::shared_ptr<DisplayObject>& n) {
+  auto inChain = [](const std::vector<std::weak_ptr<DisplayObject>>& c,
+                    const std::shared_ptr<DisplayObject>& n) {
     return std::any_of(c.begin(), c.end(), [&](const auto& w) { return w.lock() == n; });
   };
   std::vector<std::weak_ptr<DisplayObject>> old = std::move(_overChain);
@@ -167,7 +182,10 @@ void Stage::deactivate() {
 
 void Stage::render(RenderList& out) const {
   out.clear();
+  const bool barred = _shown.width < _viewportW || _shown.height < _viewportH;
+  if (barred) out.pushClip(_shown);
   collect(out, _view, ColorMod{});
+  if (barred) out.popClip();
 }
 
 }  // namespace platform

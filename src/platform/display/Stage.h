@@ -28,6 +28,12 @@ class Stage : public DisplayObject {
 
   ScaleMode scaleMode() const { return _scaleMode; }
   void setScaleMode(ScaleMode m);
+  // Exact fit only for window shapes (width over height) within [minAspect, maxAspect]; a
+  // window outside shows the stage in the nearest shape of the range, centred, with dark bars
+  // beside it (nothing is drawn there). 0 and 0: exact fit at every shape.
+  void setAspectRange(double minAspect, double maxAspect);
+  // The part of the window the stage is shown in, in pixels (the whole window without a range).
+  Rect shownArea() const { return _shown; }
 
   // Display frames per second that the backend paces to.
   double frameRate() const { return _frameRate; }
@@ -96,6 +102,8 @@ class Stage : public DisplayObject {
   int _viewportW, _viewportH;
   int _screenW, _screenH;
   Matrix _view;
+  double _minAspect = 0, _maxAspect = 0;
+  Rect _shown;
   double _pointerX = 0, _pointerY = 0;
   bool _pointerDown = false;
   bool _downIsStage = false;

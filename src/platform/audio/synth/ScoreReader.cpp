@@ -208,9 +208,12 @@ class Reader {
     return it->second;
   }
 
-  void sends(const json& j, const std::string& path, Note& n) const {
+  void sends(const Score& s, const json& j, const std::string& path, Note& n) const {
     n.volume = number(j, "volume", path, 1, 0, 4);
     n.pan = number(j, "pan", path, 0, -1, 1);
+    // A pan in a mono source would do nothing, which is a mistake, not a setting.
+    if (j.contains("pan") && s.channels == 1)
+      fail(join(path, "pan"), "needs a stereo source (\"channels\": 2)");
     n.echoSend = number(j, "echo", path, 0, 0, 1);
     n.reverbSend = number(j, "reverb", path, 0, 0, 1);
   }
@@ -223,7 +226,7 @@ class Reader {
         {"instrument", "notes", "volume", "pan", "echo", "reverb", "transpose", "gate", "swing", "start"});
     Note proto;
     proto.instrument = instrumentRef(s, j, path);
-    sends(j, path, proto);
+    sends(s, j, path, proto);
     double transpose = number(j, "transpose", path, 0, -48, 48);
     if (transpose != std::round(transpose))
       fail(join(path, "transpose"), "must be a whole number of semitones");
@@ -268,7 +271,7 @@ class Reader {
               "reverb", "repeat"});
     Note n;
     n.instrument = instrumentRef(s, j, path);
-    sends(j, path, n);
+    sends(s, j, path, n);
     n.start = number(j, "at", path, 0, 0, MAX_SECONDS);
     n.length = required(j, "length", path, 0.001, MAX_SECONDS);
     n.freq = pitch(j, "freq", path);

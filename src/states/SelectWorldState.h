@@ -1,0 +1,64 @@
+#pragma once
+// The world selection: the five chapters as five big planets on a strip, one per screen
+// width, slid with a left and a right arrow (0.5 s). A world opens when the player's total
+// apples and rabbits reach its thresholds; an open planet leads, after the wolves run off and
+// the planet zooms away, to that world's level selection. A back button leads to the main
+// menu; the counter shows the totals. CURRENTWORLD always names the world in view.
+// Keys: Left and Right (and the mouse wheel) slide, Enter or Space enters the world in view,
+// Escape goes back to the menu.
+#include <memory>
+#include <vector>
+
+#include "engine/QBState.h"
+#include "ui/StageKeys.h"
+
+class HoverButton;
+class MuteButton;
+class PlanetButton;
+class QBArmature;
+class QBArmatureButton;
+class QBGroup;
+class RabbitCounter;
+
+class SelectWorldState : public QBState {
+ public:
+  static constexpr double tweenDuration = 0.5;
+  // From the tap on an open planet to the level selection: its shrink, then its zoom.
+  static constexpr double SHRINK_SECONDS = 0.1;
+  static constexpr double ZOOM_SECONDS = 1;
+
+  int worlds = 0;
+  std::vector<std::shared_ptr<PlanetButton>> planets;
+  std::shared_ptr<QBGroup> planetUpdateGroup;
+  std::shared_ptr<platform::DisplayObject> planetLayer;
+  std::shared_ptr<platform::DisplayObject> hudLayer;
+  std::shared_ptr<QBArmature> background;
+  std::shared_ptr<QBArmatureButton> leftButton;
+  std::shared_ptr<QBArmatureButton> rightButton;
+  std::shared_ptr<HoverButton> backButton;
+  std::shared_ptr<MuteButton> muteButton;
+  std::shared_ptr<RabbitCounter> rabbitCounter;
+  std::shared_ptr<QBBasic> wolfl1, wolfl2, wolfr1, wolfr2;
+  bool busy = false;
+
+  SelectWorldState();
+  ~SelectWorldState() override;
+
+  void create() override;
+  void destroy() override;
+  void backHandler();
+  void wolvesOut();
+  void onRightHandler();
+  void onLeftHandler();
+  void onPlanetHandler();
+  void finishedTween(int world);
+  void setOnPlanet(int world);
+  void onKey(int keyCode);
+  // Whether the planet in view was entered (the zoom to the level selection runs).
+  bool leaving() const { return _leaving; }
+
+ private:
+  void slide(int delta);
+  bool _leaving = false;
+  StageKeys _keys;
+};

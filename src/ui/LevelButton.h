@@ -1,0 +1,38 @@
+#pragma once
+// One level's button on the level selection: the world's open or closed face, the level's
+// number and the marks earned in it (up to three apples, the rabbit, the all-flowers mark).
+// A plain display container: the screen listens for its clicks; its children take none.
+#include <memory>
+
+#include "platform/display/DisplayObject.h"
+
+namespace platform {
+class Bitmap;
+}
+class TextField;
+
+class LevelButton : public platform::DisplayObject {
+ public:
+  // Side of the face, in the button's units (before the screen's scale).
+  static constexpr double FACE_SIZE = 110;
+
+  // The global level index the button starts.
+  int level = 0;
+  std::shared_ptr<platform::Bitmap> background;
+  std::shared_ptr<TextField> label;
+  std::shared_ptr<platform::Bitmap> apple1, apple2, apple3;
+  std::shared_ptr<platform::Bitmap> flower;
+  std::shared_ptr<platform::Bitmap> rabbit;
+
+  // The faces follow Defines::CURRENTWORLD (another world number uses the third world's).
+  explicit LevelButton(bool closed = false, int apples = -1, int rabbits = 0, int flowers = 0,
+                       int levelIndex = 0);
+
+  bool closed() const { return _closed; }
+  // The picture names of world `world`'s open and closed faces.
+  static const char* openFace(int world);
+  static const char* closedFace(int world);
+
+ private:
+  bool _closed;
+};

@@ -1,0 +1,95 @@
+#include "ui/PlanetButton.h"
+
+#include "Defines.h"
+#include "ResourceData.h"
+#include "engine/QBSpriteBitmap.h"
+#include "engine/ui/TextField.h"
+#include "platform/display/Bitmap.h"
+#include "platform/tween/Tween.h"
+#include "plugins/GameStats.h"
+
+#include <string>
+
+namespace {
+
+using platform::Prop;
+using platform::Tween;
+
+std::shared_ptr<TextField> threshold(double x, double y) {
+  auto t = std::make_shared<TextField>(160, 50, "");
+  t->setHAlign("left");
+  t->setPosition(x, y);
+  return t;
+}
+
+constexpr double kOpenTitleY = 50;
+constexpr double kFade = 1;
+constexpr double kHideFade = 0.2;
+
+}  // namespace
+
+PlanetButton::PlanetButton(std::shared_ptr<platform::Armature> armature, std::function<void()> onClick,
+                           double animationDuration, double clickAreaWidth, double clickAreaHeight,
+                           double clickAreaOffsetX, double clickAreaOffsetY, double x, double y)
+    : QBArmatureButton(std::move(armature), std::move(onClick), animationDuration, clickAreaWidth,
+                       clickAreaHeight, clickAreaOffsetX, clickAreaOffsetY, x, y) {
+  body->setScale(Defines::ATLAS_SCALE);
+
+  textContainer = std::make_shared<platform::DisplayObject>();
+  textContainer->setScale(1.2);
+  iconApple = std::make_shared<QBSpriteBitmap>(ResourceData::getBitmap("FHDLevelCompleteApple1"));
+  iconApple->setScale(0.7);
+  iconApple->setPosition(-100, 120);
+  iconRabbit = std::make_shared<QBSpriteBitmap>(ResourceData::getBitmap("FHDLevelCompleteRabbit1"));
+  iconRabbit->setScale(0.7);
+  iconRabbit->setPosition(20, 105);
+  txtApples = threshold(20, 135);
+  txtRabbits = threshold(140, 135);
+  textContainer->addChild(iconApple);
+  textContainer->addChild(iconRabbit);
+  textContainer->addChild(txtApples);
+  textContainer->addChild(txtRabbits);
+
+  textContainer2 = std::make_shared<platform::DisplayObject>();
+  textContainer2->setScale(1.35);
+  txtTitle = std::make_shared<TextField>(500, 250, "");
+  txtTitle->setMultiline(true);
+  textContainer2->addChild(txtTitle);
+
+  for (const auto& c : {textContainer, textContainer2}) {
+    c->setMouseEnabled(false);
+    c->setMouseChildren(false);
+    c->setAlpha(0);
+    addChild(c);
+  }
+}
+
+bool PlanetButton::isWorldOpen(int world) {
+  if (world < 0 || world >= Defines::WORLD_COUNT) return false;
+  return GameStats::totalApples() >= Defines::REQUIRED_APPLES[world] &&
+         GameStats::totalRabits() >= Defines::REQUIRED_RABBITS[world];
+}
+
+void PlanetButton::showStats(int world) {
+  myWorldNumber = world;
+  txtApples->setText(std::to_string(Defines::REQUIRED_APPLES[world]));
+  txtRabbits->setText(std::to_string(Defines::REQUIRED_RABBITS[world]));
+  std::string title = Defines::WORLD_NAMES[world];
+  Tween::to(textContainer, kFade, {{Prop::Alpha, 1}});
+  _open = isWorldOpen(world);
+  if (_open) {
+    textContainer->setVisible(false);
+    textContainer2->setY(kOpenTitleY);
+  } else {
+    title += "\nYou need:";
+    _onClick = nullptr;
+    body->setTint(0x000000, 1);
+  }
+  txtTitle->setText(title);
+  Tween::to(textContainer2, kFade, {{Prop::Alpha, 1}});
+}
+
+void PlanetButton::hideStats() {
+  Tween::to(textContainer, kHideFade, {{Prop::Alpha, 0}});
+  Tween::to(textContainer2, kHideFade, {{Prop::Alpha, 0}});
+}

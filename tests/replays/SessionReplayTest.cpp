@@ -1,0 +1,339 @@
+// The proof sessions of data/replays (see its README): every level that ships has a winning
+// session and a full one; replayed headless through the real game and the shipped data, each
+// completes its level with its counts, and the record it saves says so; and played with long
+// frames (50 and 200 ms) on a machine whose clock runs ahead of the frames' recorded time, a
+// session replays to the steps and result it was played with.
+#include "Defines.h"
+#include "GameLaunch.h"
+#include "Main.h"
+#include "levels/LevelCheck.h"
+#include "levels/WorldData.h"
+#include "platform/Host.h"
+#include "platform/Random.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/display/Stage.h"
+#include "platform/store/Store.h"
+#include "platform/tween/Tweens.h"
+#include "plugins/GameStats.h"
+#include "plugins/SharedObjectSaver.h"
+#include "states/PlayState.h"
+#include "support/GameStatics.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kData = WICKFEN_SOURCE_DATA_DIR;
+
+// One proof session of data/replays: <level>.win.log completes the level, <level>.full.log
+// completes it with every flower, the three apples and the rabbit.
+struct Row {
+  int level = -1;    // global index, from the name
+  std::string name;  // worldWlevelL: the level file and the logs share it
+  bool full = false;
+  fs::path log;
+};
+
+// Every session present, in level order, the winning one before the full one.
+std::vector<Row> sessions() {
+  static const std::regex re(R"(world([1-5])level([0-9]+)\.(win|full)\.log)");
+  std::vector<Row> rows;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(kData / "replays", ec)) {
+    std::smatch m;
+    const std::string file = e.path().filename().string();
+    if (!std::regex_match(file, m, re)) continue;
+    Row r;
+    r.level = (std::stoi(m[1]) - 1) * Defines::LEVELS_PER_WORLD + std::stoi(m[2]) - 1;
+    r.name = "world" + std::string(m[1]) + "level" + std::string(m[2]);
+    r.full = m[3] == "full";
+    r.log = e.path();
+    rows.push_back(r);
+  }
+  std::sort(rows.begin(), rows.end(),
+            [](const Row& a, const Row& b) { return std::tie(a.level, a.full) < std::tie(b.level, b.full); });
+  return rows;
+}
+
+std::string readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string levelFile(const Row& r) { return (kData / "levels" / (r.name + ".json")).string(); }
+
+struct Result {
+  int level = -1;
+  bool complete = false;
+  int apples = -1, rabbits = -1, flowers = -1, flowersTotal = -1;
+};
+
+Result parseResult(const std::string& line) {
+  static const std::regex re(
+      R"(result: level=(\d+) complete=(yes|no) apples=(\d+) rabbits=(\d+) flowers=(\d+)/(\d+) steps=\d+\n?)");
+  std::smatch m;
+  Result r;
+  if (!std::regex_match(line, m, re)) return r;
+  r.level = std::stoi(m[1]);
+  r.complete = m[2] == "yes";
+  r.apples = std::stoi(m[3]);
+  r.rabbits = std::stoi(m[4]);
+  r.flowers = std::stoi(m[5]);
+  r.flowersTotal = std::stoi(m[6]);
+  return r;
+}
+
+// Between two replays of one test: the game's statics as at a start, the figures and pictures
+// kept (every replay reads the same data, as one run of the game would).
+void resetRun() {
+  testsupport::resetGameStatics();
+  PlayState::resetDestinations();
+  PlayState::LAST_RUN = {};
+  WorldData::reload();
+  platform::Store::setFolder("");
+}
+
+void resetAll() {
+  resetRun();
+  testsupport::clearFigureCaches();
+}
+
+int flowersOf(const Row& r) {
+  LevelResult level = LevelParser::parse(readText(levelFile(r)), levelFile(r));
+  return level.ok() ? static_cast<int>(level.level->coins.size()) : -1;
+}
+
+class SessionReplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override { resetAll(); }
+  void TearDown() override { resetAll(); }
+
+  // `wickfen --headless --replay LOG --data-dir <the shipped data> --save-dir SAVES`.
+  std::string replay(const std::string& log, const std::string& saves) {
+    std::string error;
+    auto p = platform::parseOptions(
+        {"--headless", "--replay", log, "--data-dir", kData.string(), "--save-dir", saves}, error,
+        gameFlags());
+    EXPECT_TRUE(p) << error;
+    if (!p) return "";
+    auto o = launchOptions(*p, error);
+    EXPECT_TRUE(o) << error;
+    if (!o) return "";
+    std::ostringstream out, err;
+    EXPECT_EQ(runGame(*o, out, err), LAUNCH_OK) << err.str();
+    resetRun();
+    return out.str();
+  }
+
+  // The record as a later start of the game reads it back from the save folder.
+  GameStats savedRecord(const std::string& saves) {
+    platform::Store::setFolder(saves);
+    SharedObjectSaver saver;
+    EXPECT_TRUE(saver.loadData()) << "the completion saved the record";
+    GameStats stats = SharedObjectSaver::DATA;
+    resetRun();
+    return stats;
+  }
+};
+
+TEST_F(SessionReplayTest, TheProofSessionsAreThere) {
+  const auto rows = sessions();
+  ASSERT_FALSE(rows.empty()) << "no sessions in " << (kData / "replays");
+  // Every level file that ships has both of its sessions, and every session its level file.
+  for (int w = 0; w < Defines::WORLD_COUNT; ++w)
+    for (int l = 0; l < Defines::LEVELS_PER_WORLD; ++l) {
+      const std::string name = "world" + std::to_string(w + 1) + "level" + std::to_string(l + 1);
+      const bool level = fs::exists(kData / "levels" / (name + ".json"));
+      for (const char* kind : {"win", "full"})
+        EXPECT_EQ(level, fs::exists(kData / "replays" / (name + "." + kind + ".log")))
+            << name << "." << kind << ".log: a shipped level has it, and only a shipped level";
+    }
+}
+
+// The levels with sessions, for one test per level (ctest runs them side by side).
+std::vector<int> levelsWithSessions() {
+  std::vector<int> levels;
+  for (const Row& r : sessions())
+    if (levels.empty() || levels.back() != r.level) levels.push_back(r.level);
+  return levels;
+}
+
+class LevelSessionsTest : public SessionReplayTest, public ::testing::WithParamInterface<int> {
+ protected:
+  // A save folder whose record is that of a player who has done every level before `level`:
+  // with one apple each (`full` false) or with everything (`full` true), as the full sessions
+  // played in order leave it.
+  void prepare(const std::string& saves, int level, bool full) {
+    platform::Store::setFolder(saves);
+    {
+      SharedObjectSaver before;
+      for (int i = 0; i < level; ++i)
+        SharedObjectSaver::DATA.recordCompletion(i, full ? 3 : 1, full ? 1 : 0, full);
+      ASSERT_TRUE(before.saveData());
+    }
+    resetRun();
+  }
+};
+
+// The winning session, played by a player who has come this far (every level before it
+// completed with one apple): it completes its level, and the saved record keeps what it
+// gathered, opens the next level and leaves the levels before as they were. The full session,
+// played after the full sessions before it: every flower, the three apples and the rabbit, the
+// record says so, and at the end of a world the next world's thresholds are met.
+TEST_P(LevelSessionsTest, BothSessionsCompleteTheLevelWithTheirCounts) {
+  const int level = GetParam();
+  for (const Row& r : sessions()) {
+    if (r.level != level) continue;
+    SCOPED_TRACE(r.log.filename().string());
+    std::string error;
+    auto log = readSessionLog(r.log.string(), error);
+    ASSERT_TRUE(log) << error;
+    ASSERT_EQ(log->level, r.level) << "the log plays its own level";
+
+    testsupport::TempDir saves;
+    prepare(saves.str(), r.level, r.full);
+    const Result res = parseResult(replay(r.log.string(), saves.str()));
+    EXPECT_EQ(res.level, r.level);
+    EXPECT_TRUE(res.complete);
+    EXPECT_EQ(res.flowersTotal, flowersOf(r)) << "every flower of the level file is in play";
+    if (r.full) {
+      EXPECT_EQ(res.apples, 3);
+      EXPECT_EQ(res.rabbits, 1);
+      EXPECT_EQ(res.flowers, res.flowersTotal);
+    }
+
+    const GameStats stats = savedRecord(saves.str());
+    EXPECT_EQ(stats.level_apples[r.level], std::max(res.apples, 0));
+    EXPECT_EQ(stats.level_rabbits[r.level], res.rabbits);
+    EXPECT_EQ(stats.level_flowers[r.level], res.flowers == res.flowersTotal ? 1 : 0);
+    EXPECT_GE(stats.level_apples[r.level + 1], 0) << "the next level is open";
+    if (r.level + 2 < GameStats::LEVEL_COUNT)
+      EXPECT_EQ(stats.level_apples[r.level + 2], GameStats::CLOSED) << "and only the next";
+    for (int i = 0; i < r.level; ++i)
+      EXPECT_EQ(stats.level_apples[i], r.full ? 3 : 1) << "level " << i << " keeps its record";
+
+    const int world = r.level / Defines::LEVELS_PER_WORLD;
+    if (r.full && r.level % Defines::LEVELS_PER_WORLD == Defines::LEVELS_PER_WORLD - 1 &&
+        world + 1 < Defines::WORLD_COUNT) {
+      platform::Store::setFolder(saves.str());
+      SharedObjectSaver saver;
+      ASSERT_TRUE(saver.loadData());
+      EXPECT_GE(GameStats::totalApples(), Defines::REQUIRED_APPLES[world + 1])
+          << "world " << world + 2 << " opens";
+      EXPECT_GE(GameStats::totalRabits(), Defines::REQUIRED_RABBITS[world + 1])
+          << "world " << world + 2 << " opens";
+      resetRun();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelSessionsTest, ::testing::ValuesIn(levelsWithSessions()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return WorldData::levelName(info.param / Defines::LEVELS_PER_WORLD,
+                                                       info.param % Defines::LEVELS_PER_WORLD);
+                         });
+
+// Without a tap she only runs round the first planet: the taps of a session are what wins.
+TEST_F(SessionReplayTest, WithoutItsTapsNoSessionWins) {
+  const auto rows = sessions();
+  ASSERT_FALSE(rows.empty());
+  const Row& r = rows.front();
+  std::string error;
+  auto log = readSessionLog(r.log.string(), error);
+  ASSERT_TRUE(log) << error;
+  SessionLog idle = *log;
+  for (auto& f : idle.frames) f.events.clear();
+  testsupport::TempDir logs, saves;
+  const Result still = parseResult(replay(logs.write("idle.log", idle.toText()), saves.str()));
+  EXPECT_FALSE(still.complete);
+  EXPECT_EQ(still.flowers, 0);
+}
+
+// The clock of a machine that is busy with the frame: each reading is the frame's recorded time
+// plus a lag that differs from frame to frame, as a window's clock is.
+class LaggingHost : public platform::Host {
+ public:
+  explicit LaggingHost(platform::HeadlessHost& frames) : _frames(frames) {}
+  uint64_t timerMs() const override {
+    static constexpr uint64_t kLag[] = {0, 9, 3, 14, 6, 1, 11};
+    return _frames.timerMs() + kLag[_reads++ % std::size(kLag)];
+  }
+  bool openURL(const std::string& url) override { return _frames.openURL(url); }
+  void exitApplication() override { _frames.exitApplication(); }
+  bool exitRequested() const override { return _frames.exitRequested(); }
+  void showPointer(bool visible) override { _frames.showPointer(visible); }
+
+ private:
+  platform::HeadlessHost& _frames;
+  mutable size_t _reads = 0;
+};
+
+TEST_F(SessionReplayTest, LongFramesReplayToTheStepsAndResultTheyWerePlayedWith) {
+  const auto rows = sessions();
+  ASSERT_FALSE(rows.empty());
+  std::string error;
+  auto recorded = readSessionLog(rows.front().log.string(), error);
+  ASSERT_TRUE(recorded) << error;
+  // The same taps, on a machine that now and then stalls for 50 or 200 ms.
+  SessionLog log = *recorded;
+  int longFrames = 0;
+  for (size_t i = 0; i < log.frames.size(); ++i) {
+    if (i % 31 == 17) {
+      log.frames[i].deltaMs = 200;
+    } else if (i % 9 == 4) {
+      log.frames[i].deltaMs = 50;
+    } else {
+      continue;
+    }
+    ++longFrames;
+  }
+  ASSERT_GT(longFrames, 50);
+
+  // Played live, as --record plays it.
+  testsupport::TempDir saves;
+  std::string live;
+  {
+    Defines::DATA_DIR = kData.string();
+    WorldData::reload();
+    platform::Store::setFolder(saves.str());
+    platform::seedRandom(log.seed);
+    platform::HeadlessBackend backend(log.viewportWidth, log.viewportHeight);
+    backend.setDrawEveryFrame(false);
+    LaggingHost clock(backend.host());
+    platform::Host::setCurrent(&clock);
+    auto game = std::make_shared<Main>();
+    backend.stage().addChild(game);
+    {
+      LevelStarter starter(*log.level);
+      for (const auto& f : log.frames) backend.runFrame(f);
+    }
+    live = resultLine() + "\n";
+    platform::Tweens::killAll();
+    game->removeFromParent();
+    game.reset();
+    platform::Host::setCurrent(&backend.host());
+  }
+  resetAll();
+  EXPECT_EQ(live.find("steps=0\n"), std::string::npos) << live;
+
+  // Replayed from its log.
+  testsupport::TempDir logs, replaySaves;
+  EXPECT_EQ(replay(logs.write("long-frames.log", log.toText()), replaySaves.str()), live);
+}
+
+}  // namespace
