@@ -2,7 +2,10 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: all deps release run test bench clean
+# Seconds each fuzz target runs in `make fuzz`.
+FUZZ_SECONDS ?= 20
+
+.PHONY: all deps release run test bench fuzz clean
 
 all: release
 
@@ -23,6 +26,12 @@ test: deps
 
 bench: release
 	./build/release/wickfen-bench $(ARGS)
+
+# The libFuzzer targets of fuzz/, built with clang, each run FUZZ_SECONDS on its corpus.
+fuzz: deps
+	@CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DWICKFEN_FUZZ=ON >/dev/null
+	@cmake --build build/fuzz -j$(JOBS) --target wickfen-fuzzers wickfen
+	@bash fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Wickfen need,
 # only those that are missing; uses sudo when not run as root. Mesa's EGL and its DRI drivers
-# (llvmpipe) give headless runs an offscreen GL renderer without a display or GPU.
+# (llvmpipe) give headless runs an offscreen GL renderer without a display or GPU. clang and
+# its libFuzzer runtime build the fuzz targets (`make fuzz`), a second compiler for the tree.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-quicksand
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "Defines.h"
 #include "ResourceData.h"
+#include "platform/DataFile.h"
 #include "platform/backend/SvgSize.h"
 
 #include <algorithm>
@@ -16,20 +17,16 @@
 namespace {
 
 // An SVG larger than this is no picture of the game's.
-constexpr std::uintmax_t kMaxPictureBytes = std::uintmax_t{16} << 20;
+constexpr std::size_t kMaxPictureBytes = std::size_t{16} << 20;
 
 void checkPicture(const std::string& name) {
   const std::string file = ResourceData::entryFile(name);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec))
+  std::string text;
+  const platform::FileFault fault = platform::readDataFile(file, kMaxPictureBytes, text);
+  if (fault.kind == platform::FileFault::Kind::Missing)
     throw std::runtime_error(file + ": the picture " + name + " is missing");
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec || size > kMaxPictureBytes)
-    throw std::runtime_error(file + ": the picture " + name + " cannot be read");
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in || !platform::readSvgSize(text.str()))
+  if (fault) throw std::runtime_error(file + ": the picture " + name + " " + fault.what);
+  if (!platform::readSvgSize(text))
     throw std::runtime_error(file + ": the picture " + name +
                              " is not an SVG picture with a width and height");
 }

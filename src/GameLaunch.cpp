@@ -1,5 +1,7 @@
 #include "GameLaunch.h"
 
+#include "platform/DataFile.h"
+
 #include "Defines.h"
 #include "GameDataLoad.h"
 #include "Main.h"
@@ -52,8 +54,9 @@ std::string number(double v) {
 
 // --- Reading ---
 
-std::vector<std::string_view> splitFields(std::string_view line) {
-  std::vector<std::string_view> out;
+// Splits into `out` (cleared; its room is kept from line to line).
+void splitFields(std::string_view line, std::vector<std::string_view>& out) {
+  out.clear();
   size_t start = 0;
   while (true) {
     size_t sp = line.find(' ', start);
@@ -61,7 +64,13 @@ std::vector<std::string_view> splitFields(std::string_view line) {
     if (sp == std::string_view::npos) break;
     start = sp + 1;
   }
-  return out;
+}
+
+// Frame lines ("f ...") in a log's text, counted before any is read.
+size_t countFrameLines(std::string_view text) {
+  size_t n = text.starts_with("f ") ? 1 : 0;
+  for (size_t at = text.find("\nf "); at != std::string_view::npos; at = text.find("\nf ", at + 1)) ++n;
+  return n;
 }
 
 template <class T>
@@ -96,7 +105,17 @@ class LogReader {
       _error = _name + ": larger than " + std::to_string(SessionLog::MAX_BYTES >> 20) + " MiB";
       return std::nullopt;
     }
+    // The frames are counted and their room made at once: no growth doubling the memory of a
+    // long log, and a log of more frames than any session has is refused before it is read.
+    const size_t frameLines = countFrameLines(text);
+    if (frameLines > SessionLog::MAX_FRAMES) {
+      _error = _name + ": more than " + std::to_string(SessionLog::MAX_FRAMES) + " frames";
+      return std::nullopt;
+    }
     SessionLog log;
+    log.frames.reserve(frameLines);
+    size_t events = 0;
+    std::vector<std::string_view> f;
     bool haveSeed = false, haveLevel = false, haveViewport = false, ended = false;
     std::string_view rest(text);
     int lineNo = 0;
@@ -130,7 +149,7 @@ class LogReader {
         if (!readLevelFileItem(line, lineNo, log)) return std::nullopt;
         continue;
       }
-      std::vector<std::string_view> f = splitFields(line);
+      splitFields(line, f);
       for (std::string_view field : f)
         if (field.empty()) {
           fail(lineNo, "empty field (fields are separated by one space)");
@@ -161,6 +180,11 @@ class LogReader {
         }
         FrameInput frame;
         if (!readFrame(f, lineNo, frame)) return std::nullopt;
+        events += frame.events.size();
+        if (events > SessionLog::MAX_EVENTS) {
+          fail(lineNo, "more than " + std::to_string(SessionLog::MAX_EVENTS) + " events in the log");
+          return std::nullopt;
+        }
         log.frames.push_back(std::move(frame));
       } else if (item == "end") {
         if (f.size() != 1) {
@@ -250,6 +274,7 @@ class LogReader {
       return fail(lineNo, "frame time step '" + std::string(f[1]) + "' is not a whole number of ms, 0 to " +
                               std::to_string(SessionLog::MAX_DELTA_MS));
     frame.deltaMs = *delta;
+    frame.events.reserve((f.size() - 2) / 2);  // two fields or more an event
     size_t i = 2;
     while (i < f.size()) {
       if (frame.events.size() >= SessionLog::MAX_EVENTS_PER_FRAME)
@@ -479,30 +504,9 @@ std::optional<SessionLog> parseSessionLog(const std::string& text, const std::st
 }
 
 std::optional<SessionLog> readSessionLog(const std::string& path, std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    error = path + ": no such file";
-    return std::nullopt;
-  }
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    error = path + ": cannot read: " + ec.message();
-    return std::nullopt;
-  }
-  if (size > SessionLog::MAX_BYTES) {
-    error = path + ": larger than " + std::to_string(SessionLog::MAX_BYTES >> 20) + " MiB";
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot open";
-    return std::nullopt;
-  }
   std::string text;
-  text.resize(static_cast<size_t>(size));
-  in.read(text.data(), static_cast<std::streamsize>(size));
-  if (static_cast<uint64_t>(in.gcount()) != size) {
-    error = path + ": cannot read the whole file";
+  if (platform::FileFault fault = platform::readDataFile(path, SessionLog::MAX_BYTES, text)) {
+    error = path + ": " + (fault.kind == platform::FileFault::Kind::Missing ? "no such file" : fault.what);
     return std::nullopt;
   }
   return parseSessionLog(text, path, error);

@@ -37,6 +37,10 @@ struct SessionLog {
   static constexpr std::size_t MAX_BYTES = std::size_t{64} << 20;
   static constexpr std::size_t MAX_LINE_BYTES = std::size_t{1} << 20;
   static constexpr std::size_t MAX_EVENTS_PER_FRAME = 4096;
+  // Ten hours at 60 frames a second, and a hundred events a second over them: a log that
+  // reads within these costs a few hundred bytes a second of play in memory.
+  static constexpr std::size_t MAX_FRAMES = 2'160'000;
+  static constexpr std::size_t MAX_EVENTS = 3'600'000;
   static constexpr uint32_t MAX_DELTA_MS = 3'600'000;
   static constexpr double MAX_COORDINATE = 1e6;
 

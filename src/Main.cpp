@@ -15,6 +15,7 @@
 #include "services/Settings.h"
 #include "states/DevState.h"
 #include "states/SplashOrvaneState.h"
+#include "ui/SaveNotice.h"
 
 #include <nlohmann/json.hpp>
 
@@ -71,6 +72,7 @@ Main::~Main() {
   services::DebugConsole::instance().forget(this);
   if (auto s = _keyStage.lock()) s->removeEventListener(_keyListener);
   if (auto s = _resizeStage.lock()) s->removeEventListener(_resizeListener);
+  if (_saveNotice && _saveNotice->parent()) _saveNotice->parent()->removeChild(_saveNotice);
 }
 
 std::vector<std::string> Main::audioFolders() {
@@ -126,6 +128,8 @@ void Main::added(platform::Event&) {
   });
   _resizeStage = s->weak_from_this();
   listenForKeys(s);
+  _saveNotice = std::make_shared<SaveNotice>();
+  s->addChild(_saveNotice);
   startServices();
 }
 

@@ -81,4 +81,6 @@ class Main : public MainStartup, public QBGame {
   ListenerId _keyListener = 0;
   std::weak_ptr<platform::DisplayObject> _resizeStage;
   ListenerId _resizeListener = 0;
+  // Above every screen, on the stage: says when progress cannot be saved.
+  std::shared_ptr<platform::DisplayObject> _saveNotice;
 };

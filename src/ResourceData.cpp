@@ -1,5 +1,7 @@
 #include "ResourceData.h"
 
+#include "platform/DataFile.h"
+
 #include "Defines.h"
 #include "Main.h"
 #include "engine/QBGlobals.h"
@@ -18,6 +20,7 @@
 #include <utility>
 
 namespace {
+constexpr size_t kMaxCreditsBytes = 1 << 20;  // far beyond any credits text
 
 using Kind = ResourceData::Kind;
 
@@ -362,6 +365,11 @@ ResourceData::TextureChoice ResourceData::resolveTexture(const std::string& base
   };
   for (const TextureChoice& rung : rungs)
     if (hasEntry(rung.entry) && isPictureKind(kindOf(rung.entry))) return rung;
+  // A catalogue entry whose file is missing is bad data, shown as the screen's error page; a
+  // name with no entry at all is the programming error.
+  for (const TextureChoice& rung : rungs)
+    if (isEntry(rung.entry) && isPictureKind(kindOf(rung.entry)))
+      throw std::runtime_error(entryFile(rung.entry) + ": the picture does not exist");
   throw std::logic_error(TEXTURE_NOT_FOUND);
 }
 
@@ -458,11 +466,10 @@ std::string ResourceData::soundFile(const std::string& entryOrKey) {
 
 std::string ResourceData::CreditsText() {
   const std::string file = entryFile("CreditsText");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error(file + ": the credits text cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text;
+  if (platform::FileFault fault = platform::readDataFile(file, kMaxCreditsBytes, text))
+    throw std::runtime_error(file + ": the credits text " + fault.what);
+  return text;
 }
 
 std::string ResourceData::fontFile(const std::string& family) {

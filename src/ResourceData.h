@@ -93,7 +93,8 @@ class ResourceData {
   };
   // The entry a background base name resolves to and its texture scale, by the first rung
   // that finds a present entry: under FHD base+"FHD" (1), base+"HD" (0.4), base (1); under HD
-  // base+"HD" (0.4), base+"FHD" (0.4), base (1). std::logic_error(TEXTURE_NOT_FOUND) when none.
+  // base+"HD" (0.4), base+"FHD" (0.4), base (1). std::runtime_error naming the file when the
+  // catalogue has a rung whose file is missing, std::logic_error(TEXTURE_NOT_FOUND) when none.
   static TextureChoice resolveTexture(const std::string& baseName, unsigned resolution = GAME_RESOLUTION);
   // The single-texture factory (armature QBGlobals::SINGLE_TEXTURE_ARMATURE_NAME) of the
   // resolved entry.

@@ -409,8 +409,7 @@ std::optional<Json> parseText(std::string_view text, Checker& c) {
     fault = platform::parseLimitedJson(
         text, {.maxBytes = LevelLimits::MAX_BYTES, .maxDepth = LevelLimits::MAX_DEPTH}, root);
     if (!fault) return root;
-  } catch (const Json::out_of_range& e) {
-    overflow = e.what();
+    if (fault.kind == JsonFault::Kind::Number) overflow = fault.message;  // quotes the number
   } catch (const Json::exception& e) {
     otherError = e.what();
   }

@@ -1,5 +1,7 @@
 #include "levels/WorldData.h"
 
+#include "platform/DataFile.h"
+
 #include "Defines.h"
 #include "levels/LevelData.h"
 
@@ -79,17 +81,11 @@ const std::string& WorldData::currentLevelText() {
 std::string WorldData::currentLevelPath() { return levelPath(Defines::CURRENTWORLD, currentLevelInWorld()); }
 
 std::optional<std::string> WorldData::readLevelFile(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text(static_cast<std::size_t>(std::min<std::uintmax_t>(size, LevelLimits::MAX_BYTES + 1)),
-                   '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) return std::nullopt;
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  std::string text;
+  const platform::FileFault fault = platform::readDataFile(path, LevelLimits::MAX_BYTES, text);
+  // Unread, an oversized file still fails the parser's size check, which names the limit.
+  if (fault.kind == platform::FileFault::Kind::TooLarge) return std::string(LevelLimits::MAX_BYTES + 1, ' ');
+  if (fault) return std::nullopt;
   return text;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Host.h"
 
+#include <cstring>
+
 namespace platform {
 
 namespace {
@@ -30,8 +32,10 @@ bool isWebAddress(const std::string& url) {
   for (const char* scheme : {"http://", "https://"}) {
     std::string s(scheme);
     if (url.size() > s.size() && url.compare(0, s.size(), s) == 0) {
+      // Nothing a shell or a quoted argument would read as more than an address: the system's
+      // URL opener may hand the address to one.
       for (char ch : url)
-        if (static_cast<unsigned char>(ch) < 0x21 || ch == '"' || ch == '\\') return false;
+        if (static_cast<unsigned char>(ch) < 0x21 || ch == 0x7f || std::strchr("\"'`\\;$", ch)) return false;
       return true;
     }
   }

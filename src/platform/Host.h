@@ -24,7 +24,8 @@ class Host {
   virtual void showPointer(bool visible) = 0;
 };
 
-// True for http:// and https:// addresses with something after the scheme.
+// True for http:// and https:// addresses with something after the scheme and without spaces,
+// control characters, quotes, backquotes, backslashes, semicolons or dollar signs.
 bool isWebAddress(const std::string& url);
 
 }  // namespace platform

@@ -36,6 +36,19 @@ JsonFault parseLimitedJson(std::string_view text, const JsonLimits& limits, Json
     fault.kind = JsonFault::Kind::Syntax;
     fault.byte = e.byte;
     fault.message = e.what();
+  } catch (const Json::out_of_range& e) {
+    // nlohmann's text is "[json.exception.out_of_range.406] number overflow parsing '1e400'".
+    fault.kind = JsonFault::Kind::Number;
+    const std::string what = e.what();
+    const auto open = what.find('\''), close = what.rfind('\'');
+    const std::string number =
+        open != std::string::npos && close > open ? what.substr(open + 1, close - open - 1) : "";
+    if (!number.empty()) {
+      const auto at = text.find(number);
+      if (at != std::string_view::npos) fault.byte = at + number.size();
+    }
+    fault.message = (number.empty() ? std::string("a number") : "number '" + number + "'") +
+                    " is beyond the range of a real";
   }
   return fault;
 }

@@ -28,20 +28,22 @@ struct JsonFault {
     TooLarge,  // more than maxBytes
     TooDeep,   // nested beyond maxDepth
     Syntax,    // not valid JSON
+    Number,    // a number beyond a 64-bit real, such as 1e400
   };
   Kind kind = Kind::None;
-  // Syntax: how many bytes the parser had read when it stopped, the offending one included
-  // (nlohmann's parse_error::byte).
+  // Syntax, Number: how many bytes the parser had read when it stopped, the offending one
+  // included (nlohmann's parse_error::byte; for Number, the end of the number where known).
   std::size_t byte = 0;
-  // Syntax: the parser's own message (nlohmann's parse_error::what()).
+  // Syntax: the parser's own message (nlohmann's parse_error::what()). Number: "number '1e400'
+  // is beyond the range of a real", quoting the number.
   std::string message;
 
   explicit operator bool() const { return kind != Kind::None; }
 };
 
 // Parses `text` into `tree` within `limits`: the size first, then the depth and the syntax in
-// the order the parser meets them. `tree` is only assigned when no fault is returned. A number
-// beyond a 64-bit real throws nlohmann::json::out_of_range, as nlohmann::json::parse does.
+// the order the parser meets them. `tree` is only assigned when no fault is returned. Nothing
+// in the text makes it throw: a number beyond a 64-bit real is a Number fault.
 JsonFault parseLimitedJson(std::string_view text, const JsonLimits& limits, nlohmann::json& tree);
 
 // "null", "a boolean", "a string", "an array", "an object" or "a number".

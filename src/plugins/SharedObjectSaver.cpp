@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <iostream>
 #include <optional>
 
@@ -49,10 +50,6 @@ std::optional<int> entryValue(const nlohmann::json& v, int lowest, int highest) 
   return static_cast<int>(d);
 }
 
-void report(const std::string& path, const std::string& what) {
-  std::cerr << "progress " << path << ": " << what << "\n";
-}
-
 // Levels open strictly one after another, so every level before one that was reached was
 // reached too: reopen any that a damaged entry closed. A level with a rabbit, a flower mark
 // or apples was completed, so the level after it was reached as well.
@@ -85,8 +82,12 @@ SharedObjectSaver::~SharedObjectSaver() {
 
 void SharedObjectSaver::initData() { DATA = GameStats(); }
 
-bool SharedObjectSaver::loadData() {
-  nlohmann::json record = platform::Store::read(soname);
+namespace {
+
+// The progress a stored record holds, checked entry by entry (see loadData); `report` gets
+// each repair. Nullopt when the record holds none of the three arrays.
+std::optional<GameStats> progressOf(const nlohmann::json& record,
+                                    const std::function<void(const std::string&)>& report) {
   auto holds = [&record](const char* key) {
     auto it = record.find(key);
     return it != record.end() && !it->is_null();
@@ -94,31 +95,23 @@ bool SharedObjectSaver::loadData() {
   // The game always writes level_apples; without it a record is a first run, unless another
   // key still holds progress worth keeping.
   if (!record.is_object() ||
-      !std::any_of(std::begin(FIELDS), std::end(FIELDS), [&](const Field& f) { return holds(f.key); })) {
-    initData();
-    return false;
-  }
+      !std::any_of(std::begin(FIELDS), std::end(FIELDS), [&](const Field& f) { return holds(f.key); }))
+    return std::nullopt;
 
-  const std::string path = platform::Store::pathOf(soname);
   const GameStats fresh;
   GameStats loaded;
-  bool damaged = false;
   for (const Field& f : FIELDS) {
     auto it = record.find(f.key);
     if (it == record.end() || it->is_null() || !it->is_array()) {
       const bool missing = it == record.end() || it->is_null();
-      report(path, std::string(f.key) + (missing ? " is missing" : " is not an array") +
-                       "; its entries start afresh");
-      damaged = true;
+      report(std::string(f.key) + (missing ? " is missing" : " is not an array") +
+             "; its entries start afresh");
       continue;
     }
     const nlohmann::json& arr = *it;
-    if (arr.size() != static_cast<size_t>(GameStats::LEVEL_COUNT)) {
-      report(path, std::string(f.key) + " holds " + std::to_string(arr.size()) + " entries instead of " +
-                       std::to_string(GameStats::LEVEL_COUNT) +
-                       "; the first ones are kept, missing ones start afresh");
-      damaged = true;
-    }
+    if (arr.size() != static_cast<size_t>(GameStats::LEVEL_COUNT))
+      report(std::string(f.key) + " holds " + std::to_string(arr.size()) + " entries instead of " +
+             std::to_string(GameStats::LEVEL_COUNT) + "; the first ones are kept, missing ones start afresh");
     int bad = 0;
     Entries& out = loaded.*f.entries;
     for (int i = 0; i < GameStats::LEVEL_COUNT; ++i) {
@@ -130,28 +123,66 @@ bool SharedObjectSaver::loadData() {
         ++bad;
       }
     }
-    if (bad > 0) {
-      report(path, std::string(f.key) + ": " + std::to_string(bad) +
-                       (bad == 1 ? " entry is" : " entries are") + " not a value from " +
-                       std::to_string(f.lowest) + " to " + std::to_string(f.highest) + " and started afresh");
-      damaged = true;
-    }
+    if (bad > 0)
+      report(std::string(f.key) + ": " + std::to_string(bad) + (bad == 1 ? " entry is" : " entries are") +
+             " not a value from " + std::to_string(f.lowest) + " to " + std::to_string(f.highest) +
+             " and started afresh");
   }
   // A record written by the game never needs this; a damaged one may.
-  if (int reopened = repairOpenLevels(loaded); reopened > 0) {
-    report(path, std::to_string(reopened) + (reopened == 1 ? " level" : " levels") +
-                     " before the last level reached reopened");
-    damaged = true;
+  if (int reopened = repairOpenLevels(loaded); reopened > 0)
+    report(std::to_string(reopened) + (reopened == 1 ? " level" : " levels") +
+           " before the last level reached reopened");
+  return loaded;
+}
+
+nlohmann::json recordOf(const GameStats& stats) {
+  nlohmann::json record = nlohmann::json::object();
+  for (const Field& f : FIELDS) record[f.key] = stats.*f.entries;
+  return record;
+}
+
+}  // namespace
+
+GameStats SharedObjectSaver::merged(const GameStats& a, const GameStats& b) {
+  GameStats out;
+  for (int i = 0; i < GameStats::LEVEL_COUNT; ++i) {
+    out.level_apples[i] = std::max(a.level_apples[i], b.level_apples[i]);
+    out.level_rabbits[i] = std::max(a.level_rabbits[i], b.level_rabbits[i]);
+    out.level_flowers[i] = (a.level_flowers[i] | b.level_flowers[i]) != 0 ? 1 : 0;
   }
-  if (damaged) report(path, "the repaired record is written at the next completed level");
-  DATA = loaded;
+  return out;
+}
+
+bool SharedObjectSaver::loadData() {
+  nlohmann::json record;
+  platform::Store::load(soname, record);
+  const std::string path = platform::Store::pathOf(soname);
+  bool damaged = false;
+  auto report = [&](const std::string& what) {
+    std::cerr << "progress " << path << ": " << what << "\n";
+    damaged = true;
+  };
+  std::optional<GameStats> loaded = progressOf(record, report);
+  if (!loaded) {
+    initData();
+    return false;
+  }
+  if (damaged)
+    std::cerr << "progress " << path << ": the repaired record is written at the next completed level\n";
+  DATA = *loaded;
   return true;
 }
 
 bool SharedObjectSaver::saveData() {
-  nlohmann::json record = nlohmann::json::object();
-  for (const Field& f : FIELDS) record[f.key] = DATA.*f.entries;
-  if (platform::Store::write(soname, record)) return true;
+  // Levels before one reached are open, as a later start would make them, so that a record
+  // written after playing a later level directly never reads as damaged.
+  repairOpenLevels(DATA);
+  // Another copy of the game may have saved meanwhile: keep the better of both, entry by entry.
+  const bool saved = platform::Store::update(soname, [](const nlohmann::json& onDisk) {
+    if (auto stored = progressOf(onDisk, [](const std::string&) {})) DATA = merged(DATA, *stored);
+    return recordOf(DATA);
+  });
+  if (saved) return true;
   std::cerr << "progress " << platform::Store::pathOf(soname)
             << ": not saved; the game goes on with the progress in memory and saves it again at "
                "the next completed level\n";

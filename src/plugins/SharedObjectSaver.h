@@ -31,9 +31,16 @@ class SharedObjectSaver {
   bool loadData();
   // Puts a fresh record in force; writes nothing.
   void initData();
-  // Writes the three arrays of DATA to the slot at once. False when the store refuses (the
-  // previous save stays as it was, DATA is kept, stderr says so); the game goes on.
+  // Writes the three arrays of DATA to the slot at once, merged with the record on disk (another
+  // copy of the game may have saved meanwhile): DATA becomes the better of both, entry by entry,
+  // and that is written. Levels before the last one reached are opened first, as loadData would.
+  // False when the store refuses (the previous save stays as it was, DATA is kept, stderr and
+  // the store's notice say so); the game goes on and the next save tries again.
   bool saveData();
+
+  // Entry by entry the better of two records: apples and rabbits the maximum, the flower mark
+  // the or, open levels the union.
+  static GameStats merged(const GameStats& a, const GameStats& b);
 
   // The update at a level's completion on DATA (GameStats::recordCompletion), saved at once.
   // Returns what saveData returned.

@@ -1,5 +1,7 @@
 #include "services/Settings.h"
 
+#include "platform/DataFile.h"
+#include "platform/JsonLimits.h"
 #include "platform/store/Store.h"
 
 #include <nlohmann/json.hpp>
@@ -60,23 +62,26 @@ std::string shownName(const std::string& name) {
 }
 
 void readFile(const std::string& file, Settings& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return;
   std::string text;
-  text.resize(MAX_FILE_BYTES + 1);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
+  const platform::FileFault fault = platform::readDataFile(file, MAX_FILE_BYTES, text);
   const std::string where = "settings " + file + ": ";
-  if (text.size() > MAX_FILE_BYTES) {
-    std::cerr << where << "larger than 64 KiB; ignored\n";
+  if (fault.kind == platform::FileFault::Kind::Missing) return;
+  if (fault) {
+    std::cerr << where << fault.what << "; ignored\n";
     return;
   }
   if (nestingDepth(text) > 1) {
     std::cerr << where << "not one flat JSON object; ignored\n";
     return;
   }
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  nlohmann::json doc;
+  const platform::JsonFault bad =
+      platform::parseLimitedJson(text, {.maxBytes = MAX_FILE_BYTES, .maxDepth = 1}, doc);
+  if (bad.kind == platform::JsonFault::Kind::Number) {
+    std::cerr << where << bad.message << "; ignored\n";
+    return;
+  }
+  if (bad || !doc.is_object()) {
     std::cerr << where << "not a JSON object; ignored\n";
     return;
   }

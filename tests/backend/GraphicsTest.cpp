@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -134,6 +136,16 @@ TEST_F(GraphicsTest, PngIsShownAtItsPixelSizeOverTheScale) {
   EXPECT_DOUBLE_EQ(hb.graphics().loadPicture((dir / "mislabelled.svg").string(), 1)->width, 30);
 }
 
+// The first bytes of a PNG: its signature and an IHDR chunk declaring the size.
+std::string pngHeader(uint32_t width, uint32_t height) {
+  std::string d = "\x89PNG\r\n\x1a\n";
+  d += std::string("\0\0\0\x0dIHDR", 8);
+  for (uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) d += static_cast<char>((v >> shift) & 0xFF);
+  d += std::string("\x08\x06\0\0\0", 5);
+  return d + std::string(4, '\0');
+}
+
 TEST_F(GraphicsTest, BadPicturesFailNamingTheFile) {
   struct Case {
     const char* name;
@@ -141,7 +153,18 @@ TEST_F(GraphicsTest, BadPicturesFailNamingTheFile) {
     const char* why;
   };
   const std::vector<Case> cases = {
-      {"missing.svg", "", "cannot open"},
+      {"missing.svg", "", "does not exist"},
+      {"nan.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="nan" height="nan"></svg>)", "width"},
+      {"inf.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="inf" height="1e999"></svg>)", "width"},
+      {"nanbox.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 nan 10"></svg>)", "width"},
+      // A header alone, declaring a picture far too large: refused before the decoder runs
+      // (which would say "cannot decode" of these few bytes).
+      {"huge.png", pngHeader(16385, 16385), "declares 16385 x 16385 pixels"},
+      {"wide.png", pngHeader(16385, 1), "more than 16384"},
+      // A JPEG's start of image and first frame header: 100 rows of 16385 columns.
+      {"huge.jpg",
+       std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x64\x40\x01\x03", 12) + std::string(15, '\0'),
+       "declares 16385 x 100 pixels"},
       {"nosize.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="4" height="4"/></svg>)",
        "width"},
       {"huge.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100000" height="100000"></svg>)",
@@ -155,6 +178,12 @@ TEST_F(GraphicsTest, BadPicturesFailNamingTheFile) {
     EXPECT_NE(msg.find(path), std::string::npos) << msg;
     EXPECT_NE(msg.find(c.why), std::string::npos) << msg;
   }
+  // A FIFO in a picture's place would block a plain open for ever.
+  const std::string fifo = (dir / "fifo.png").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string fifoMsg = expectError([&] { hb.graphics().loadPicture(fifo, 1); });
+  EXPECT_NE(fifoMsg.find(fifo + ": is not a regular file"), std::string::npos) << fifoMsg;
+
   std::string msg =
       expectError([&] { hb.graphics().rasterizeText({.font = (dir / "nofont.ttf").string()}, "hi", 1); });
   EXPECT_NE(msg.find("nofont.ttf"), std::string::npos) << msg;

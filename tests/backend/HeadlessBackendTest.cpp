@@ -162,6 +162,12 @@ TEST(HeadlessHost, OpensOnlyWebAddressesAndRecordsThem) {
   EXPECT_TRUE(host.openURL("https://example.org/wickfen"));
   EXPECT_FALSE(host.openURL("file:///etc/passwd"));
   EXPECT_FALSE(host.openURL("javascript:alert(1)"));
+  // What a shell or a quoted argument would read as more than an address is refused.
+  for (const char* bad :
+       {"https://a.org/\"x", "https://a.org/'x", "https://a.org/;reboot", "https://a.org/$(id)",
+        "https://a.org/`id`", "https://a.org/\\x", "https://a.org/ x", "https://a.org/\x7f"})
+    EXPECT_FALSE(host.openURL(bad)) << bad;
+  EXPECT_TRUE(platform::isWebAddress("https://a.org/page?x=1&y=%20#top"));
   EXPECT_EQ(hb.host().openedURLs(), std::vector<std::string>{"https://example.org/wickfen"});
   host.showPointer(false);
   EXPECT_FALSE(hb.host().pointerVisible());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <string>
 #include <vector>
 
@@ -61,6 +63,13 @@ TEST(Options, RefusesBadCommandLinesSayingWhy) {
       {{"--size", "x480"}, "--size"},
       {{"--size", "800x480x2"}, "--size"},
       {{"--size", "99999x480"}, "--size"},
+      // Sizes at which no level can be drawn.
+      {{"--size", "1x1"}, "width 160 to 8192"},
+      {{"--size", "159x480"}, "--size"},
+      {{"--size", "800x95"}, "--size"},
+      {{"--size", "8193x480"}, "--size"},
+      {{"--size", "800x4916"}, "--size"},
+      {{"--size", "16384x1"}, "--size"},
       {{"--screenshot"}, "--screenshot"},
       {{"--screenshot="}, "--screenshot"},
       {{"--save-dir"}, "--save-dir"},
@@ -78,8 +87,19 @@ TEST(Options, RefusesBadCommandLinesSayingWhy) {
   }
 }
 
+TEST(Options, SizesAtTheBoundsAreAccepted) {
+  for (auto [arg, w, h] : {std::tuple{"160x96", 160, 96}, std::tuple{"8192x4915", 8192, 4915}}) {
+    std::string error;
+    auto o = parseOptions({"--size", arg}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->width, w);
+    EXPECT_EQ(o->height, h);
+  }
+}
+
 TEST(Options, UsageNamesEveryFlag) {
   std::string u = usage("wickfen");
+  EXPECT_NE(u.find("width 160 to 8192, height 96 to 4915"), std::string::npos) << "the bounds of --size";
   for (const char* flag :
        {"--help", "--headless", "--frames", "--screenshot", "--size", "--save-dir", "--data-dir"})
     EXPECT_NE(u.find(flag), std::string::npos) << flag;

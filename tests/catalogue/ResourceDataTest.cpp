@@ -66,9 +66,8 @@ TEST_F(ResourceDataTest, BackgroundRungsPickTheFirstPresentVariant) {
 
 TEST_F(ResourceDataTest, ABackgroundWithoutAnyVariantRaisesTheNamingConventionError) {
   useDataDir({"selectWorldsHD"});
-  // "world1bg1" has only an FHD entry, missing from this data folder; the others are no
-  // entries at all (a sound is not a picture).
-  for (const char* base : {"world1bg1", "nothing", "", "MusicMain", "menuBackground"}) {
+  // None of these is a picture entry at all (a sound is not a picture).
+  for (const char* base : {"nothing", "", "MusicMain"}) {
     SCOPED_TRACE(base);
     try {
       ResourceData::getTextureFactory(base);
@@ -77,6 +76,22 @@ TEST_F(ResourceDataTest, ABackgroundWithoutAnyVariantRaisesTheNamingConventionEr
       EXPECT_STREQ(
           e.what(),
           "TEXTURE NOT FOUND: USE THE RIGHT NAME CONVENTION FOR VARIABLES (texturenameHD OR texturenameFHD");
+    }
+  }
+}
+
+TEST_F(ResourceDataTest, ABackgroundWhosePictureIsMissingIsADataErrorNamingTheFile) {
+  useDataDir({"selectWorldsHD"});
+  // Entries of the catalogue whose files this data folder lacks: the screen shows its error page.
+  for (const char* base : {"world1bg1", "menuBackground"}) {
+    SCOPED_TRACE(base);
+    try {
+      ResourceData::getTextureFactory(base);
+      ADD_FAILURE() << "found";
+    } catch (const std::logic_error& e) {
+      ADD_FAILURE() << "a programming error: " << e.what();
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), data.str() + "/art/" + base + "FHD.svg: the picture does not exist");
     }
   }
 }

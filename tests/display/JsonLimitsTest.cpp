@@ -80,9 +80,19 @@ TEST(JsonLimits, ASyntaxErrorSaysWhereTheParserStopped) {
   EXPECT_EQ(f.byte, 1u);
 }
 
-TEST(JsonLimits, ANumberBeyondARealThrowsAsTheParserDoes) {
+TEST(JsonLimits, ANumberBeyondARealIsAFaultNotAThrow) {
+  for (const char* text : {"[1e400]", "{\"a\": -1e400}", "[1, 2e9999999]"}) {
+    json tree = "untouched";
+    JsonFault f;
+    ASSERT_NO_THROW(f = parseLimitedJson(text, {.maxBytes = 100, .maxDepth = 4}, tree)) << text;
+    EXPECT_EQ(f.kind, JsonFault::Kind::Number) << text;
+    EXPECT_NE(f.message.find("beyond the range of a real"), std::string::npos) << f.message;
+    EXPECT_EQ(tree, "untouched");
+  }
   json tree;
-  EXPECT_THROW(parseLimitedJson("[1e400]", {.maxBytes = 100, .maxDepth = 4}, tree), json::out_of_range);
+  JsonFault f = parseLimitedJson("[1e400]", {.maxBytes = 100, .maxDepth = 4}, tree);
+  EXPECT_EQ(f.byte, 6u) << "the end of the number";
+  EXPECT_NE(f.message.find("1e400"), std::string::npos) << f.message;
 }
 
 TEST(JsonLimits, TypeNames) {

@@ -15,6 +15,7 @@
 #include "plugins/GameStats.h"
 #include "plugins/SharedObjectSaver.h"
 #include "states/DevState.h"
+#include "ui/SaveNotice.h"
 #include "support/Wav.h"
 
 #include <gmock/gmock.h>
@@ -233,6 +234,37 @@ TEST_F(MainShellTest, TheDevelopmentScreenShowsTextAndRunsTheLoop) {
   for (int x = 60; x < 300; x += 2)
     for (int y = 40; y < 110; y += 2) differing += !(hb.pixel(x, y) == bg);
   EXPECT_GT(differing, 50);
+}
+
+TEST_F(MainShellTest, ANoticeOnTopOfTheScreenSaysOnceThatProgressCannotBeSaved) {
+  // A folder where the save file should be: it cannot be read, so nothing may be saved over it.
+  std::filesystem::create_directories(platform::Store::pathOf("wickfen5"));
+  platform::Store::takeNotice();
+  platform::HeadlessBackend hb(800, 480);
+  testing::internal::CaptureStderr();
+  game = std::make_shared<Main>();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find(platform::Store::pathOf("wickfen5")), std::string::npos) << err;
+  hb.stage().addChild(game);
+  hb.runFrames(3);
+
+  std::shared_ptr<SaveNotice> notice;
+  for (const auto& child : hb.stage().children())
+    if (auto n = std::dynamic_pointer_cast<SaveNotice>(child)) notice = n;
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(hb.stage().children().back(), notice) << "above the screen";
+  EXPECT_NE(notice->shown().find("Progress cannot be saved"), std::string::npos) << notice->shown();
+  EXPECT_NE(notice->shown().find("is not a regular file"), std::string::npos) << notice->shown();
+
+  hb.runFrames(static_cast<int>(SaveNotice::SHOW_SECONDS * 60) + 10);
+  EXPECT_EQ(notice->shown(), "") << "gone after a few seconds";
+  // Saving into the same fault says nothing new on screen.
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(SharedObjectSaver::REFERENCE->levelCompleted(0, 1, 0, false));
+  testing::internal::GetCapturedStderr();
+  hb.runFrames(2);
+  EXPECT_EQ(notice->shown(), "");
+  EXPECT_TRUE(std::filesystem::is_directory(platform::Store::pathOf("wickfen5")));
 }
 
 }  // namespace

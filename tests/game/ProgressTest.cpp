@@ -26,14 +26,7 @@ class ProgressTest : public ShellTest {
   bool slotExists() const { return std::filesystem::exists(slotFile()); }
 
   // Loads with a new saver, as the next run of the program does; stderr is kept in `err`.
-  bool reload() {
-    saver.reset();
-    saver = std::make_unique<SharedObjectSaver>();
-    testing::internal::CaptureStderr();
-    bool found = saver->loadData();
-    err = testing::internal::GetCapturedStderr();
-    return found;
-  }
+  bool reload() { return shelltest::reloadProgress(saver, err); }
 
   std::unique_ptr<SharedObjectSaver> saver = std::make_unique<SharedObjectSaver>();
   std::string err;

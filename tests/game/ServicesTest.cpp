@@ -18,6 +18,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -379,6 +381,24 @@ TEST_F(ServicesTest, SettingsFileLocationAndLimits) {
   Settings s = Settings::load(big.string(), none);
   EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("larger than 64 KiB"));
   EXPECT_EQ(s.get(Settings::SPONSOR_URL), "");
+
+  // A number beyond a real, a FIFO and a folder: each ignored with one line naming the file.
+  const auto overflow = saves.path() / "overflow.json";
+  testsupport::writeFile(overflow, "{\"sponsor_url\": \"https://p.example/\", \"debug_console\": 1e400}");
+  const auto fifo = saves.path() / "settings.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::pair<std::filesystem::path, const char*> faults[] = {
+      {overflow, "number '1e400' is beyond the range of a real; ignored"},
+      {fifo, "is not a regular file; ignored"},
+      {saves.path(), "is not a regular file; ignored"},
+  };
+  for (const auto& [file, why] : faults) {
+    testing::internal::CaptureStderr();
+    Settings bad = Settings::load(file.string(), none);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "settings " + file.string() + ": " + why + "\n");
+    EXPECT_EQ(bad.get(Settings::SPONSOR_URL), "");
+  }
 
   Settings on;
   for (const char* v : {"on", "TRUE", "yes", "1"}) {

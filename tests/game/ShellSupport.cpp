@@ -2,6 +2,7 @@
 
 #include "Defines.h"
 #include "platform/store/Store.h"
+#include "plugins/SharedObjectSaver.h"
 #include "support/GameStatics.h"
 
 namespace shelltest {
@@ -18,6 +19,15 @@ void ShellTest::SetUp() {
 void ShellTest::TearDown() {
   testsupport::resetGameStatics();
   platform::Store::setFolder("");
+}
+
+bool reloadProgress(std::unique_ptr<SharedObjectSaver>& saver, std::string& err) {
+  saver.reset();
+  saver = std::make_unique<SharedObjectSaver>();
+  testing::internal::CaptureStderr();
+  bool found = saver->loadData();
+  err = testing::internal::GetCapturedStderr();
+  return found;
 }
 
 }  // namespace shelltest

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
+
+class SharedObjectSaver;
 
 namespace shelltest {
 
@@ -27,5 +31,9 @@ class ShellTest : public ::testing::Test {
   testsupport::TempDir data;
   RecordingOutlet outlet;
 };
+
+// Loads the progress with a new saver put in `saver`, as the next run of the program does;
+// returns what loadData returned and puts what it said on stderr in `err`.
+bool reloadProgress(std::unique_ptr<SharedObjectSaver>& saver, std::string& err);
 
 }  // namespace shelltest

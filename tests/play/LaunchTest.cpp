@@ -8,8 +8,11 @@
 #include "platform/store/Store.h"
 
 #include "platform/audio/SoundLog.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <sstream>
@@ -93,6 +96,23 @@ TEST(SessionLogTest, ABadLogIsRefusedNamingTheFileAndTheLine) {
   std::vector<InputEvent> many(SessionLog::MAX_EVENTS_PER_FRAME + 1, InputEvent::activate());
   EXPECT_FALSE(parseSessionLog(head + SessionLog::frameLine({16, many}) + "\nend\n", "s.log", error));
   EXPECT_NE(error.find("more than 4096 events"), std::string::npos) << error;
+
+  // More frames than ten hours of play: refused before any frame is read into memory.
+  std::string frames;
+  for (size_t i = 0; i <= SessionLog::MAX_FRAMES; ++i) frames += "f 0\n";
+  EXPECT_FALSE(parseSessionLog(head + frames + "end\n", "s.log", error));
+  EXPECT_EQ(error, "s.log: more than 2160000 frames");
+}
+
+TEST(SessionLogTest, WhatIsNotARegularFileIsSaidSo) {
+  testsupport::TempDir dir;
+  const std::string fifo = dir.file("session.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {dir.str(), fifo}) {
+    std::string error;
+    EXPECT_FALSE(readSessionLog(path, error));  // never waits on the FIFO
+    EXPECT_EQ(error, path + ": is not a regular file");
+  }
 }
 
 TEST(SessionLogTest, AMissingFileIsNamed) {

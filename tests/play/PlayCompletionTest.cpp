@@ -13,6 +13,8 @@
 #include "ui/LevelCompleteWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -50,6 +52,8 @@ TEST_F(CompletionTest, TheRecordKeepsTheBestCountsAndTheFlowerMarkAndIsSavedBefo
   };
   for (const RecordCase& c : cases) {
     SCOPED_TRACE(c.fixture);
+    // Each case is a player of its own: a save never lowers what is already on disk.
+    std::filesystem::remove(platform::Store::pathOf("wickfen5"));
     GameStats before;
     before.level_apples[0] = c.bestApples;
     before.level_rabbits[0] = c.bestRabbits;

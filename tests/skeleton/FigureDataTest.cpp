@@ -9,6 +9,8 @@
 #include "platform/skeleton/TextureAtlas.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -244,6 +246,27 @@ TEST_F(FigureFiles, ReadingFailuresNameTheFile) {
   FigureError tooBig = figureErrorOf([&] { readFigureFile(big); });
   EXPECT_EQ(tooBig.file(), big);
   EXPECT_NE(std::string(tooBig.what()).find("larger than 4 MiB"), std::string::npos);
+
+  // Numbers beyond a real, a FIFO and a folder: each one message naming the file.
+  std::string skeletonText = skeletontest::SKELETON;
+  std::string overflow =
+      write("overflow.json", skeletonText.insert(skeletonText.find('{') + 1, "\"big\": 1e400, "));
+  FigureError over = figureErrorOf([&] { SkeletonData::load(overflow); });
+  EXPECT_EQ(over.file(), overflow);
+  EXPECT_NE(std::string(over.what()).find("1e400"), std::string::npos) << over.what();
+  std::string atlasOverflow = write("atlas-overflow.json", "{\"width\": -1e999}");
+  FigureError atlasOver = figureErrorOf([&] { AtlasDescription::load(atlasOverflow); });
+  EXPECT_EQ(atlasOver.file(), atlasOverflow);
+  EXPECT_NE(std::string(atlasOver.what()).find("1e999"), std::string::npos) << atlasOver.what();
+  const std::string fifo = (dir / "fifo.json").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  FigureError notRegular = figureErrorOf([&] { SkeletonData::load(fifo); });
+  EXPECT_EQ(notRegular.file(), fifo);
+  EXPECT_NE(std::string(notRegular.what()).find("not a regular file"), std::string::npos)
+      << notRegular.what();
+  EXPECT_NE(
+      std::string(figureErrorOf([&] { readFigureFile(dir.string()); }).what()).find("not a regular file"),
+      std::string::npos);
 
   std::string bad = write("bad.json", patched(skeletontest::SKELETON, {"", "/version", 3, "", ""}));
   EXPECT_EQ(figureErrorOf([&] { SkeletonData::load(bad); }).file(), bad);

@@ -2,7 +2,11 @@
 // names the file and the field.
 #include "platform/audio/synth/ScoreReader.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cmath>
 #include <ostream>
@@ -167,6 +171,27 @@ TEST(ScoreReader, AMissingFileIsAnErrorNamingIt) {
     FAIL();
   } catch (const synth::ScoreError& e) {
     EXPECT_NE(std::string(e.what()).find("/nonexistent/wickfen/nothing.json"), std::string::npos);
+  }
+}
+
+TEST(ScoreReader, ANumberBeyondARealOrAFifoIsAnErrorNamingTheFile) {
+  testsupport::TempDir dir;
+  const std::string big = dir.write("big.json", "{\"tempo\": 1e400}");
+  const std::string fifo = dir.file("fifo.json");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::pair<std::string, std::string> cases[] = {
+      {big, "number '1e400' is beyond the range of a real"},
+      {fifo, "is not a regular file"},
+      {dir.str(), "is not a regular file"},
+  };
+  for (const auto& [path, why] : cases) {
+    try {
+      synth::readScoreFile(path);
+      ADD_FAILURE() << path;
+    } catch (const synth::ScoreError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(path + ": ", 0), 0u) << e.what();
+      EXPECT_NE(std::string(e.what()).find(why), std::string::npos) << e.what();
+    }
   }
 }
 

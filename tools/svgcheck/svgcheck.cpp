@@ -15,6 +15,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -84,9 +86,13 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--scale" && i + 1 < argc) scale = std::stod(argv[++i]);
+    if (arg == "--scale" && i + 1 < argc) scale = std::strtod(argv[++i], nullptr);
     else if (arg == "--out" && i + 1 < argc) out = argv[++i];
     else files.push_back(arg);
+  }
+  if (!(scale > 0 && scale <= 16)) {
+    std::fprintf(stderr, "svgcheck: --scale wants a number above 0, at most 16\n");
+    return 2;
   }
   if (files.empty()) {
     std::fprintf(stderr, "usage: svgcheck [--scale S] [--out DIR] file.svg...\n");
@@ -96,10 +102,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "SDL start-up failed: %s\n", SDL_GetError());
     return 2;
   }
-  std::string mk = "mkdir -p '" + out + "'";
-  if (std::system(mk.c_str()) != 0) return 2;
+  // The folder is made directly: the name never passes through a shell.
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  if (ec || !std::filesystem::is_directory(out)) {
+    std::fprintf(stderr, "cannot make the folder %s: %s\n", out.c_str(), ec.message().c_str());
+    return 2;
+  }
   int bad = 0;
   for (const std::string& path : files) {
+    std::error_code notFile;
+    if (!std::filesystem::is_regular_file(path, notFile)) {
+      std::printf("%s FAILED: not a regular file\n", path.c_str());
+      ++bad;
+      continue;
+    }
     std::string text = readText(path);
     std::vector<std::string> warnings = lint(text);
     SDL_Surface* natural = IMG_Load(path.c_str());

@@ -1,5 +1,7 @@
 #include "platform/audio/SoundLog.h"
 
+#include "platform/DataFile.h"
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +14,9 @@ namespace platform {
 namespace {
 
 using Kind = NullAudioBackend::Event::Kind;
+
+// Far beyond any recorded session's sounds.
+constexpr std::size_t kMaxSoundLogBytes = std::size_t{64} << 20;
 
 bool number(const std::string& s, double lo, double hi, double& out) {
   std::istringstream in(s);
@@ -93,14 +98,12 @@ std::optional<SoundLog> parseSoundLog(const std::string& text, const std::string
 }
 
 std::optional<SoundLog> readSoundLog(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be opened";
+  std::string text;
+  if (FileFault fault = readDataFile(path, kMaxSoundLogBytes, text)) {
+    error = path + ": " + fault.what;
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parseSoundLog(text.str(), path, error);
+  return parseSoundLog(text, path, error);
 }
 
 bool writeSoundLog(const std::string& path, const SoundLog& log, std::string& error) {

@@ -1,5 +1,7 @@
 #include "platform/backend/HeadlessBackend.h"
 
+#include "platform/backend/PngWriter.h"
+
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/backend/SdlGraphics.h"
@@ -296,8 +298,7 @@ Rgba HeadlessBackend::pixel(int x, int y) {
 
 void HeadlessBackend::screenshot(const std::string& path) {
   ensureReadBack();
-  if (IMG_SavePNG(_surface, path.c_str()) != 0)
-    throw std::runtime_error(path + ": cannot write the screenshot: " + IMG_GetError());
+  savePng(_surface, path);
 }
 
 }  // namespace platform

@@ -78,12 +78,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       auto x = v->find('x');
       std::optional<int> w, h;
       if (x != std::string::npos) {
-        w = parseInt(v->substr(0, x), 1, MAX_WINDOW_SIDE);
-        h = parseInt(v->substr(x + 1), 1, MAX_WINDOW_SIDE);
+        w = parseInt(v->substr(0, x), MIN_SIZE_WIDTH, MAX_SIZE_WIDTH);
+        h = parseInt(v->substr(x + 1), MIN_SIZE_HEIGHT, MAX_SIZE_HEIGHT);
       }
       if (!w || !h) {
-        error =
-            "--size wants WIDTHxHEIGHT, each 1 to " + std::to_string(MAX_WINDOW_SIDE) + ", not '" + *v + "'";
+        error = "--size wants WIDTHxHEIGHT, width " + std::to_string(MIN_SIZE_WIDTH) + " to " +
+                std::to_string(MAX_SIZE_WIDTH) + " and height " + std::to_string(MIN_SIZE_HEIGHT) + " to " +
+                std::to_string(MAX_SIZE_HEIGHT) + ", not '" + *v + "'";
         return std::nullopt;
       }
       o.width = *w;
@@ -100,7 +101,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else if (flag == "--debug") {
       if (!noValue()) return std::nullopt;
       o.debug = true;
-    } else if (auto ex = std::find_if(extras.begin(), extras.end(), [&](const ExtraFlag& f) { return f.name == flag; });
+    } else if (auto ex = std::find_if(extras.begin(), extras.end(),
+                                      [&](const ExtraFlag& f) { return f.name == flag; });
                ex != extras.end()) {
       if (o.has(flag)) {
         error = flag + " given twice";
@@ -127,18 +129,20 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
 }
 
 std::string usage(const std::string& program, const std::vector<ExtraFlag>& extras) {
-  std::string text = "Usage: " + program +
-         " [flags]\n"
-         "\n"
-         "  --help              show this text and exit\n"
-         "  --headless          run without a window (offscreen drawing, virtual clock, no sound)\n"
-         "  --frames N          stop after N frames (headless default: 60)\n"
-         "  --screenshot FILE   write the last frame as a PNG\n"
-         "  --size WxH          window size in points, or headless size in pixels (default 1280x768)\n"
-         "  --save-dir DIR      folder for saved progress (default: the user's data folder)\n"
-         "  --data-dir DIR      folder of the game's data (default: found beside the build or install)\n"
-         "  --debug             draw collision bounds, click areas and the death line\n"
-         "  --demo              show the display demo scene instead of the game\n";
+  std::string text =
+      "Usage: " + program +
+      " [flags]\n"
+      "\n"
+      "  --help              show this text and exit\n"
+      "  --headless          run without a window (offscreen drawing, virtual clock, no sound)\n"
+      "  --frames N          stop after N frames (headless default: 60)\n"
+      "  --screenshot FILE   write the last frame as a PNG\n"
+      "  --size WxH          window size in points, or headless size in pixels (default 1280x768);\n"
+      "                      width 160 to 8192, height 96 to 4915\n"
+      "  --save-dir DIR      folder for saved progress (default: the user's data folder)\n"
+      "  --data-dir DIR      folder of the game's data (default: found beside the build or install)\n"
+      "  --debug             draw collision bounds, click areas and the death line\n"
+      "  --demo              show the display demo scene instead of the game\n";
   for (const auto& f : extras) text += "  " + f.help + "\n";
   return text;
 }

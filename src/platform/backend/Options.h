@@ -37,8 +37,13 @@ struct Options {
   int framesToRun() const { return frames > 0 ? frames : headless ? 60 : 0; }
 };
 
-// Largest --size side accepted.
+// Largest window side a session log or a resize may hold.
 inline constexpr int MAX_WINDOW_SIDE = 16384;
+// The sizes --size accepts: what the game can draw. Below a fifth of the 800 x 480 stage
+// nothing is legible; above 8192 x 4915 the largest pictures, rasterized at the window's pixel
+// scale, pass the renderer's 16384 pixels on a side and the levels cannot be shown.
+inline constexpr int MIN_SIZE_WIDTH = 160, MIN_SIZE_HEIGHT = 96;
+inline constexpr int MAX_SIZE_WIDTH = 8192, MAX_SIZE_HEIGHT = 4915;
 
 // Parses the arguments after the program name. Flags take their value as the next argument or
 // after '=' (--frames=60). On a bad command line returns empty with the reason in `error`.

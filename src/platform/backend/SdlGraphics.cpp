@@ -1,6 +1,8 @@
 #include "platform/backend/SdlGraphics.h"
 
+#include "platform/DataFile.h"
 #include "platform/backend/PictureDiskCache.h"
+#include "platform/backend/PictureHeader.h"
 #include "platform/backend/SvgSize.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TriangleClip.h"
@@ -28,25 +30,27 @@ static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
 namespace {
 
 // Files larger than this are refused before they are read.
-constexpr Sint64 MAX_FILE_BYTES = 64 << 20;
+constexpr std::size_t MAX_FILE_BYTES = 64 << 20;
 
 std::runtime_error fileError(const std::string& path, const std::string& what) {
   return std::runtime_error(path + ": " + what);
 }
 
 std::string readWholeFile(const std::string& path) {
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (!rw) throw fileError(path, std::string("cannot open: ") + SDL_GetError());
-  Sint64 size = SDL_RWsize(rw);
-  if (size < 0 || size > MAX_FILE_BYTES) {
-    SDL_RWclose(rw);
-    throw fileError(path, size < 0 ? "cannot read its size" : "file is too large");
-  }
-  std::string data(static_cast<size_t>(size), '\0');
-  size_t got = size ? SDL_RWread(rw, data.data(), 1, data.size()) : 0;
-  SDL_RWclose(rw);
-  if (got != data.size()) throw fileError(path, "cannot read the whole file");
+  std::string data;
+  if (FileFault fault = readDataFile(path, MAX_FILE_BYTES, data)) throw fileError(path, fault.what);
   return data;
+}
+
+// Refuses, before any decoding, a picture whose header declares more than `maxSide` pixels on
+// a side.
+void checkDeclaredSize(const std::string& path, const std::string& data, int maxSide) {
+  const auto size = pictureHeaderSize(data);
+  if (size && (size->width > static_cast<std::uint32_t>(maxSide) ||
+               size->height > static_cast<std::uint32_t>(maxSide)))
+    throw fileError(path, "picture declares " + std::to_string(size->width) + " x " +
+                              std::to_string(size->height) + " pixels, more than " + std::to_string(maxSide) +
+                              " on a side");
 }
 
 // SVG by its name, else by its text; a file that starts like a PNG or JPEG is one whatever its
@@ -293,6 +297,12 @@ std::shared_ptr<BitmapData> SdlGraphics::load(const std::string& path, double sc
       return show(*pixels);
     }
   } else {
+    try {
+      checkDeclaredSize(path, data, MAX_SIDE);
+    } catch (...) {
+      SDL_RWclose(mem);
+      throw;
+    }
     surface = IMG_Load_RW(mem, 1);
     if (!surface) throw fileError(path, std::string("cannot decode picture: ") + IMG_GetError());
     if (surface->w > MAX_SIDE || surface->h > MAX_SIDE) {

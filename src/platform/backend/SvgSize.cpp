@@ -1,5 +1,7 @@
 #include "platform/backend/SvgSize.h"
 
+#include <cmath>
+
 #include <cctype>
 #include <charconv>
 #include <string>
@@ -121,19 +123,22 @@ std::optional<SvgSize> readSvgSize(std::string_view text) {
   auto tag = rootTag(text);
   if (!tag) return std::nullopt;
   SvgSize size;
-  if (auto w = attribute(*tag, "width")) size.width = parseLength(*w).value_or(0);
-  if (auto h = attribute(*tag, "height")) size.height = parseLength(*h).value_or(0);
+  // NaN and infinite lengths count as absent; the viewBox may still give the size.
+  auto finite = [](std::optional<double> v) { return v && std::isfinite(*v) ? *v : 0.0; };
+  if (auto w = attribute(*tag, "width")) size.width = finite(parseLength(*w));
+  if (auto h = attribute(*tag, "height")) size.height = finite(parseLength(*h));
   if (size.width <= 0 || size.height <= 0) {
     if (auto vb = attribute(*tag, "viewBox")) {
       std::string_view s = *vb;
       auto x = takeNumber(s), y = takeNumber(s), w = takeNumber(s), h = takeNumber(s);
-      if (x && y && w && h && *w > 0 && *h > 0) {
+      if (x && y && w && h && std::isfinite(*w) && std::isfinite(*h) && *w > 0 && *h > 0) {
         if (size.width <= 0) size.width = *w;
         if (size.height <= 0) size.height = *h;
       }
     }
   }
-  if (size.width <= 0 || size.height <= 0) return std::nullopt;
+  if (!std::isfinite(size.width) || !std::isfinite(size.height) || size.width <= 0 || size.height <= 0)
+    return std::nullopt;
   return size;
 }
 

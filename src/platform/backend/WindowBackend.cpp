@@ -1,5 +1,7 @@
 #include "platform/backend/WindowBackend.h"
 
+#include "platform/backend/PngWriter.h"
+
 #include "platform/audio/SoundManager.h"
 #include "platform/backend/KeyMap.h"
 #include "platform/backend/SdlGraphics.h"
@@ -316,10 +318,16 @@ void WindowBackend::screenshot(const std::string& path) {
   _redraw = true;  // the screenshot's drawing is not what the window shows
   int rc =
       SDL_RenderReadPixels(_graphics->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
-  if (rc != 0 || IMG_SavePNG(s, path.c_str()) != 0) {
-    std::string err = rc != 0 ? SDL_GetError() : IMG_GetError();
+  if (rc != 0) {
+    std::string err = SDL_GetError();
     SDL_FreeSurface(s);
     throw std::runtime_error(path + ": cannot write the screenshot: " + err);
+  }
+  try {
+    savePng(s, path);
+  } catch (...) {
+    SDL_FreeSurface(s);
+    throw;
   }
   SDL_FreeSurface(s);
 }

@@ -10,8 +10,8 @@ namespace platform {
 inline constexpr std::size_t FIGURE_MAX_BYTES = 4u << 20;  // 4 MiB
 inline constexpr int FIGURE_MAX_DEPTH = 32;                // nested objects and arrays
 
-// The whole file as text. Throws FigureError naming the file when it cannot be read or is
-// larger than FIGURE_MAX_BYTES.
+// The whole file as text. Throws FigureError naming the file when it cannot be read, is not a
+// regular file or is larger than FIGURE_MAX_BYTES (platform::readDataFile).
 std::string readFigureFile(const std::string& path);
 
 }  // namespace platform

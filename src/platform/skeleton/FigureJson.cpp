@@ -26,6 +26,8 @@ Json parseDocument(std::string_view text, const std::string& source) {
   if (fault.kind == JsonFault::Kind::TooLarge) throw FigureError(source, "document", "is larger than 4 MiB");
   if (fault.kind == JsonFault::Kind::TooDeep)
     throw FigureError(source, "document", "is nested deeper than 32 levels");
+  if (fault.kind == JsonFault::Kind::Number)
+    throw FigureError(source, "document", "holds a " + fault.message);
   if (fault)
     throw FigureError(source, "document", "is not valid JSON (byte " + std::to_string(fault.byte) + ")");
   return doc;

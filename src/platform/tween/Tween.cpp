@@ -155,6 +155,7 @@ Tween::Ptr Tween::to(std::weak_ptr<DisplayObject> target, double duration, const
   Ptr t = make(Kind::Node, duration, std::move(options));
   t->_key = target.lock().get();
   t->_target = std::move(target);
+  t->linkNode();
   t->addTracks(nullptr, &to);
   if (!t->_key) t->_state = State::Killed;
   TweenClock::get().attach(t);
@@ -166,6 +167,7 @@ Tween::Ptr Tween::from(std::weak_ptr<DisplayObject> target, double duration,
   Ptr t = make(Kind::Node, duration, std::move(options));
   t->_key = target.lock().get();
   t->_target = std::move(target);
+  t->linkNode();
   t->addTracks(&from, nullptr);
   t->_early = true;
   TweenClock::get().attach(t);
@@ -179,6 +181,7 @@ Tween::Ptr Tween::fromTo(std::weak_ptr<DisplayObject> target, double duration,
   Ptr t = make(Kind::Node, duration, std::move(options));
   t->_key = target.lock().get();
   t->_target = std::move(target);
+  t->linkNode();
   t->addTracks(&from, &to);
   t->_early = true;
   TweenClock::get().attach(t);
@@ -225,7 +228,10 @@ Tween::Ptr Tween::fromToValue(std::weak_ptr<void> owner, Getter get, Setter set,
   return t;
 }
 
-Tween::~Tween() { unlink(); }
+Tween::~Tween() {
+  unlink();
+  unlinkNode();
+}
 
 // ---- running ----
 
@@ -560,6 +566,30 @@ void Tween::unlink() {
   if (_nextOfKey) _nextOfKey->_prevOfKey = _prevOfKey;
   _prevOfKey = _nextOfKey = nullptr;
   _linked = false;
+}
+
+void Tween::linkNode() {
+  if (!_key || _nodeLinked) return;
+  Tween*& head = TweenClock::get().byNode[_key];
+  _nextOfNode = head;
+  if (head) head->_prevOfNode = this;
+  head = this;
+  _nodeLinked = true;
+}
+
+void Tween::unlinkNode() {
+  if (!_nodeLinked) return;
+  auto& reg = TweenClock::get().byNode;
+  if (_prevOfNode) {
+    _prevOfNode->_nextOfNode = _nextOfNode;
+  } else if (_nextOfNode) {
+    reg[_key] = _nextOfNode;
+  } else {
+    reg.erase(_key);
+  }
+  if (_nextOfNode) _nextOfNode->_prevOfNode = _prevOfNode;
+  _prevOfNode = _nextOfNode = nullptr;
+  _nodeLinked = false;
 }
 
 }  // namespace platform

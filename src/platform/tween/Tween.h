@@ -172,6 +172,9 @@ class Tween final : public TweenItem {
   void restoreChannels();
   void link();
   void unlink();
+  // Every tween of a node, whatever its state, from its making to its destruction.
+  void linkNode();
+  void unlinkNode();
   void invoke(const std::function<void()>& fn);
 
   // What every frame reads comes first, callbacks last (10,000 tweens are walked per frame).
@@ -202,6 +205,10 @@ class Tween final : public TweenItem {
   const void* _key = nullptr;
   Tween* _prevOfKey = nullptr;
   Tween* _nextOfKey = nullptr;
+  // All tweens of one node in a chain, so that stopping a node's tweens costs only those.
+  Tween* _prevOfNode = nullptr;
+  Tween* _nextOfNode = nullptr;
+  bool _nodeLinked = false;
 
   Timeline* _timeline = nullptr;
 

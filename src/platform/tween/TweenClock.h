@@ -19,6 +19,8 @@ inline constexpr double kTimeEpsilon = 1e-9;
 struct TweenClock {
   // Declared first so it outlives the items at exit (their destructors unlink from it).
   std::unordered_map<const void*, Tween*> runningByKey;
+  // Every tween of a node, in a chain from the newest (Tween::linkNode).
+  std::unordered_map<const void*, Tween*> byNode;
   std::vector<std::shared_ptr<TweenItem>> items;
   double timeScale = 1;
   bool advancing = false;

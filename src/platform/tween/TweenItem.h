@@ -42,6 +42,7 @@ class TweenItem {
   bool _onClock = false;  // in the clock's list (tweens leave it when placed on a timeline)
 
   friend struct detail::TweenClock;
+  friend class Tweens;
 };
 
 }  // namespace platform

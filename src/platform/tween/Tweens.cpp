@@ -133,18 +133,14 @@ void Tweens::killAll() {
 void Tweens::killTweensOf(const DisplayObject* node) {
   if (!node) return;
   TweenClock& clock = TweenClock::get();
-  const size_t count = clock.items.size();
-  for (size_t i = 0; i < count; ++i) {
-    TweenItem* a = clock.items[i].get();
-    if (auto* t = dynamic_cast<Tween*>(a)) {
-      if (t->_kind == Tween::Kind::Node && t->_key == node) t->kill();
-    } else if (auto* tl = dynamic_cast<Timeline*>(a)) {
-      for (size_t k = 0; k < tl->_entries.size(); ++k) {
-        Tween& child = *tl->_entries[k].tween;
-        if (child._kind == Tween::Kind::Node && child._key == node) child.kill();
-      }
-    }
-  }
+  auto it = clock.byNode.find(node);
+  if (it == clock.byNode.end()) return;
+  // The tweens on the clock, alone or on a timeline that is; gathered first, as killing one
+  // runs no callback but may change the chain's neighbours' registry entries.
+  std::vector<Tween*> live;
+  for (Tween* t = it->second; t; t = t->_nextOfNode)
+    if (t->_onClock || (t->_timeline && t->_timeline->_onClock)) live.push_back(t);
+  for (Tween* t : live) t->kill();
 }
 
 DelayedCall::Ptr Tweens::delayedCall(double delay, std::function<void()> fn, DelayedCallOptions options) {

@@ -1,5 +1,6 @@
 #include "platform/audio/synth/ScoreReader.h"
 
+#include "platform/DataFile.h"
 #include "platform/JsonLimits.h"
 #include "platform/audio/synth/NotePattern.h"
 
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <sstream>
 
@@ -401,6 +401,11 @@ Score readScore(std::string_view text, const std::string& sourceName) {
   const JsonFault fault = parseLimitedJson(text, LIMITS, root);
   if (fault.kind == JsonFault::Kind::TooLarge) reader.fail("(file)", "larger than 1 MiB");
   if (fault.kind == JsonFault::Kind::TooDeep) reader.fail("(file)", "nested deeper than 8 levels");
+  if (fault.kind == JsonFault::Kind::Number) {
+    size_t line = 1 + static_cast<size_t>(
+                          std::count(text.begin(), text.begin() + std::min(fault.byte, text.size()), '\n'));
+    reader.fail("(number)", fault.message + " (line " + std::to_string(line) + ")");
+  }
   if (fault) {
     size_t line = 1 + static_cast<size_t>(
                           std::count(text.begin(), text.begin() + std::min(fault.byte, text.size()), '\n'));
@@ -410,14 +415,9 @@ Score readScore(std::string_view text, const std::string& sourceName) {
 }
 
 Score readScoreFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ScoreError(path + ": (file): cannot be opened");
   std::string text;
-  char buf[8192];
-  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-    text.append(buf, static_cast<size_t>(in.gcount()));
-    if (text.size() > MAX_FILE_BYTES) throw ScoreError(path + ": (file): larger than 1 MiB");
-  }
+  if (FileFault fault = readDataFile(path, MAX_FILE_BYTES, text))
+    throw ScoreError(path + ": (file): " + fault.what);
   return readScore(text, path);
 }
 
