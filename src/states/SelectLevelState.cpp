@@ -30,7 +30,6 @@ using platform::Prop;
 using platform::Tween;
 
 constexpr double W = Defines::DEFAULT_GAME_RESOLUTION_X;
-constexpr double H = Defines::DEFAULT_GAME_RESOLUTION_Y;
 // The grid: a cursor from (30, 110), 118 to the right per button; the second row 135 lower
 // from x 70; even buttons 20 higher.
 constexpr double kStartX = 30, kStartY = 110, kStepX = 118, kRowStep = 135, kSecondRowX = 70, kLift = 20;

@@ -45,8 +45,12 @@ TEST(TriangleClipTest, KeepsDropsOrCutsEachTriangleByTheBox) {
     std::vector<int> idx;
     const int indices[] = {0, 1, 2};
     platform::clipTriangles(c.triangle.data(), 3, indices, 3, box, out, idx);
-    if (c.area > 0) EXPECT_NEAR(areaOf(out, idx), c.area, 1e-3);
-    if (c.shared) EXPECT_EQ(out.size(), 3u);
+    if (c.area > 0) {
+      EXPECT_NEAR(areaOf(out, idx), c.area, 1e-3);
+    }
+    if (c.shared) {
+      EXPECT_EQ(out.size(), 3u);
+    }
     for (int i : idx) {
       EXPECT_GE(out[i].x, box.x - 1e-4);
       EXPECT_LE(out[i].x, box.right() + 1e-4);

@@ -82,7 +82,9 @@ TEST_F(CutsceneTest, ATapInASceneLandsJustBeforeItsClosingFadeEndsAndTheCutFollo
     EXPECT_LT(s->blackSquare->alpha(), 1);
     EXPECT_TRUE(s->layers[c.sceneIndex]->visible());
     const bool last = c.sceneIndex + 1 == static_cast<int>(s->layers.size());
-    if (!last) EXPECT_FALSE(s->layers[c.sceneIndex + 1]->visible()) << "the next scene waits undrawn";
+    if (!last) {
+      EXPECT_FALSE(s->layers[c.sceneIndex + 1]->visible()) << "the next scene waits undrawn";
+    }
     frames(5);  // 7.996: not yet
     EXPECT_EQ(s->currentSequene, c.sceneIndex);
     frames(1);  // 8.012: the closing fade ended, the cut

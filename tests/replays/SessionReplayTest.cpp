@@ -222,8 +222,9 @@ TEST_P(LevelSessionsTest, BothSessionsCompleteTheLevelWithTheirCounts) {
     EXPECT_EQ(stats.level_rabbits[r.level], res.rabbits);
     EXPECT_EQ(stats.level_flowers[r.level], res.flowers == res.flowersTotal ? 1 : 0);
     EXPECT_GE(stats.level_apples[r.level + 1], 0) << "the next level is open";
-    if (r.level + 2 < GameStats::LEVEL_COUNT)
+    if (r.level + 2 < GameStats::LEVEL_COUNT) {
       EXPECT_EQ(stats.level_apples[r.level + 2], GameStats::CLOSED) << "and only the next";
+    }
     for (int i = 0; i < r.level; ++i)
       EXPECT_EQ(stats.level_apples[i], r.full ? 3 : 1) << "level " << i << " keeps its record";
 
