@@ -29,9 +29,11 @@ inline std::string readFile(const fs::path& p) {
 }
 
 // A level of the largest shipped size, laid out as the designers do: planets left to right.
-inline std::string generatedLevel() {
-  json planets = json::array(), coins = json::array();
-  for (int i = 0; i < 10; ++i) {
+// `count` planets 330 apart from x 264 in three heights and four sizes, turning both ways, the
+// rabbit on planet 4.
+inline json planetRow(int count) {
+  json planets = json::array();
+  for (int i = 0; i < count; ++i) {
     json p = {{"x", 264 + 330 * i},
               {"y", 200 + (i % 3) * 90 - 60},
               {"diameter", 160 - (i % 4) * 20},
@@ -40,6 +42,11 @@ inline std::string generatedLevel() {
     if (i == 4) p["rabbit"] = 35;
     planets.push_back(p);
   }
+  return planets;
+}
+
+inline std::string generatedLevel() {
+  json planets = planetRow(10), coins = json::array();
   for (int i = 0; i < 28; ++i) coins.push_back({{"x", 380 + 110.5 * i}, {"y", 20 + (i % 5) * 18.25}});
   json level = {{"planets", planets},
                 {"coins", coins},

@@ -49,17 +49,8 @@ using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 std::string busyLevel() {
-  json planets = json::array(), coins = json::array(), bats = json::array(), spiders = json::array(),
+  json planets = benchfiles::planetRow(40), coins = json::array(), bats = json::array(), spiders = json::array(),
        wasps = json::array(), widows = json::array(), smoke = json::array(), wolves = json::array();
-  for (int i = 0; i < 40; ++i) {
-    json p = {{"x", 264 + 330 * i},
-              {"y", 200 + (i % 3) * 90 - 60},
-              {"diameter", 160 - (i % 4) * 20},
-              {"rotateSpeed", i % 2 ? -45 : 30},
-              {"index", i}};
-    if (i == 4) p["rabbit"] = 35;
-    planets.push_back(p);
-  }
   for (int i = 0; i < 60; ++i) coins.push_back({{"x", 380 + 220.5 * i}, {"y", 20 + (i % 5) * 18.25}});
   for (int i = 0; i < 14; ++i) bats.push_back({{"x", 700 + 930 * i}, {"y", 80 + (i % 3) * 30}});
   for (int i = 0; i < 8; ++i)

@@ -1,5 +1,5 @@
 // The game's flags, the session log's format and checks, and a recorded session replayed.
-#include "PlayTestSupport.h"
+#include "LaunchTestSupport.h"
 #include "StoryTestSupport.h"
 
 #include "GameLaunch.h"
@@ -121,21 +121,17 @@ TEST(SessionLogTest, AMissingFileIsNamed) {
   EXPECT_EQ(error, "/no/such/session.log: no such file");
 }
 
-std::optional<LaunchOptions> parse(const std::vector<std::string>& args, std::string& error) {
-  auto o = platform::parseOptions(args, error, gameFlags());
-  if (!o) return std::nullopt;
-  return launchOptions(*o, error);
-}
+using playtest::parseLaunch;
 
 TEST(LaunchFlagsTest, TheGameFlagsAreReadBesideTheBackendsAndCheckedTogether) {
   std::string error;
-  auto o = parse({"--headless", "--level", "13", "--record=run.log"}, error);
+  auto o = parseLaunch({"--headless", "--level", "13", "--record=run.log"}, error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->platform.headless);
   EXPECT_EQ(o->level, 13);
   EXPECT_EQ(o->recordFile, "run.log");
   EXPECT_EQ(o->replayFile, "");
-  o = parse({"--replay", "run.log"}, error);
+  o = parseLaunch({"--replay", "run.log"}, error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->replayFile, "run.log");
   EXPECT_FALSE(o->level);
@@ -160,49 +156,22 @@ TEST(LaunchFlagsTest, TheGameFlagsAreReadBesideTheBackendsAndCheckedTogether) {
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.error);
     error.clear();
-    EXPECT_FALSE(parse(c.args, error));
+    EXPECT_FALSE(parseLaunch(c.args, error));
     EXPECT_EQ(error, c.error);
   }
   EXPECT_NE(platform::usage("wickfen", gameFlags()).find("--replay FILE"), std::string::npos);
-  o = parse({"--scene", "7"}, error);
+  o = parseLaunch({"--scene", "7"}, error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->scene, 7);
 }
 
-class ReplayTest : public ::testing::Test {
+class ReplayTest : public playtest::LaunchFixture {
  protected:
   void SetUp() override {
-    playtest::resetStatics();
-    playtest::makeDataFolder(data.path());
+    LaunchFixture::SetUp();
     testsupport::writeFile(data.path() / "levels" / "world1level1.json", playtest::fixture("climb.json"));
     testsupport::writeFile(data.path() / "levels" / "world1level2.json", playtest::fixture("climb.json"));
   }
-  void TearDown() override {
-    playtest::resetStatics();
-    WorldData::reload();
-    platform::Store::setFolder("");
-  }
-
-  LaunchOptions options(std::vector<std::string> args) {
-    args.insert(args.end(), {"--data-dir", data.str(), "--save-dir", saves.str()});
-    std::string error;
-    auto o = parse(args, error);
-    EXPECT_TRUE(o) << error;
-    return o ? *o : LaunchOptions{};
-  }
-
-  int run(const LaunchOptions& o, std::string& out, std::string& err) {
-    std::ostringstream o1, e1;
-    const int code = runGame(o, o1, e1);
-    out = o1.str();
-    err = e1.str();
-    playtest::resetStatics();
-    return code;
-  }
-
-  testsupport::TempDir data;
-  testsupport::TempDir saves;
-  testsupport::TempDir logs;
 };
 
 TEST_F(ReplayTest, ARecordedSessionReplaysToTheSameResult) {

@@ -1,6 +1,6 @@
 // `wickfen --level-file FILE`: a designer's level played at once, recorded and replayed like
 // --level, refused with the file and field when it is bad or has changed since the recording.
-#include "PlayTestSupport.h"
+#include "LaunchTestSupport.h"
 
 #include "GameLaunch.h"
 #include "levels/WorldData.h"
@@ -18,58 +18,23 @@ namespace {
 
 using platform::InputEvent;
 
-std::optional<LaunchOptions> parse(const std::vector<std::string>& args, std::string& error) {
-  auto o = platform::parseOptions(args, error, gameFlags());
-  if (!o) return std::nullopt;
-  return launchOptions(*o, error);
-}
+using playtest::parseLaunch;
 
 const std::string kBestiary = std::string(WICKFEN_SOURCE_DATA_DIR) + "/levels/dev/bestiary.json";
 
-class LevelFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    playtest::resetStatics();
-    playtest::makeDataFolder(data.path());
-  }
-  void TearDown() override {
-    playtest::resetStatics();
-    WorldData::reload();
-    platform::Store::setFolder("");
-  }
-
-  LaunchOptions options(std::vector<std::string> args) {
-    args.insert(args.end(), {"--data-dir", data.str(), "--save-dir", saves.str()});
-    std::string error;
-    auto o = parse(args, error);
-    EXPECT_TRUE(o) << error;
-    return o ? *o : LaunchOptions{};
-  }
-  int run(const LaunchOptions& o, std::string& out, std::string& err) {
-    std::ostringstream o1, e1;
-    const int code = runGame(o, o1, e1);
-    out = o1.str();
-    err = e1.str();
-    playtest::resetStatics();
-    return code;
-  }
-
-  testsupport::TempDir data;
-  testsupport::TempDir saves;
-  testsupport::TempDir logs;
-};
+class LevelFileTest : public playtest::LaunchFixture {};
 
 TEST_F(LevelFileTest, TheFlagIsReadAndRefusedWithAReplay) {
   std::string error;
-  auto o = parse({"--headless", "--level-file", "mine.json", "--level", "48"}, error);
+  auto o = parseLaunch({"--headless", "--level-file", "mine.json", "--level", "48"}, error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->levelFile, "mine.json");
   EXPECT_EQ(o->level, 48);
-  EXPECT_FALSE(parse({"--level-file", "a.json", "--replay", "b.log"}, error));
+  EXPECT_FALSE(parseLaunch({"--level-file", "a.json", "--replay", "b.log"}, error));
   EXPECT_EQ(error, "--level-file cannot be used with --replay: the log names its level file");
-  EXPECT_FALSE(parse({"--level-file", "a.json", "--scene", "2"}, error));
+  EXPECT_FALSE(parseLaunch({"--level-file", "a.json", "--scene", "2"}, error));
   EXPECT_EQ(error, "--scene and --level-file cannot be used together");
-  EXPECT_FALSE(parse({"--level-file", "a\nb.json"}, error));
+  EXPECT_FALSE(parseLaunch({"--level-file", "a\nb.json"}, error));
   EXPECT_EQ(error, "--level-file wants a path without line breaks");
   EXPECT_NE(platform::usage("wickfen", gameFlags()).find("--level-file FILE"), std::string::npos);
 

@@ -78,10 +78,10 @@ def main():
             del args[i:i + 2]
     if len(args) != 3:
         raise SystemExit(__doc__)
-    level_file, path_file, spec = args
+    level_file, path_file, arcs_text = args
     level = json.load(open(level_file))
     arcs = flights(list(csv.DictReader(open(path_file))))
-    items = spec.split(",")
+    items = arcs_text.split(",")
     if len(items) > len(arcs):
         raise SystemExit(f"lay_flowers: {len(items)} arcs asked for, the path has {len(arcs)}")
     coins, apples = [], []
