@@ -12,6 +12,7 @@
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/SoundLog.h"
 #include "platform/audio/SoundManager.h"
+#include "platform/backend/FrameStats.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/PictureDiskCache.h"
 #include "platform/backend/Paths.h"
@@ -360,6 +361,10 @@ class ScratchFolder {
   std::filesystem::path _path;
 };
 
+// Frames drawn and shown: a window's count; a headless run draws only for screenshots.
+int drawnFrames(const platform::WindowBackend& backend) { return backend.presentedCount(); }
+int drawnFrames(const platform::HeadlessBackend&) { return -1; }
+
 // Puts the game on the stage, runs `frames`, and takes it down before the backend goes, so no
 // tween or listener outlives the renderer. A plain start (no level, scene, record or replay)
 // shows the loading screen first, which makes the game once the data is loaded; a start
@@ -386,7 +391,9 @@ bool playOn(Backend& backend, const LaunchOptions& o, const std::optional<int>& 
   if (level) starter = std::make_unique<LevelStarter>(*level);
   std::unique_ptr<SceneStarter> sceneStarter;
   if (o.scene) sceneStarter = std::make_unique<SceneStarter>(*o.scene);
+  const platform::FrameStats stats;
   run();
+  if (o.frameStats) err << stats.line(backend.frameCount(), drawnFrames(backend)) << "\n";
   if (!o.platform.screenshot.empty()) backend.screenshot(o.platform.screenshot);
   platform::Tweens::killAll();
   root->removeFromParent();
@@ -561,6 +568,8 @@ const std::vector<platform::ExtraFlag>& gameFlags() {
       {"--replay", platform::ExtraFlag::Arity::One,
        "--replay FILE       play an input log back in the window (with --headless: at full speed), print its "
        "result and exit"},
+      {"--frame-stats", platform::ExtraFlag::Arity::None,
+       "--frame-stats       at the end print frames run and drawn, their rate, CPU use and textures held"},
       {"--dev", platform::ExtraFlag::Arity::None,
        "--dev               start on the development screen instead of the maker splash"},
       {"--stretch", platform::ExtraFlag::Arity::None,
@@ -596,6 +605,7 @@ std::optional<LaunchOptions> launchOptions(const platform::Options& options, std
     return std::nullopt;
   }
   o.devScreen = options.has("--dev");
+  o.frameStats = options.has("--frame-stats");
   o.stretch = options.has("--stretch");
   if (const auto* v = options.values("--record"); v && !v->empty()) o.recordFile = v->front();
   if (const auto* v = options.values("--replay"); v && !v->empty()) o.replayFile = v->front();

@@ -137,6 +137,8 @@ struct LaunchOptions {
   // --sound-log FILE (headless runs): write what the session started and stopped, with the
   // times, for `wickfen-synth --mix` to render (platform::SoundLog).
   std::string soundLogFile;
+  // --frame-stats: print what the run cost on stderr when it ends (platform::FrameStats).
+  bool frameStats = false;
   // Headless runs (not replays): input to deliver with the given frames (counted from 0), as
   // HeadlessBackend::schedule does. For tools and tests; no flag sets it.
   std::vector<std::pair<int, platform::InputEvent>> script;

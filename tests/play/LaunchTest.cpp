@@ -278,3 +278,17 @@ TEST_F(ReplayTest, APlainStartWhoseDataLacksAPictureStopsAtTheLoadingScreenAndEx
 }
 
 }  // namespace
+
+// --frame-stats reports the frames the run made and the textures the level holds, on stderr
+// only, so a replay's result line stays the one line on stdout.
+TEST_F(ReplayTest, FrameStatsReportTheRunOnStderr) {
+  std::string out, err;
+  ASSERT_EQ(run(options({"--headless", "--level", "0", "--frames", "30", "--frame-stats"}), out, err), LAUNCH_OK)
+      << err;
+  EXPECT_EQ(out, "");
+  const auto at = err.find("frame stats: 30 frames in ");
+  ASSERT_NE(at, std::string::npos) << err;
+  const auto textures = err.find("textures ", at);
+  ASSERT_NE(textures, std::string::npos) << err;
+  EXPECT_GT(std::stod(err.substr(textures + 9)), 0.0) << "the level's pictures are held: " << err;
+}

@@ -196,6 +196,7 @@ SdlTexture::SdlTexture(SDL_Texture* handle, int width, int height, std::shared_p
     : Texture(width, height), _handle(handle), _life(std::move(life)) {
   ++heldTextures.count;
   heldTextures.bytes += static_cast<int64_t>(width) * height * 4;
+  heldTextures.peakBytes = std::max(heldTextures.peakBytes, heldTextures.bytes);
 }
 
 SdlTexture::~SdlTexture() {

@@ -33,10 +33,12 @@ class SdlTexture : public Texture {
 
   SDL_Texture* handle() const { return _handle; }
 
-  // Textures alive now and their pixel bytes (4 per pixel), over every renderer.
+  // Textures alive now and their pixel bytes (4 per pixel), over every renderer, and the most
+  // bytes held at once so far.
   struct Held {
     int count = 0;
     int64_t bytes = 0;
+    int64_t peakBytes = 0;
   };
   static const Held& held();
 

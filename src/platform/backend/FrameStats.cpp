@@ -1,0 +1,49 @@
+#include "platform/backend/FrameStats.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "platform/backend/SdlGraphics.h"
+
+namespace platform {
+
+namespace {
+
+double wallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double cpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return s(u.ru_utime) + s(u.ru_stime);
+}
+
+}  // namespace
+
+FrameStats::FrameStats() : _startWallS(wallSeconds()), _startCpuS(cpuSeconds()) {}
+
+std::string FrameStats::line(int frames, int drawn) const {
+  const double wall = wallSeconds() - _startWallS;
+  const double cpu = cpuSeconds() - _startCpuS;
+  const SdlTexture::Held& held = SdlTexture::held();
+  constexpr double MiB = 1024.0 * 1024.0;
+  char buf[256];
+  if (drawn >= 0) {
+    std::snprintf(buf, sizeof buf,
+                  "frame stats: %d frames, %d drawn in %.2f s (%.1f drawn/s), CPU %.0f %% of a core, "
+                  "textures %.1f MiB (peak %.1f MiB)",
+                  frames, drawn, wall, wall > 0 ? drawn / wall : 0.0, wall > 0 ? 100 * cpu / wall : 0.0,
+                  held.bytes / MiB, held.peakBytes / MiB);
+  } else {
+    std::snprintf(buf, sizeof buf,
+                  "frame stats: %d frames in %.2f s, CPU %.0f %% of a core, textures %.1f MiB (peak %.1f MiB)",
+                  frames, wall, wall > 0 ? 100 * cpu / wall : 0.0, held.bytes / MiB, held.peakBytes / MiB);
+  }
+  return buf;
+}
+
+}  // namespace platform
