@@ -709,7 +709,7 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
   } else {
     platform::Store::setFolder(platform::findSaveDir(p.saveDir));
   }
-  platform::PictureDiskCache::setFolder(platform::findCacheDir());
+  platform::PictureDiskCache::openUserFolder(err);
   QBGlobals::DEBUGGER_ENABLED = p.debug;
   PlayState::LAST_RUN = {};
   Main::DEV_SCREEN = o.devScreen;

@@ -65,7 +65,7 @@ int runTool(const platform::Options& opt, const std::string& dataDir) {
     return 1;
   }
   platform::Store::setFolder(platform::findSaveDir(opt.saveDir));
-  platform::PictureDiskCache::setFolder(platform::findCacheDir());
+  platform::PictureDiskCache::openUserFolder(std::cerr);
   QBGlobals::DEBUGGER_ENABLED = opt.debug;
 
   int page = 0;

@@ -1,5 +1,6 @@
 // Rasterized pictures kept on disk: read back on the next load and drawn the same, damaged
-// entries rebuilt and never shown, an unwritable folder ignored; pictures larger than the
+// entries rebuilt and never shown, an unwritable folder ignored, the folder kept under its
+// size limit by removing only the entries used least recently; pictures larger than the
 // renderer's largest texture drawn whole.
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/PictureDiskCache.h"
@@ -11,10 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,10 +46,11 @@ class PictureCacheTest : public ::testing::Test {
 
   // A fresh backend (a new start of the game) showing the picture at the top-left; every
   // pixel of the frame.
-  std::vector<Rgba> drawFresh(int maxSide = 0) {
+  std::vector<Rgba> drawFresh(int maxSide = 0) { return drawFreshFile(picture, maxSide); }
+  std::vector<Rgba> drawFreshFile(const std::string& file, int maxSide = 0) {
     HeadlessBackend hb(800, 480);
     if (maxSide > 0) hb.graphics().setMaxTextureSide(maxSide);
-    auto data = hb.graphics().loadPicture(picture, hb.stage().pixelScale());
+    auto data = hb.graphics().loadPicture(file, hb.stage().pixelScale());
     lastTextureWidth = data->texture->width();
     auto bitmap = std::make_shared<Bitmap>(data, true);
     hb.stage().addChild(bitmap);
@@ -145,6 +151,37 @@ TEST_F(PictureCacheTest, AnUnwritableFolderIsSaidOnceAndThePictureStillLoads) {
   EXPECT_NE(err.find("picture cache"), std::string::npos);
   EXPECT_EQ(first, second);
   EXPECT_EQ(first[10 * 210 + 10], (Rgba{255, 0, 0, 255}));
+}
+
+// Of two entries, the one read again survives a trim that has room for one; the other is
+// rasterized again on its next use and draws as before.
+TEST_F(PictureCacheTest, ATrimKeepsTheEntryReadLatestAndATrimmedOneIsRebuilt) {
+  const std::string other = dir.write(
+      "art/other.svg", std::string(kPicture).replace(std::string(kPicture).find("#0000ff"), 7, "#ff00ff"));
+  const auto picturePx = drawFresh();
+  ASSERT_EQ(entries().size(), 1u);
+  const fs::path pictureEntry = entries().front();
+  const auto otherPx = drawFreshFile(other);
+  ASSERT_EQ(entries().size(), 2u);
+  // Both stored an hour ago: the picture's entry is the older by a minute.
+  const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const auto& e : entries()) fs::last_write_time(e, hourAgo - std::chrono::minutes(e == pictureEntry ? 1 : 0));
+  EXPECT_EQ(drawFresh(), picturePx);  // read: used now
+  const auto size = fs::file_size(entries().front());
+  PictureDiskCache::setLimit(size + size / 2);
+  const PictureTrim t = PictureDiskCache::trimNow();
+  PictureDiskCache::setLimit(PictureDiskCache::DEFAULT_LIMIT_BYTES);
+  EXPECT_EQ(t.entries, 2);
+  EXPECT_EQ(t.removed, 1);
+  ASSERT_EQ(entries().size(), 1u);
+  EXPECT_EQ(entries().front(), pictureEntry);
+
+  const auto counts = PictureDiskCache::counts();
+  EXPECT_EQ(drawFresh(), picturePx);
+  EXPECT_EQ(PictureDiskCache::counts().hits, counts.hits + 1) << "the entry read latest was kept";
+  EXPECT_EQ(drawFreshFile(other), otherPx);
+  EXPECT_EQ(PictureDiskCache::counts().stores, counts.stores + 1) << "the trimmed entry was rebuilt";
+  EXPECT_EQ(entries().size(), 2u);
 }
 
 TEST_F(PictureCacheTest, APictureWiderThanTheLargestTextureDrawsWhole) {
@@ -259,6 +296,147 @@ TEST(TrimmedPictures, AMostlyEmptyPictureKeepsOnlyItsContentAndDrawsTheSame) {
   TextureAtlas atlas(trimmed, one);
   EXPECT_EQ(picture(atlas.region("all")), expected);
   EXPECT_FALSE(atlas.region("sky")->texture) << "a region wholly in the empty part has nothing to draw";
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of entries of one size, one an hour older than the next, beside files that are
+// not entries, all of them older and larger than any entry: trimmed under a small limit, the
+// newest entries stay and nothing else is touched but the temporary file a dead game left.
+TEST(PictureCacheTrim, TheNewestEntriesStayUnderTheLimitAndNothingElseIsRemoved) {
+  testsupport::TempDir dir;
+  const fs::path pictures = dir.path() / "cache" / "pictures";
+  const auto now = fs::file_time_type::clock::now();
+  const std::string entryBytes(10000, 'e'), bigBytes(50000, 'x');
+  std::vector<fs::path> byAge;  // oldest first
+  for (int i = 0; i < 10; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.px", 0x9e3779b97f4a7c15ull * (i + 1));
+    byAge.push_back(testsupport::writeFile(pictures / name, entryBytes));
+    fs::last_write_time(byAge.back(), now - std::chrono::hours(20 - i));
+  }
+  const auto old = now - std::chrono::hours(48);
+  // Not the cache's, whatever their name: never removed.
+  const fs::path outside = testsupport::writeFile(dir.path() / "outside" / "00000000000000bb.px", bigBytes);
+  struct Kept {
+    const char* what;
+    fs::path path;
+  };
+  std::vector<Kept> kept = {
+      {"another file", pictures / "notes.txt"},
+      {"capital hex digits", pictures / "0123456789ABCDEF.px"},
+      {"fifteen digits", pictures / "0123456789abcde.px"},
+      {"another ending", pictures / "0123456789abcdef.px.bak"},
+      {"a temporary file of a running game", pictures / "0123456789abcdef.px.4242.tmp"},
+      {"a temporary file not named by a process", pictures / "0123456789abcdef.px.12ab.tmp"},
+      {"an entry's name in the cache folder", dir.path() / "cache" / "0123456789abcdef.px"},
+      {"a file in a folder named as an entry", pictures / "00000000000000aa.px" / "0000000000000001.px"},
+  };
+  for (const Kept& k : kept) {
+    testsupport::writeFile(k.path, bigBytes);
+    fs::last_write_time(k.path, old);
+  }
+  fs::last_write_time(pictures / "0123456789abcdef.px.4242.tmp", now - STALE_TEMP_AGE / 2);
+  fs::create_symlink(outside, pictures / "00000000000000bb.px");
+  fs::last_write_time(outside, old);
+  const fs::path stale = testsupport::writeFile(pictures / "0123456789abcdef.px.999.tmp", bigBytes);
+  fs::last_write_time(stale, now - STALE_TEMP_AGE * 2);
+
+  const PictureTrim t = trimPictureFolder(pictures.string(), 45000, 45000);
+  EXPECT_EQ(t.entries, 10);
+  EXPECT_EQ(t.bytes, 100000u);
+  EXPECT_EQ(t.removed, 6);
+  EXPECT_EQ(t.removedBytes, 60000u);
+  EXPECT_EQ(t.staleTemps, 1);
+  EXPECT_FALSE(fs::exists(stale)) << "a dead game's temporary file";
+  for (size_t i = 0; i < byAge.size(); ++i) EXPECT_EQ(fs::exists(byAge[i]), i >= 6) << "entry " << i;
+  for (const Kept& k : kept) EXPECT_TRUE(fs::exists(k.path)) << k.what;
+  EXPECT_TRUE(fs::is_symlink(pictures / "00000000000000bb.px")) << "a link named as an entry";
+  EXPECT_TRUE(fs::exists(outside)) << "what the link names";
+
+  // Under the limit: nothing more goes.
+  const PictureTrim again = trimPictureFolder(pictures.string(), 45000, 45000);
+  EXPECT_EQ(again.entries, 4);
+  EXPECT_EQ(again.removed, 0);
+
+  // A pictures folder that is a link is not trimmed through.
+  const fs::path linked = dir.path() / "linked";
+  fs::create_directories(linked);
+  fs::create_directory_symlink(pictures, linked / "pictures");
+  EXPECT_EQ(trimPictureFolder((linked / "pictures").string(), 1, 1).removed, 0);
+  EXPECT_TRUE(fs::exists(byAge.back()));
+}
+
+// The cache's own trim, started in the background: under a limit of one megabyte the folder
+// ends at most at the limit, a sixteenth below it at least, and keeps the newest.
+TEST(PictureCacheTrim, ABackgroundTrimKeepsTheFolderUnderTheLimit) {
+  testsupport::TempDir dir;
+  PictureDiskCache::setFolder(dir.str());
+  PictureDiskCache::setLimit(uint64_t(1) << 20);
+  const auto now = fs::file_time_type::clock::now();
+  std::vector<fs::path> byAge;
+  for (int i = 0; i < 40; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%016x.px", 0xabc000 + i);
+    byAge.push_back(testsupport::writeFile(dir.path() / "pictures" / name, std::string(100000, 'p')));
+    fs::last_write_time(byAge.back(), now - std::chrono::minutes(100 - i));
+  }
+  PictureDiskCache::trimInBackground();
+  const PictureTrim t = PictureDiskCache::waitForTrim();
+  PictureDiskCache::setLimit(PictureDiskCache::DEFAULT_LIMIT_BYTES);
+  PictureDiskCache::setFolder("");
+  EXPECT_EQ(t.entries, 40);
+  const uint64_t left = t.bytes - t.removedBytes;
+  EXPECT_LE(left, uint64_t(1) << 20);
+  EXPECT_GE(left, (uint64_t(1) << 20) * 15 / 16 - 100000);
+  size_t keptFrom = byAge.size();
+  while (keptFrom > 0 && fs::exists(byAge[keptFrom - 1])) --keptFrom;
+  EXPECT_EQ(byAge.size() - keptFrom, left / 100000) << "the newest are kept, nothing older";
+  for (size_t i = 0; i < keptFrom; ++i) EXPECT_FALSE(fs::exists(byAge[i])) << i;
+}
+
+TEST(PictureCacheLimit, ABadSettingIsSaidInOneLineAndTheDefaultIsUsed) {
+  struct Case {
+    const char* value;
+    uint64_t bytes;  // 0: refused
+  };
+  const uint64_t MB = uint64_t(1) << 20;
+  const Case cases[] = {
+      {nullptr, PictureDiskCache::DEFAULT_LIMIT_BYTES},
+      {"", PictureDiskCache::DEFAULT_LIMIT_BYTES},
+      {"64", 64 * MB},
+      {"1", MB},
+      {"1048576", 1048576 * MB},
+      {"0", 0},
+      {"-5", 0},
+      {"12x", 0},
+      {" 64", 0},
+      {"1.5", 0},
+      {"lots", 0},
+      {"1048577", 0},
+      {"99999999999999999999999", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "(unset)");
+    std::ostringstream err;
+    const uint64_t got = PictureDiskCache::limitFromSetting(c.value, err);
+    if (c.bytes) {
+      EXPECT_EQ(got, c.bytes);
+      EXPECT_EQ(err.str(), "");
+    } else {
+      EXPECT_EQ(got, PictureDiskCache::DEFAULT_LIMIT_BYTES);
+      const std::string said = err.str();
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+      EXPECT_NE(said.find("WICKFEN_CACHE_MAX_MB"), std::string::npos) << said;
+      EXPECT_NE(said.find(std::string("'") + c.value + "'"), std::string::npos) << said;
+    }
+  }
 }
 
 }  // namespace

@@ -1,13 +1,20 @@
 #include "platform/backend/PictureDiskCache.h"
 
+#include "platform/backend/Paths.h"
+
+#include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include <unistd.h>
 
@@ -39,6 +46,19 @@ struct State {
   std::string folder;
   bool writeFailed = false;  // reported once, then no more stores this run
   PictureDiskCache::Counts counts;
+  uint64_t limit = PictureDiskCache::DEFAULT_LIMIT_BYTES;
+  // The entries' bytes as the latest trim found them, plus what was stored since.
+  std::atomic<uint64_t> estimate{0};
+  std::thread trimmer;
+  std::atomic<bool> trimming{false};
+  std::atomic<bool> stop{false};  // set at exit: a running trim ends at its next file
+  std::mutex trimMutex;
+  PictureTrim lastTrim;
+
+  ~State() {
+    stop = true;
+    if (trimmer.joinable()) trimmer.join();
+  }
 };
 
 State& state() {
@@ -88,11 +108,74 @@ void reportDamaged(const std::string& path, const char* why) {
   fs::remove(path, ec);
 }
 
+// Trims down to a sixteenth below the limit, about a level's pictures at the default limit,
+// so a trim after stores is not due again with the next screen's pictures.
+uint64_t trimTarget(uint64_t limit) { return limit - limit / 16; }
+
+void runTrim(const std::string& pictures, uint64_t limit) {
+  State& s = state();
+  const uint64_t before = s.estimate.load();
+  PictureTrim t = trimPictureFolder(pictures, limit, trimTarget(limit), &s.stop);
+  // What was stored while the trim ran stays in the estimate.
+  s.estimate.fetch_add(t.bytes - t.removedBytes - before);
+  std::lock_guard<std::mutex> lock(s.trimMutex);
+  s.lastTrim = t;
+}
+
 }  // namespace
 
 void PictureDiskCache::setFolder(const std::string& folder) {
+  waitForTrim();
   state().folder = folder;
   state().writeFailed = false;
+  state().estimate = 0;
+}
+
+uint64_t PictureDiskCache::limitFromSetting(const char* value, std::ostream& err) {
+  if (!value || !*value) return DEFAULT_LIMIT_BYTES;
+  const std::string_view v(value);
+  uint64_t mb = 0;
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), mb);
+  if (ec == std::errc() && end == v.data() + v.size() && mb >= 1 && mb <= MAX_LIMIT_MB) return mb << 20;
+  err << "picture cache: " << LIMIT_SETTING << " wants a whole number of megabytes from 1 to " << MAX_LIMIT_MB
+      << ", not '" << v << "'; keeping the cache under " << (DEFAULT_LIMIT_BYTES >> 20) << " MB\n";
+  return DEFAULT_LIMIT_BYTES;
+}
+
+void PictureDiskCache::openUserFolder(std::ostream& err) {
+  setFolder(findCacheDir());
+  setLimit(limitFromSetting(SDL_getenv(LIMIT_SETTING), err));
+  trimInBackground();
+}
+
+void PictureDiskCache::setLimit(uint64_t bytes) { state().limit = bytes; }
+
+uint64_t PictureDiskCache::limit() { return state().limit; }
+
+void PictureDiskCache::trimInBackground() {
+  State& s = state();
+  if (!enabled() || s.trimming.exchange(true)) return;
+  if (s.trimmer.joinable()) s.trimmer.join();
+  ++s.counts.trims;
+  s.trimmer = std::thread([pictures = s.folder + "/pictures", limit = s.limit] {
+    runTrim(pictures, limit);
+    state().trimming = false;
+  });
+}
+
+PictureTrim PictureDiskCache::waitForTrim() {
+  State& s = state();
+  if (s.trimmer.joinable()) s.trimmer.join();
+  std::lock_guard<std::mutex> lock(s.trimMutex);
+  return s.lastTrim;
+}
+
+PictureTrim PictureDiskCache::trimNow() {
+  waitForTrim();
+  if (!enabled()) return {};
+  ++state().counts.trims;
+  runTrim(state().folder + "/pictures", state().limit);
+  return waitForTrim();
 }
 
 const std::string& PictureDiskCache::folder() { return state().folder; }
@@ -151,6 +234,9 @@ std::optional<CachedPixels> PictureDiskCache::load(uint64_t key) {
     reportDamaged(path, "checksum does not match");
     return std::nullopt;
   }
+  // Used now: the trim keeps what is used and removes what is not.
+  std::error_code touched;
+  fs::last_write_time(path, fs::file_time_type::clock::now(), touched);
   ++state().counts.hits;
   return px;
 }
@@ -194,6 +280,8 @@ void PictureDiskCache::store(uint64_t key, const CachedPixels& pixels) {
   fs::rename(temp, path, ec);
   if (ec) return fail(ec.message());
   ++s.counts.stores;
+  const uint64_t size = sizeof h + pixels.rgba.size();
+  if (s.estimate.fetch_add(size) + size > s.limit) trimInBackground();
 }
 
 }  // namespace platform

@@ -6,9 +6,17 @@
 // or damaged entry is reported in one line on stderr, removed and rebuilt, never shown. A
 // folder that cannot be written is reported once and the run goes on without storing.
 //
+// The folder is kept under a size limit (DEFAULT_LIMIT_BYTES unless set): a read refreshes
+// an entry's modification time, and a trim on a thread of its own removes the entries used
+// least recently (see PictureCacheTrim.h for what it ever removes). The game trims once at
+// start-up, and again once what it stored since takes the folder over the limit.
+//
 // Off until a folder is set: the game sets the user's cache folder (findCacheDir), tests and
 // benchmarks a scratch folder of their own.
+#include "platform/backend/PictureCacheTrim.h"
+
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,10 +60,38 @@ class PictureDiskCache {
  public:
   PictureDiskCache() = delete;
 
-  // The folder entries live in; empty turns the cache off (the default).
+  // The folder entries live in; empty turns the cache off (the default). Waits for a trim
+  // of the previous folder that is still running.
   static void setFolder(const std::string& folder);
   static const std::string& folder();
   static bool enabled() { return !folder().empty(); }
+
+  // The default limit of the folder's size. A level's pictures take about 17 MB at a window
+  // of 1280 x 768 and about twice that at 1920 x 1080: the limit holds every picture of a
+  // few worlds at one window size, or a world's at several, while staying a small share of
+  // a phone's or a laptop's free space.
+  static constexpr uint64_t DEFAULT_LIMIT_BYTES = uint64_t(256) << 20;
+  // The setting that changes it, in whole megabytes (MiB) from 1 to MAX_LIMIT_MB.
+  static constexpr const char* LIMIT_SETTING = "WICKFEN_CACHE_MAX_MB";
+  static constexpr uint64_t MAX_LIMIT_MB = uint64_t(1) << 20;
+  // The limit a setting's value asks for: nothing or empty gives the default; a value that
+  // is not a whole number in range is reported in one line on `err` naming the setting,
+  // and gives the default.
+  static uint64_t limitFromSetting(const char* value, std::ostream& err);
+  static void setLimit(uint64_t bytes);
+  static uint64_t limit();
+
+  // The game's set-up: the user's cache folder (findCacheDir), the limit LIMIT_SETTING asks
+  // for (a bad value reported on `err`), and a trim at start-up in the background.
+  static void openUserFolder(std::ostream& err);
+
+  // Starts a trim of the folder on a background thread, unless one is running or the cache
+  // is off. Its work is bounded by the number of files in the folder.
+  static void trimInBackground();
+  // Waits for a trim that is running; the latest trim's figures (zeros before the first).
+  static PictureTrim waitForTrim();
+  // Trims now, on this thread.
+  static PictureTrim trimNow();
 
   // The key of a picture's source bytes rasterized at width x height pixels for `scale`.
   static uint64_t key(std::string_view source, int width, int height, double scale);
@@ -65,11 +101,13 @@ class PictureDiskCache {
   // Writes the entry (to a temporary file renamed into place). Failures are reported once.
   static void store(uint64_t key, const CachedPixels& pixels);
 
-  // Entries read, rasterized pictures stored and damaged entries met since the start.
+  // Entries read, rasterized pictures stored, damaged entries met and trims started since
+  // the start.
   struct Counts {
     int hits = 0;
     int stores = 0;
     int damaged = 0;
+    int trims = 0;
   };
   static const Counts& counts();
   // Path of an entry's file (for tests that damage one).
