@@ -50,10 +50,11 @@ struct State {
   // The entries' bytes as the latest trim found them, plus what was stored since.
   std::atomic<uint64_t> estimate{0};
   std::thread trimmer;
-  std::atomic<bool> trimming{false};
-  std::atomic<bool> stop{false};  // set at exit: a running trim ends at its next file
-  std::mutex trimMutex;
+  std::mutex trimMutex;  // guards the three below
+  bool trimming = false;
+  bool trimAgain = false;  // asked for while one ran: it runs once more
   PictureTrim lastTrim;
+  std::atomic<bool> stop{false};  // set at exit: a running trim ends at its next file
 
   ~State() {
     stop = true;
@@ -154,12 +155,26 @@ uint64_t PictureDiskCache::limit() { return state().limit; }
 
 void PictureDiskCache::trimInBackground() {
   State& s = state();
-  if (!enabled() || s.trimming.exchange(true)) return;
-  if (s.trimmer.joinable()) s.trimmer.join();
+  if (!enabled()) return;
+  std::lock_guard<std::mutex> lock(s.trimMutex);
   ++s.counts.trims;
+  if (s.trimming) {
+    s.trimAgain = true;
+    return;
+  }
+  if (s.trimmer.joinable()) s.trimmer.join();  // finished: it no longer needs the lock
+  s.trimming = true;
   s.trimmer = std::thread([pictures = s.folder + "/pictures", limit = s.limit] {
-    runTrim(pictures, limit);
-    state().trimming = false;
+    State& st = state();
+    for (;;) {
+      runTrim(pictures, limit);
+      std::lock_guard<std::mutex> again(st.trimMutex);
+      if (!st.trimAgain || st.stop) {
+        st.trimming = false;
+        return;
+      }
+      st.trimAgain = false;
+    }
   });
 }
 
