@@ -1,7 +1,8 @@
 // The shipped figure sets of data/figures/: every armature and animation the game asks for
 // builds from the files and plays as the game expects (loops that join, once-animations that
-// complete and end cleanly), figures match their collision circles and click areas, and the
-// sheets hold every drawing inside its own region.
+// complete and end cleanly), figures match their collision circles and click areas, every
+// part drawn in any animation or fade between two stays inside the figure's cull bounds, and
+// the sheets hold every drawing inside its own region.
 #include "FigureTable.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/display/Bitmap.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
@@ -282,6 +284,72 @@ TEST_F(Figures, FiguresMatchTheirCirclesAndClickAreasAtGameScale) {
       EXPECT_GE(std::max(b.width / use.clickWidth, b.height / use.clickHeight), 0.8);
     }
   }
+}
+
+// A figure off screen is neither posed nor drawn, judged by the cull bounds it declares from
+// its set-up pose: no animation of any shipped figure, nor a fade from any moment of one of
+// its animations into another (at the animation's own fade and at the longest the game
+// asks for), may take a part that shows outside them. Sampled every 1/240 s.
+TEST_F(Figures, EveryPartShownStaysInsideTheFiguresCullBounds) {
+  constexpr double STEP = 1.0 / 240;
+  constexpr double LONGEST_FADE = 0.3;  // the rabbit's change to its happy dance
+  int samples = 0;
+  for (const auto& set : figures::figureSets()) {
+    for (const std::string& name : factories->at(set.folder)->armatureNames()) {
+      auto a = factories->at(set.folder)->buildArmature(name);
+      ASSERT_NE(a, nullptr);
+      const std::string who = set.folder + "/" + name;
+      const Rect cull = a->cullBounds();
+      ASSERT_FALSE(cull.isEmpty()) << who << " declares no cull bounds";
+      auto outside = [&](const std::string& when) {
+        std::vector<const DisplayObject*> stack{a->display().get()};
+        ++samples;
+        while (!stack.empty()) {
+          const DisplayObject* n = stack.back();
+          stack.pop_back();
+          if (!n->visible() || n->alpha() <= 0) continue;
+          if (dynamic_cast<const Bitmap*>(n)) {
+            const Rect b = n->getBounds(a->display().get());
+            if (b.x < cull.x || b.y < cull.y || b.right() > cull.right() || b.bottom() > cull.bottom()) {
+              ADD_FAILURE() << who << ", " << when << ": part " << n->name() << " at (" << b.x << ", " << b.y
+                            << ", " << b.width << " x " << b.height << ") leaves the cull bounds (" << cull.x << ", "
+                            << cull.y << ", " << cull.width << " x " << cull.height << ")";
+              return true;
+            }
+          }
+          for (const auto& c : n->children()) stack.push_back(c.get());
+        }
+        return false;
+      };
+      if (outside("set-up pose")) continue;
+      const auto& animations = a->data().animations;
+      // Every animation from its start through all its plays (one for those that loop).
+      auto play = [&](const AnimationData& anim, const std::string& what, double fade) {
+        const double length = anim.duration * std::max(1, anim.playTimes) + STEP;
+        ASSERT_TRUE(a->animation().gotoAndPlay(anim.name, fade));
+        for (double t = 0;; t += STEP) {
+          char when[160];
+          std::snprintf(when, sizeof when, "%s %s at %.4f s", what.c_str(), anim.name.c_str(), t);
+          if (outside(when) || t >= length) return;
+          a->advanceTime(STEP);
+        }
+      };
+      for (const AnimationData& anim : animations) play(anim, "animation", 0);
+      for (const AnimationData& from : animations)
+        for (const AnimationData& to : animations)
+          for (double fade : {to.fadeIn, LONGEST_FADE})
+            for (double phase : {0.0, 0.25, 0.5, 0.75}) {
+              if (!(fade > 0)) continue;
+              ASSERT_TRUE(a->animation().gotoAndPlay(from.name, 0));
+              a->advanceTime(from.duration * phase);
+              char what[200];
+              std::snprintf(what, sizeof what, "fade of %.2f s from %s at %.4f s into", fade, from.name.c_str(),
+                            from.duration * phase);
+              play(to, what, fade);
+            }
+    }
+  }
+  EXPECT_GT(samples, 1000);
 }
 
 // The running heroine touches the ground in her contact poses and never sinks into it: her

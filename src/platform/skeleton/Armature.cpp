@@ -2,6 +2,7 @@
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/skeleton/PoseReach.h"
 #include "platform/skeleton/TextureAtlas.h"
 #include "platform/skeleton/WorldClock.h"
 
@@ -11,18 +12,23 @@
 
 namespace platform {
 
-// The figure's root node. Its cull bounds are the set-up pose's bounds grown by their larger
-// side on every side, room for what the animations move; drawn after the figure was off
-// screen, it poses the figure first.
+// The figure's root node. Its cull bounds hold every place its pictures can reach in any
+// pose of its animations or fades between them (reachBounds), grown by a hair for the
+// rounding of the nodes' matrices; drawn after the figure was off screen, it poses the
+// figure first.
 class ArmatureDisplay : public DisplayObject {
  public:
   explicit ArmatureDisplay(Armature* owner) : _owner(owner) {}
   void release() { _owner = nullptr; }
-  void declareBounds() {
-    const Rect r = getBounds(this);
-    const double m = std::max(r.width, r.height);
+  void declareBounds(const ArmatureData& data, const std::vector<DisplayObject*>& slotNodes) {
+    std::vector<Rect> boxes;
+    boxes.reserve(slotNodes.size());
+    for (const DisplayObject* n : slotNodes) boxes.push_back(n->getBounds(n->parent()));
+    const Rect r = reachBounds(data, boxes);
+    const double m = std::max(r.width, r.height) / 1024;
     if (m > 0) setCullBounds({r.x - m, r.y - m, r.width + 2 * m, r.height + 2 * m});
   }
+  const Rect& declaredBounds() const { return cullBounds(); }
   void cullTested(const RenderList& out, bool onScreen) const override {
     if (!_owner) return;
     if (!onScreen) {
@@ -89,7 +95,7 @@ Armature::Armature(std::shared_ptr<const SkeletonData> skeleton, const ArmatureD
   for (size_t i = 0; i < nodes.size(); ++i) _boneNodes[fill[nodeBone[i]]++] = nodes[i];
 
   applyPose();
-  static_cast<ArmatureDisplay&>(*_display).declareBounds();
+  static_cast<ArmatureDisplay&>(*_display).declareBounds(data, _slotNodes);
 }
 
 Armature::~Armature() {
@@ -98,6 +104,10 @@ Armature::~Armature() {
 }
 
 bool Armature::offScreen() const { return _culledInPass != 0 && _culledInPass == RenderList::latestPass(); }
+
+Rect Armature::cullBounds() const {
+  return _display ? static_cast<const ArmatureDisplay&>(*_display).declaredBounds() : Rect{};
+}
 
 void Armature::poseIfStale() {
   if (_animation.refresh()) applyPose();

@@ -10,6 +10,7 @@
 // bone tree gives one container per bone; where the draw order crosses the tree, a bone gets
 // a further container, posed alike. Nested rotation and scale stay exact either way. A slot's
 // alpha and visibility are set on its Bitmap.
+#include "platform/display/Geometry.h"
 #include "platform/skeleton/Animation.h"
 #include "platform/skeleton/SkeletonData.h"
 
@@ -46,6 +47,9 @@ class Armature {
   void advanceTime(double seconds);
   // Whether the latest drawing left the figure out as off screen.
   bool offScreen() const;
+  // The box in the display node's space that the figure's drawing stays inside in every
+  // animation: the drawing judges the figure off screen by it. Empty once disposed.
+  Rect cullBounds() const;
 
   // The clock that advances this armature, or null.
   WorldClock* clock() const { return _clock; }
