@@ -11,9 +11,11 @@
 #include "platform/skeleton/Armature.h"
 #include "platform/skeleton/ArmatureFactory.h"
 #include "platform/skeleton/FigureError.h"
+#include "support/CullCheck.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -368,6 +370,60 @@ TEST_F(ResourceDataTest, EveryArmatureAndAnimationOfTheGameBuildsAndPlays) {
       }
       EXPECT_TRUE(moved) << "stands still for a second";
     }
+    object.destroy();
+  }
+}
+
+// As the game shows them (its factories and texture scale, the figure enlarged and facing
+// either way, each animation started as the elements start it), the figures of the game's
+// table and the one-picture backgrounds draw inside their cull bounds at every 1/240 s.
+TEST_F(ResourceDataTest, TheGamesFiguresAndBackgroundsDrawInsideTheirCullBounds) {
+  if (!figuresShipped()) GTEST_SKIP() << "the figures of data/figures/ are not all there yet";
+  constexpr double STEP = 1.0 / 240;
+  auto check = [](QBArmature& object, const std::string& who) {
+    const std::string fault = testsupport::partOutsideCullBounds(*object.armature, &object);
+    if (!fault.empty()) ADD_FAILURE() << who << ": " << fault;
+    return fault.empty();
+  };
+  for (const ResourceData::FigureUse& use : ResourceData::figureUses()) {
+    for (unsigned facing : {QBObject::FACING_RIGHT, QBObject::FACING_LEFT}) {
+      QBArmature object(ResourceData::figureFactory(use.accessor)->buildArmature(use.armature));
+      ASSERT_NE(object.armature, nullptr) << use.armature;
+      object.setFacing(facing);
+      std::string who = std::string(use.accessor) + " / " + use.armature +
+                        (facing == QBObject::FACING_LEFT ? " facing left" : " facing right");
+      bool inside = check(object, who + ", set-up pose");
+      for (size_t i = 0; i < use.animations.size() && inside; ++i) {
+        const char* anim = use.animations[i];
+        // From the previous animation of the list, with the animation's own fade.
+        object.playAnimation(anim);
+        const platform::AnimationData* data = object.armature->data().animation(anim);
+        ASSERT_NE(data, nullptr) << anim;
+        const double length = data->duration * std::max(1, data->playTimes) + STEP;
+        for (double t = 0; t <= length && inside; t += STEP) {
+          inside = check(object, who + ", " + anim + " at " + std::to_string(t) + " s");
+          object.armature->advanceTime(STEP);
+        }
+      }
+      object.destroy();
+    }
+  }
+  const std::vector<std::pair<std::string, std::shared_ptr<platform::ArmatureFactory>>> backgrounds = [] {
+    std::vector<std::pair<std::string, std::shared_ptr<platform::ArmatureFactory>>> all = {
+        {"menuBackground", ResourceData::menuBackground()},
+        {"selectWorlds", ResourceData::selectWorlds()},
+        {"selectWorld1", ResourceData::selectWorld1()}};
+    for (int world = 1; world <= Defines::WORLD_COUNT; ++world)
+      for (int layer = 1; layer <= 2; ++layer)
+        all.emplace_back("world" + std::to_string(world) + "bg" + std::to_string(layer),
+                         ResourceData::worldBackground(world, layer));
+    return all;
+  }();
+  for (const auto& [name, factory] : backgrounds) {
+    QBArmature object(factory->buildArmature(QBGlobals::SINGLE_TEXTURE_ARMATURE_NAME));
+    ASSERT_NE(object.armature, nullptr) << name;
+    EXPECT_TRUE(object.armature->data().animations.empty()) << name << " moves: sample its animations";
+    check(object, name);
     object.destroy();
   }
 }

@@ -4,6 +4,7 @@
 // part drawn in any animation or fade between two stays inside the figure's cull bounds, and
 // the sheets hold every drawing inside its own region.
 #include "FigureTable.h"
+#include "support/CullCheck.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObject.h"
@@ -286,8 +287,8 @@ TEST_F(Figures, FiguresMatchTheirCirclesAndClickAreasAtGameScale) {
   }
 }
 
-// A figure off screen is neither posed nor drawn, judged by the cull bounds it declares from
-// its set-up pose: no animation of any shipped figure, nor a fade from any moment of one of
+// A figure off screen is neither posed nor drawn, judged by the cull bounds it declares: no
+// animation of any shipped figure, nor a fade from any moment of one of
 // its animations into another (at the animation's own fade and at the longest the game
 // asks for), may take a part that shows outside them. Sampled every 1/240 s.
 TEST_F(Figures, EveryPartShownStaysInsideTheFiguresCullBounds) {
@@ -299,27 +300,11 @@ TEST_F(Figures, EveryPartShownStaysInsideTheFiguresCullBounds) {
       auto a = factories->at(set.folder)->buildArmature(name);
       ASSERT_NE(a, nullptr);
       const std::string who = set.folder + "/" + name;
-      const Rect cull = a->cullBounds();
-      ASSERT_FALSE(cull.isEmpty()) << who << " declares no cull bounds";
       auto outside = [&](const std::string& when) {
-        std::vector<const DisplayObject*> stack{a->display().get()};
         ++samples;
-        while (!stack.empty()) {
-          const DisplayObject* n = stack.back();
-          stack.pop_back();
-          if (!n->visible() || n->alpha() <= 0) continue;
-          if (dynamic_cast<const Bitmap*>(n)) {
-            const Rect b = n->getBounds(a->display().get());
-            if (b.x < cull.x || b.y < cull.y || b.right() > cull.right() || b.bottom() > cull.bottom()) {
-              ADD_FAILURE() << who << ", " << when << ": part " << n->name() << " at (" << b.x << ", " << b.y
-                            << ", " << b.width << " x " << b.height << ") leaves the cull bounds (" << cull.x << ", "
-                            << cull.y << ", " << cull.width << " x " << cull.height << ")";
-              return true;
-            }
-          }
-          for (const auto& c : n->children()) stack.push_back(c.get());
-        }
-        return false;
+        const std::string fault = testsupport::partOutsideCullBounds(*a);
+        if (!fault.empty()) ADD_FAILURE() << who << ", " << when << ": " << fault;
+        return !fault.empty();
       };
       if (outside("set-up pose")) continue;
       const auto& animations = a->data().animations;
