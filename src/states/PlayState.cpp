@@ -83,9 +83,6 @@ constexpr double kEndingCoverFade = 1;
 constexpr double kLeaveDelay = 0.2;
 constexpr double kPulseScale = 1.2;
 constexpr double kPulseSeconds = 0.1;
-// While paused only a few tweens and the figures' idle motion go on: shown at this rate they
-// still look smooth and the window costs a small share of a processor.
-constexpr unsigned kPausedFramerate = 10;
 // How long a level that cannot be played is announced before the game goes back: steps.
 constexpr long kBrokenLevelSteps = 180;
 // How fast a ghost rises out of its shadow planet, units per second.
@@ -764,7 +761,7 @@ void PlayState::pauseHandler(platform::Event*) {
   pauseMenu->setVisible(true);
   pauseButton->setVisible(false);
   isPlaying = false;
-  if (QBGame* game = QBGlobals::game()) game->setRestingFramerate(kPausedFramerate);
+  if (QBGame* game = QBGlobals::game()) game->setRestingFramerate(PAUSED_FRAMERATE);
 }
 
 void PlayState::endPauseHandler(platform::Event*) {
