@@ -9,10 +9,19 @@
 #include "platform/display/Stage.h"
 #include "platform/tween/Tweens.h"
 
+#include <algorithm>
+
 namespace {
 // Names the pending exits on the tween clock, so that regaining focus cancels all of them.
 constexpr const char* kCheckFocus = "checkFocus";
 constexpr double kUnfocusedExitSeconds = 60 * 5;
+constexpr unsigned kUnfocusedFramerate = 10;
+
+// The time bank's cap at a display rate: a little under two frames.
+unsigned capAt(unsigned framesPerSecond) {
+  const double cap = framesPerSecond > 0 ? 2000.0 / framesPerSecond - 1 : 0;
+  return cap > 0 ? static_cast<unsigned>(cap) : 0;
+}
 }  // namespace
 
 QBGame::QBGame(unsigned gameWidth, unsigned gameHeight, StateFactory initialState, unsigned stepRate,
@@ -57,7 +66,7 @@ void QBGame::create(platform::Event&) {
   if (!s) return;
   removeEventListener(_createListener);
   _total = s->frameTimeMs();
-  s->setFrameRate(_displayFramerate);
+  applyFramerate();
   // The stage may outlive the root: its listeners reach the root only while it lives.
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
   s->addEventListener(platform::EventType::Deactivate, [self](platform::Event& e) {
@@ -77,8 +86,9 @@ void QBGame::onEnterFrame(platform::Event&) {
   const uint64_t now = s->frameTimeMs();
   const int64_t delta = static_cast<int64_t>(now) - static_cast<int64_t>(_total);
   _total = now;
+  const int64_t cap = bankCap();
   int64_t bank = static_cast<int64_t>(_accumulator) + delta;
-  if (bank > static_cast<int64_t>(_maxAccumulation)) bank = _maxAccumulation;
+  if (bank > cap) bank = cap;
   _accumulator = static_cast<int>(bank);
   const int stepLength = static_cast<int>(_step);
   if (stepLength <= 0) return;
@@ -113,6 +123,8 @@ void QBGame::update() {
 
 void QBGame::switchState() {
   QBFactoryCache::beginScreen();
+  // A resting rate belongs to the screen that asked for it.
+  setRestingFramerate(0);
   debugSprite->removeChildren();
   if (_state) {
     std::shared_ptr<QBState> old = std::move(_state);
@@ -137,7 +149,7 @@ void QBGame::onFocusLost(platform::Event&) {
   platform::SoundManager::instance().setMuted(true);
   if (QBGlobals::animationTimeScale) QBGlobals::animationTimeScale(0.01);
   platform::Host::current().showPointer(true);
-  if (platform::Stage* s = focusStage()) s->setFrameRate(10);
+  if (platform::Stage* s = focusStage()) s->setFrameRate(kUnfocusedFramerate);
   if (_state) _state->onFocusLost();
   if (!_exitWhenUnfocused) return;
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
@@ -153,8 +165,34 @@ void QBGame::onFocus(platform::Event&) {
   platform::Tweens::setTimeScale(1);
   if (QBGlobals::animationTimeScale) QBGlobals::animationTimeScale(1);
   platform::SoundManager::instance().setMuted(false);
-  if (platform::Stage* s = focusStage()) s->setFrameRate(_displayFramerate);
+  applyFramerate();
   if (_state) _state->onFocus();
+}
+
+unsigned QBGame::focusedFramerate() const {
+  return _restingFramerate > 0 && _restingFramerate < _displayFramerate ? _restingFramerate : _displayFramerate;
+}
+
+void QBGame::setRestingFramerate(unsigned framesPerSecond) {
+  _restingFramerate = framesPerSecond;
+  applyFramerate();
+}
+
+void QBGame::applyFramerate() {
+  platform::Stage* s = focusStage();
+  if (!s) return;
+  s->setFrameRate(s->active() ? focusedFramerate() : kUnfocusedFramerate);
+}
+
+unsigned QBGame::bankCap() {
+  // The lower of this frame's rate and the previous frame's: the frame that resumes the full
+  // rate still brings an interval of the resting one.
+  // (Without focus the bank keeps its full-rate cap, as it always had.)
+  const platform::Stage* s = focusStage();
+  const unsigned now = !s || s->active() ? focusedFramerate() : _displayFramerate;
+  const unsigned shown = _bankFramerate > 0 && _bankFramerate < now ? _bankFramerate : now;
+  _bankFramerate = now;
+  return shown < _displayFramerate ? std::max(_maxAccumulation, capAt(shown)) : _maxAccumulation;
 }
 
 void QBGame::checkFocus() {

@@ -50,6 +50,17 @@ class QBGame : public platform::DisplayObject {
   bool exitWhenUnfocused() const { return _exitWhenUnfocused; }
   void setExitWhenUnfocused(bool on) { _exitWhenUnfocused = on; }
 
+  // A screen with little of its own in motion (a paused level) may ask to be shown at a
+  // lower rate while the application has focus, to spare the processor; 0 asks for the full
+  // rate again, and a state switch ends the request. The steps keep following the frame
+  // clock: while a lower rate is (or was, up to the previous frame) shown, the time bank's cap
+  // widens to match, so steps and the figures' animation play as many per second as at the
+  // full rate. Focus loss still shows 10 frames a second.
+  void setRestingFramerate(unsigned framesPerSecond);
+  unsigned restingFramerate() const { return _restingFramerate; }
+  // The rate shown while focused: the full rate, or the resting one when lower.
+  unsigned focusedFramerate() const;
+
   // Step length in milliseconds, the cap of the time bank, and the time banked now.
   unsigned stepMs() const { return _step; }
   unsigned maxAccumulation() const { return _maxAccumulation; }
@@ -62,12 +73,18 @@ class QBGame : public platform::DisplayObject {
   StateFactory _iState;
   unsigned _step = 0;              // ms
   unsigned _displayFramerate = 0;  // frames per second while focused
-  unsigned _maxAccumulation = 0;   // ms
+  unsigned _maxAccumulation = 0;   // ms, at the full display rate
+  unsigned _restingFramerate = 0;  // 0: none asked for
+  unsigned _bankFramerate = 0;     // focusedFramerate() at the previous frame
   int _accumulator = 0;            // ms
   uint64_t _total = 0;             // frame clock at the previous frame, ms
 
  private:
   platform::Stage* focusStage() const;
+  // The stage's frame rate for the focus and the resting request.
+  void applyFramerate();
+  // The time bank's cap for this frame.
+  unsigned bankCap();
 
   ListenerId _createListener = 0;
   bool _exitWhenUnfocused = true;

@@ -44,7 +44,7 @@ double QBGlobals::displayFramerate() {
 void QBGlobals::setDisplayFramerate(double framesPerSecond) {
   if (!_game || !(framesPerSecond > 0)) return;
   _game->_displayFramerate = static_cast<unsigned>(framesPerSecond);
-  if (platform::Stage* s = _game->stage()) s->setFrameRate(_game->_displayFramerate);
+  if (_game->stage()) _game->applyFramerate();
   double cap = 2000 / framesPerSecond - 1;
   _game->_maxAccumulation = cap > 0 ? static_cast<unsigned>(cap) : 0;
   if (_game->_maxAccumulation < _game->_step) _game->_maxAccumulation = _game->_step;

@@ -761,6 +761,7 @@ void PlayState::pauseHandler(platform::Event*) {
   pauseMenu->setVisible(true);
   pauseButton->setVisible(false);
   isPlaying = false;
+  if (QBGame* game = QBGlobals::game()) game->setRestingFramerate(PAUSED_FRAMERATE);
 }
 
 void PlayState::endPauseHandler(platform::Event*) {
@@ -771,6 +772,7 @@ void PlayState::endPauseHandler(platform::Event*) {
   pauseMenu->setVisible(false);
   pauseButton->setVisible(true);
   isPlaying = true;
+  if (QBGame* game = QBGlobals::game()) game->setRestingFramerate(0);
 }
 
 void PlayState::onFocus() {}

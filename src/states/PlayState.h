@@ -54,6 +54,9 @@ class PlayState : public QBState {
   static constexpr double BG_MIN_X = -100;
   // Levels of the game (global indices 0 .. LEVEL_COUNT - 1).
   static constexpr int LEVEL_COUNT = 60;
+  // Display frames a second while paused: only a few tweens and the figures' idle motion go
+  // on, and a window drawing them at this rate costs a small share of a processor.
+  static constexpr unsigned PAUSED_FRAMERATE = 10;
 
   // The play state most recently set up (set in create); null before, and once it is gone.
   static std::weak_ptr<PlayState> REFERENCE;

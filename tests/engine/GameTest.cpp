@@ -348,6 +348,45 @@ TEST_F(FocusTest, LossMutesSlowsAndLetsTheStateReact) {
   EXPECT_EQ(gLog.back(), "focus:initial");
 }
 
+TEST_F(FocusTest, ARestingRateIsShownWhileFocusedAndItsLongerFramesKeepEveryStep) {
+  // Rates and frame lengths: a resting 20 fps gives 50 ms frames, each three steps (the bank's
+  // cap widens with the rate), as many a second as at 60.
+  game->setRestingFramerate(20);
+  EXPECT_EQ(stage->frameRate(), 20);
+  EXPECT_EQ(game->focusedFramerate(), 20u);
+  int steps = 0;
+  for (int i = 0; i < 20; ++i) steps += stepsIn(50);
+  EXPECT_EQ(steps, 62) << "1000 ms of 16 ms steps, the remainder carried";
+
+  // Focus loss shows 10 fps and keeps its own cap, as without a resting rate; regaining focus
+  // goes back to the resting rate, not to the full one.
+  stage->deactivate();
+  EXPECT_EQ(stage->frameRate(), 10);
+  stepsIn(100);
+  EXPECT_EQ(stepsIn(100), 2);
+  stage->activate();
+  EXPECT_EQ(stage->frameRate(), 20);
+  stepsIn(50);
+
+  // The full rate again: the first frame still brings a resting interval and keeps its steps;
+  // after it the full rate's cap holds.
+  game->setRestingFramerate(0);
+  EXPECT_EQ(stage->frameRate(), 60);
+  const int carried = game->accumulator();
+  EXPECT_EQ(stepsIn(50), (carried + 50) / 16);
+  EXPECT_EQ(stepsIn(50), 2);
+
+  // A rate above the full one is no rest; a state switch ends any request.
+  game->setRestingFramerate(120);
+  EXPECT_EQ(stage->frameRate(), 60);
+  game->setRestingFramerate(15);
+  QBGlobals::switchState(std::make_shared<OtherState>());
+  stepsIn(16);
+  EXPECT_EQ(gLog.back(), "create:other");
+  EXPECT_EQ(game->restingFramerate(), 0u);
+  EXPECT_EQ(stage->frameRate(), 60);
+}
+
 TEST_F(FocusTest, ExitComesThreeHundredSecondsAfterLoss) {
   stage->deactivate();
   platform::Tweens::advance(299.5);

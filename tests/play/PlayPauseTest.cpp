@@ -4,12 +4,16 @@
 
 #include "elements/Hero.h"
 #include "elements/Planet.h"
+#include "engine/QBGlobals.h"
 #include "engine/QBObject.h"
 #include "engine/ui/HoverButton.h"
 #include "platform/display/Event.h"
+#include "platform/display/Stage.h"
 #include "ui/PauseMenu.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -51,11 +55,13 @@ TEST_F(PauseTest, PauseStopsTheElementsWhileTheCameraGlideGoesOn) {
   EXPECT_EQ(state->planets[0]->rotation(), planetTurn);
   EXPECT_EQ(state->steps(), steps);
   EXPECT_NE(state->content->x(), cameraX) << "the framing glide runs on the tween clock";
+  EXPECT_EQ(backend->stage().frameRate(), PlayState::PAUSED_FRAMERATE) << "shown at the paused rate";
 
   tapResume();
   EXPECT_FALSE(state->paused());
   EXPECT_TRUE(state->pauseButton->visible());
   EXPECT_TRUE(state->isPlaying);
+  EXPECT_EQ(backend->stage().frameRate(), 60);
   frames(3);
   EXPECT_NE(state->hero->rotation(), heroTurn);
   EXPECT_GT(state->steps(), steps);
@@ -66,10 +72,41 @@ TEST_F(PauseTest, FocusLossPausesAndRegainingFocusDoesNotResume) {
   backend->deactivate();
   frames(1);
   EXPECT_TRUE(state->paused());
+  EXPECT_EQ(backend->stage().frameRate(), 10);
   backend->activate();
   frames(10);
   EXPECT_TRUE(state->paused());
   EXPECT_FALSE(state->isPlaying);
+  EXPECT_EQ(backend->stage().frameRate(), PlayState::PAUSED_FRAMERATE) << "regained focus keeps the paused rate";
+  tapResume();
+  EXPECT_EQ(backend->stage().frameRate(), 60);
+}
+
+TEST_F(PauseTest, WhilePausedTheFiguresKeepTheirTimeAtTheLowerRate) {
+  // The figures' clock runs on the steps: paused, with frames ten a second, it still moves a
+  // second of game time a second, as when playing at 60 frames.
+  const auto figureClock = QBGlobals::animationClock;
+  double figureSeconds = 0;
+  QBGlobals::animationClock = [&](double s) {
+    figureSeconds += s;
+    if (figureClock) figureClock(s);
+  };
+  auto figureTimePerSecond = [&](bool pause) {
+    state = startLevel(0, playtest::fixture("camera.json"));
+    frames(5);
+    backend->setFixedDelta(0);  // frames as long as the stage's rate makes them
+    if (pause) tapPauseButton();
+    figureSeconds = 0;
+    const uint64_t clockStart = backend->stage().frameTimeMs();
+    while (backend->stage().frameTimeMs() - clockStart < 3000) frames(1);
+    return figureSeconds * 1000 / static_cast<double>(backend->stage().frameTimeMs() - clockStart);
+  };
+  const double paused = figureTimePerSecond(true);
+  EXPECT_EQ(backend->stage().frameRate(), PlayState::PAUSED_FRAMERATE);
+  const double playing = figureTimePerSecond(false);
+  QBGlobals::animationClock = figureClock;
+  EXPECT_NEAR(playing, 1, 0.03);
+  EXPECT_NEAR(paused, playing, 0.03);
 }
 
 TEST_F(PlayTest, FocusLossAfterCompletionPausesNothing) {

@@ -11,6 +11,8 @@
 #include "platform/Host.h"
 #include "platform/Random.h"
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/backend/WindowBackend.h"
+#include "platform/display/Event.h"
 #include "platform/display/Stage.h"
 #include "platform/store/Store.h"
 #include "platform/tween/Tweens.h"
@@ -335,6 +337,59 @@ TEST_F(SessionReplayTest, LongFramesReplayToTheStepsAndResultTheyWerePlayedWith)
   // Replayed from its log.
   testsupport::TempDir logs, replaySaves;
   EXPECT_EQ(replay(logs.write("long-frames.log", log.toText()), replaySaves.str()), live);
+}
+
+TEST_F(SessionReplayTest, AWindowSessionPausedAndResumedShowsThePausedRateAndReplaysHeadlessToItsResult) {
+  const auto rows = sessions();
+  ASSERT_FALSE(rows.empty());
+  std::string error;
+  auto proof = readSessionLog(rows.front().log.string(), error);
+  ASSERT_TRUE(proof) << error;
+  // The proof session's first taps played in a window at its own pace, paused with Escape at
+  // frame 60 and resumed eight frames later; what the window recorded is replayed headless.
+  constexpr size_t kFrames = 140, kPause = 60, kResume = 68;
+  ASSERT_GT(proof->frames.size(), kFrames);
+  SessionLog played = *proof;
+  played.frames.clear();
+  played.viewportWidth = 400;
+  played.viewportHeight = 240;
+  std::vector<double> rates;
+  testsupport::TempDir saves;
+  std::string live;
+  {
+    Defines::DATA_DIR = kData.string();
+    WorldData::reload();
+    platform::Store::setFolder(saves.str());
+    platform::seedRandom(played.seed);
+    platform::WindowBackend window(played.viewportWidth, played.viewportHeight);
+    auto game = std::make_shared<Main>();
+    window.stage().addChild(game);
+    size_t next = 0;
+    window.setInputHook([&](platform::FrameInput& in) {
+      in.events = proof->frames[next].events;
+      if (next == kPause || next == kResume) in.events.push_back(platform::InputEvent::key(platform::Key::Escape));
+      return ++next <= kFrames;
+    });
+    window.setInputRecorder([&](const platform::FrameInput& f) { played.frames.push_back(f); });
+    {
+      LevelStarter starter(*played.level);
+      while (window.runFrame()) rates.push_back(window.stage().frameRate());
+    }
+    live = resultLine() + "\n";
+    platform::Tweens::killAll();
+    game->removeFromParent();
+    game.reset();
+  }
+  resetAll();
+  ASSERT_EQ(rates.size(), kFrames);
+  for (size_t i = 0; i < kFrames; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(rates[i], i >= kPause && i < kResume ? PlayState::PAUSED_FRAMERATE : 60);
+  }
+  EXPECT_EQ(live.find("steps=0\n"), std::string::npos) << live;
+
+  testsupport::TempDir logs, replaySaves;
+  EXPECT_EQ(replay(logs.write("window-pause.log", played.toText()), replaySaves.str()), live);
 }
 
 }  // namespace
