@@ -11,7 +11,10 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/Graphics.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -272,6 +275,7 @@ struct PictureCache {
   struct Entry {
     std::shared_ptr<platform::BitmapData> data;
     uint64_t screen = 0;  // the last screen that asked for it
+    bool waits = false;   // from loadPictureLater, its texture made by the panels that show it
   };
   const platform::Graphics* graphics = nullptr;
   std::map<std::pair<std::string, double>, Entry> pictures;
@@ -314,7 +318,15 @@ std::vector<std::string> ResourceData::entryNames(Kind kind) {
   return names;
 }
 
-std::shared_ptr<platform::BitmapData> ResourceData::getBitmapData(const std::string& name) {
+double ResourceData::rasterDetail(double detail) {
+  if (!(detail < 1)) return 1;
+  return std::clamp(std::ceil(detail / DETAIL_STEP - 1e-9) * DETAIL_STEP, DETAIL_STEP, 1.0);
+}
+
+namespace {
+
+// The cached pixels of a picture entry, loaded (waiting or not) when first asked for.
+std::shared_ptr<platform::BitmapData> pictureData(const std::string& name, double detail, bool waits) {
   if (!isPictureKind(info(name).kind))
     throw std::invalid_argument("ResourceData: " + name + " is not a picture");
   platform::Graphics* g = platform::Graphics::current();
@@ -324,22 +336,55 @@ std::shared_ptr<platform::BitmapData> ResourceData::getBitmapData(const std::str
     cache.pictures.clear();
     cache.graphics = g;
   }
-  const double scale = g->pixelScale();
+  const double scale = g->pixelScale() * ResourceData::rasterDetail(detail);
   auto key = std::make_pair(name, scale);
   auto it = cache.pictures.find(key);
   if (it != cache.pictures.end()) {
     it->second.screen = QBFactoryCache::currentScreen();
+    if (it->second.waits && !waits) {
+      // Now shown for good: one use that is never dropped.
+      g->makeTexture(*it->second.data);
+      it->second.waits = false;
+    }
     return it->second.data;
   }
-  const std::string file = entryFile(name);
+  const std::string file = ResourceData::entryFile(name);
   if (!isFile(file)) throw std::runtime_error(file + ": the picture of the entry " + name + " is missing");
-  auto data = g->loadPicture(file, scale);
-  cache.pictures.emplace(std::move(key), PictureCache::Entry{data, QBFactoryCache::currentScreen()});
+  auto data = waits ? g->loadPictureLater(file, scale) : g->loadPicture(file, scale);
+  cache.pictures.emplace(std::move(key), PictureCache::Entry{data, QBFactoryCache::currentScreen(), waits});
   return data;
 }
 
-std::shared_ptr<platform::Bitmap> ResourceData::getBitmap(const std::string& name) {
-  return std::make_shared<platform::Bitmap>(getBitmapData(name), true);
+// Every bitmap under root, root included.
+void eachBitmap(const platform::DisplayObject& root, const std::function<void(platform::BitmapData&)>& fn) {
+  if (auto* b = dynamic_cast<const platform::Bitmap*>(&root))
+    if (b->bitmapData()) fn(*b->bitmapData());
+  for (const auto& child : root.children())
+    if (child) eachBitmap(*child, fn);
+}
+
+}  // namespace
+
+std::shared_ptr<platform::BitmapData> ResourceData::getBitmapData(const std::string& name, double detail) {
+  return pictureData(name, detail, false);
+}
+
+std::shared_ptr<platform::Bitmap> ResourceData::getBitmap(const std::string& name, double detail) {
+  return std::make_shared<platform::Bitmap>(getBitmapData(name, detail), true);
+}
+
+std::shared_ptr<platform::Bitmap> ResourceData::getBitmapLater(const std::string& name) {
+  return std::make_shared<platform::Bitmap>(pictureData(name, 1, true), true);
+}
+
+void ResourceData::makeTextures(const platform::DisplayObject& root) {
+  platform::Graphics* g = platform::Graphics::current();
+  if (g) eachBitmap(root, [g](platform::BitmapData& d) { g->makeTexture(d); });
+}
+
+void ResourceData::dropTextures(const platform::DisplayObject& root) {
+  platform::Graphics* g = platform::Graphics::current();
+  if (g) eachBitmap(root, [g](platform::BitmapData& d) { g->dropTexture(d); });
 }
 
 void ResourceData::clearPictureCache() {

@@ -575,9 +575,10 @@ void PlayState::completeLevel() {
 
   uiLayer->addChild(levelComplete);
   levelComplete->setVisible(true);
+  openPanelTextures(*levelComplete);
   pauseButton->setVisible(false);
   isPlaying = false;
-  pauseMenu->setVisible(false);
+  showPauseMenu(false);
 
   // After the last level of the game: a black cover, then the ending.
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
@@ -754,11 +755,31 @@ void PlayState::mouseClick(platform::Event*) {
   if (_tapsOn) mouseClicked = true;
 }
 
+void PlayState::openPanelTextures(const platform::DisplayObject& panel) {
+  ResourceData::makeTextures(panel);
+  // Made from pixels rasterized at the level's start, in this frame: the next frame must not
+  // count that time.
+  if (platform::Stage* stage = platform::Stage::current()) stage->markLoadStall();
+}
+
+void PlayState::showPauseMenu(bool shown) {
+  if (!pauseMenu || shown == _pauseTextures) {
+    if (pauseMenu) pauseMenu->setVisible(shown);
+    return;
+  }
+  _pauseTextures = shown;
+  if (shown)
+    openPanelTextures(*pauseMenu);
+  else
+    ResourceData::dropTextures(*pauseMenu);
+  pauseMenu->setVisible(shown);
+}
+
 void PlayState::pauseHandler(platform::Event*) {
   if (!pauseButton || !pauseButton->visible() || _completed || _leaving || _broken) return;
   mouseClicked = false;
   _keyTapped = false;
-  pauseMenu->setVisible(true);
+  showPauseMenu(true);
   pauseButton->setVisible(false);
   isPlaying = false;
 }
@@ -768,7 +789,7 @@ void PlayState::endPauseHandler(platform::Event*) {
   if (_focus) _focus->hide();
   mouseClicked = false;
   _keyTapped = false;
-  pauseMenu->setVisible(false);
+  showPauseMenu(false);
   pauseButton->setVisible(true);
   isPlaying = true;
 }

@@ -283,6 +283,11 @@ class PlayState : public QBState {
   long _steps = 0;
 
  private:
+  // The panels' pictures have textures only while they show (ResourceData::getBitmapLater).
+  void openPanelTextures(const platform::DisplayObject& panel);
+  void showPauseMenu(bool shown);
+  bool _pauseTextures = false;
+
   struct Listeners;
   std::unique_ptr<Listeners> _listeners;
 };

@@ -56,6 +56,8 @@ class PictureDiskCache {
   static void setFolder(const std::string& folder);
   static const std::string& folder();
   static bool enabled() { return !folder().empty(); }
+  // On, and no write has failed this run: what is stored can be read back.
+  static bool writable();
 
   // The key of a picture's source bytes rasterized at width x height pixels for `scale`.
   static uint64_t key(std::string_view source, int width, int height, double scale);

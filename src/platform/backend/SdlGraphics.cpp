@@ -239,7 +239,45 @@ std::shared_ptr<BitmapData> SdlGraphics::loadTrimmedPicture(const std::string& p
   return load(path, scale, true);
 }
 
-std::shared_ptr<BitmapData> SdlGraphics::load(const std::string& path, double scale, bool trim) {
+std::shared_ptr<BitmapData> SdlGraphics::loadPictureLater(const std::string& path, double scale) {
+  return load(path, scale, false, true);
+}
+
+SdlGraphics::Later* SdlGraphics::later(const BitmapData& data) {
+  std::erase_if(_later, [](const Later& l) { return l.data.expired(); });
+  for (Later& l : _later)
+    if (l.data.lock().get() == &data) return &l;
+  return nullptr;
+}
+
+int SdlGraphics::laterCount() const {
+  return static_cast<int>(std::count_if(_later.begin(), _later.end(), [](const Later& l) { return !l.data.expired(); }));
+}
+
+void SdlGraphics::makeTexture(BitmapData& data) {
+  Later* l = later(data);
+  if (!l) return;
+  ++l->uses;
+  if (data.texture) return;
+  std::optional<CachedPixels> read;
+  const CachedPixels* px = l->pixels.get();
+  if (!px && (read = PictureDiskCache::load(l->key))) px = &*read;
+  if (!px) {
+    // The disk entry went away (removed as damaged, or by hand): rasterized again.
+    data.texture = load(l->path, l->scale, false)->texture;
+    return;
+  }
+  data.texture = createTexture(px->width, px->height, px->rgba.data());
+  data.texture->setOpaque(px->opaque);
+}
+
+void SdlGraphics::dropTexture(BitmapData& data) {
+  Later* l = later(data);
+  if (!l || l->uses == 0) return;
+  if (--l->uses == 0) data.texture.reset();
+}
+
+std::shared_ptr<BitmapData> SdlGraphics::load(const std::string& path, double scale, bool trim, bool waits) {
   if (!(scale > 0)) scale = 1;
   std::string data = readWholeFile(path);
   SDL_RWops* mem = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
@@ -276,6 +314,11 @@ std::shared_ptr<BitmapData> SdlGraphics::load(const std::string& path, double sc
       } else {
         bd->region = {0, 0, static_cast<double>(std::min(w, px.width)),
                       static_cast<double>(std::min(h, px.height))};
+      }
+      if (waits) {
+        const bool kept = !PictureDiskCache::writable();
+        _later.push_back({bd, path, scale, key, kept ? std::make_shared<const CachedPixels>(px) : nullptr, 0});
+        return bd;
       }
       bd->texture = createTexture(px.width, px.height, px.rgba.data());
       bd->texture->setOpaque(px.opaque);

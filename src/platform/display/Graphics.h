@@ -31,6 +31,18 @@ class Graphics {
     return loadPicture(path, scale);
   }
 
+  // A picture whose texture waits: rasterized now (to the disk cache, else kept in memory) with
+  // its size and region known, its texture null until makeTexture. For pictures shown only
+  // now and then, whose textures need not be held in between.
+  virtual std::shared_ptr<BitmapData> loadPictureLater(const std::string& path, double scale) {
+    return loadPicture(path, scale);
+  }
+  // Makes the texture of a picture from loadPictureLater from its waiting pixels; each call
+  // counts one use. dropTexture ends a use and lets the texture go once no use is left. Both
+  // do nothing to other pictures.
+  virtual void makeTexture(BitmapData&) {}
+  virtual void dropTexture(BitmapData&) {}
+
   // Text in white on transparent, rasterized at `scale` pixels per unit; the size of the
   // result in stage units is the text block's size.
   virtual std::shared_ptr<BitmapData> rasterizeText(const TextStyle& style, const std::string& text,
