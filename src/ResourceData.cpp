@@ -8,6 +8,7 @@
 #include "engine/armature/QBFactoryCache.h"
 #include "engine/ui/TextField.h"
 #include "platform/backend/Paths.h"
+#include "platform/backend/SvgSize.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Graphics.h"
 
@@ -24,6 +25,7 @@
 
 namespace {
 constexpr size_t kMaxCreditsBytes = 1 << 20;  // far beyond any credits text
+constexpr size_t kMaxPictureBytes = 64 << 20;  // as the renderer reads them
 
 using Kind = ResourceData::Kind;
 
@@ -364,6 +366,21 @@ void eachBitmap(const platform::DisplayObject& root, const std::function<void(pl
 }
 
 }  // namespace
+
+ResourceData::Size ResourceData::pictureSize(const std::string& name) {
+  if (!isPictureKind(info(name).kind))
+    throw std::invalid_argument("ResourceData: " + name + " is not a picture");
+  static std::map<std::string, Size> known;
+  const std::string file = entryFile(name);
+  if (auto it = known.find(file); it != known.end()) return it->second;
+  std::string text;
+  if (platform::FileFault fault = platform::readDataFile(file, kMaxPictureBytes, text))
+    throw std::runtime_error(file + ": the picture of the entry " + name + " " + fault.what);
+  Size size;
+  if (auto svg = platform::readSvgSize(text)) size = {svg->width, svg->height};
+  known.emplace(file, size);
+  return size;
+}
 
 std::shared_ptr<platform::BitmapData> ResourceData::getBitmapData(const std::string& name, double detail) {
   return pictureData(name, detail, false);

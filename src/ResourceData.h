@@ -81,6 +81,14 @@ class ResourceData {
   // A new smoothed bitmap over the entry's shared pixels.
   static std::shared_ptr<platform::Bitmap> getBitmap(const std::string& name, double detail = 1);
   static constexpr double DETAIL_STEP = 0.125;
+  // A picture entry's size in stage units (its SVG's own), read without rasterizing it; 0 x 0
+  // when the file has none. std::invalid_argument for a name that is no picture entry;
+  // std::runtime_error naming the file when it cannot be read.
+  struct Size {
+    double width = 0;
+    double height = 0;
+  };
+  static Size pictureSize(const std::string& name);
   // The detail a picture is rasterized at for a wanted `detail`: rounded up to a step, in
   // DETAIL_STEP..1.
   static double rasterDetail(double detail);

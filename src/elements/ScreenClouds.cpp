@@ -35,9 +35,15 @@ constexpr Place kPlaces[ScreenClouds::CLOUD_COUNT] = {
 
 }  // namespace
 
-ScreenClouds::ScreenClouds() {
+ScreenClouds::ScreenClouds(bool withClouds) {
   setMouseEnabled(false);
   setMouseChildren(false);
+  setVisible(false);
+  if (withClouds) buildClouds();
+}
+
+void ScreenClouds::buildClouds() {
+  if (!_clouds.empty()) return;
   for (const Place& place : kPlaces) {
     auto picture = ResourceData::getBitmap(place.picture);
     const double w = picture->width(), h = picture->height();
@@ -56,13 +62,20 @@ ScreenClouds::ScreenClouds() {
     addChild(cloud);
     _clouds.push_back(cloud);
   }
-  setVisible(false);
 }
 
 void ScreenClouds::cloudScreen() {
   if (_cloudy) return;
   _cloudy = true;
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
+  if (_clouds.empty()) {
+    // No pictures (a level without smoke bombs): the cover keeps its timing, showing nothing.
+    platform::Tweens::delayedCall(COVER_SECONDS,
+                                  [self] {
+                                    if (auto s = self.lock()) static_cast<ScreenClouds&>(*s).startLoop();
+                                  },
+                                  {.owner = self});
+  }
   for (size_t i = 0; i < _clouds.size(); ++i) {
     platform::TweenOptions options{.owner = self};
     if (i + 1 == _clouds.size())
