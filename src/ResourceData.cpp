@@ -357,12 +357,14 @@ std::shared_ptr<platform::BitmapData> pictureData(const std::string& name, doubl
   return data;
 }
 
-// Every bitmap under root, root included.
-void eachBitmap(const platform::DisplayObject& root, const std::function<void(platform::BitmapData&)>& fn) {
+// Every bitmap under root, root included, but for the subtree `except`.
+void eachBitmap(const platform::DisplayObject& root, const platform::DisplayObject* except,
+                const std::function<void(platform::BitmapData&)>& fn) {
+  if (&root == except) return;
   if (auto* b = dynamic_cast<const platform::Bitmap*>(&root))
     if (b->bitmapData()) fn(*b->bitmapData());
   for (const auto& child : root.children())
-    if (child) eachBitmap(*child, fn);
+    if (child) eachBitmap(*child, except, fn);
 }
 
 }  // namespace
@@ -390,18 +392,18 @@ std::shared_ptr<platform::Bitmap> ResourceData::getBitmap(const std::string& nam
   return std::make_shared<platform::Bitmap>(getBitmapData(name, detail), true);
 }
 
-std::shared_ptr<platform::Bitmap> ResourceData::getBitmapLater(const std::string& name) {
-  return std::make_shared<platform::Bitmap>(pictureData(name, 1, true), true);
+std::shared_ptr<platform::Bitmap> ResourceData::getBitmapLater(const std::string& name, double detail) {
+  return std::make_shared<platform::Bitmap>(pictureData(name, detail, true), true);
 }
 
-void ResourceData::makeTextures(const platform::DisplayObject& root) {
+void ResourceData::makeTextures(const platform::DisplayObject& root, const platform::DisplayObject* except) {
   platform::Graphics* g = platform::Graphics::current();
-  if (g) eachBitmap(root, [g](platform::BitmapData& d) { g->makeTexture(d); });
+  if (g) eachBitmap(root, except, [g](platform::BitmapData& d) { g->makeTexture(d); });
 }
 
-void ResourceData::dropTextures(const platform::DisplayObject& root) {
+void ResourceData::dropTextures(const platform::DisplayObject& root, const platform::DisplayObject* except) {
   platform::Graphics* g = platform::Graphics::current();
-  if (g) eachBitmap(root, [g](platform::BitmapData& d) { g->dropTexture(d); });
+  if (g) eachBitmap(root, except, [g](platform::BitmapData& d) { g->dropTexture(d); });
 }
 
 void ResourceData::clearPictureCache() {

@@ -95,11 +95,12 @@ class ResourceData {
   // A bitmap whose texture waits (Graphics::loadPictureLater): the picture is rasterized now,
   // its texture made by makeTextures when the panel that shows it opens and let go by
   // dropTextures when it closes. A plain getBitmap of the same entry makes it for good.
-  static std::shared_ptr<platform::Bitmap> getBitmapLater(const std::string& name);
-  // Make (or let go of) the textures of every waiting bitmap under `root`, itself included.
-  // Calls pair up: a texture shared by two open panels stays until both have closed.
-  static void makeTextures(const platform::DisplayObject& root);
-  static void dropTextures(const platform::DisplayObject& root);
+  static std::shared_ptr<platform::Bitmap> getBitmapLater(const std::string& name, double detail = 1);
+  // Make (or let go of) the textures of every waiting bitmap under `root`, itself included,
+  // but for the subtree `except` (a part that never shows). Calls pair up: a texture shared by
+  // two open panels stays until both have closed.
+  static void makeTextures(const platform::DisplayObject& root, const platform::DisplayObject* except = nullptr);
+  static void dropTextures(const platform::DisplayObject& root, const platform::DisplayObject* except = nullptr);
   // Forgets every rasterized picture (they are rasterized again on the next use). Done by
   // itself when the renderer changes.
   static void clearPictureCache();

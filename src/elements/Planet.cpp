@@ -32,9 +32,9 @@ constexpr double SHAKE_JOLT = 0.1;
 constexpr int SHAKE_REPEATS = 20;
 constexpr double SHAKE_RETURN_AT = 2;
 
-// The flourish's BackIn pulls the plain ring out by a tenth of its way (0.5 of its scale)
-// before it shrinks: at most 1.05 times its scale, given a little more.
-constexpr double kBorderFlourishGrowth = 1.1;
+// The flourish's BackIn pulls the plain ring out by a tenth of its way (half its scale) before
+// it shrinks: at most 1.05 times its scale.
+constexpr double kBorderFlourishGrowth = 1.05;
 
 std::shared_ptr<QBSpriteBitmap> centredPicture(const std::string& entry, double detail = 1) {
   return std::make_shared<QBSpriteBitmap>(ResourceData::getBitmap(entry, detail), true);

@@ -2,6 +2,7 @@
 
 #include "ResourceData.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/Stage.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/Tweens.h"
 #include "utils/MathUtils.h"
@@ -14,6 +15,8 @@ using platform::Tween;
 constexpr double kFullScale = 1.5;
 constexpr double kPulseScale = 0.5;
 constexpr double kPulseAlpha = 0.9;
+// Soft shapes, grown past their size anyway: at half the pixel scale they look the same.
+constexpr double kCloudDetail = 0.5;
 
 // Where each cloud goes on the 800 × 480 stage: a picture and its centre, which may depend on
 // the picture's size (w, h).
@@ -45,7 +48,7 @@ ScreenClouds::ScreenClouds(bool withClouds) {
 void ScreenClouds::buildClouds() {
   if (!_clouds.empty()) return;
   for (const Place& place : kPlaces) {
-    auto picture = ResourceData::getBitmap(place.picture);
+    auto picture = ResourceData::getBitmapLater(place.picture, kCloudDetail);
     const double w = picture->width(), h = picture->height();
     picture->setPosition(-w / 2, -h / 2);
     picture->setMouseEnabled(false);
@@ -67,6 +70,10 @@ void ScreenClouds::buildClouds() {
 void ScreenClouds::cloudScreen() {
   if (_cloudy) return;
   _cloudy = true;
+  // The clouds' textures exist only while a cover shows; their pixels were rasterized with
+  // the level. Made in this frame: the next one must not count that time.
+  ResourceData::makeTextures(*this);
+  if (platform::Stage* stage = platform::Stage::current()) stage->markLoadStall();
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
   if (_clouds.empty()) {
     // No pictures (a level without smoke bombs): the cover keeps its timing, showing nothing.
@@ -118,4 +125,5 @@ void ScreenClouds::cleanScreen() {
 void ScreenClouds::hide() {
   setVisible(false);
   _cloudy = false;
+  ResourceData::dropTextures(*this);
 }

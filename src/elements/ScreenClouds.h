@@ -17,7 +17,8 @@ class ScreenClouds : public platform::DisplayObject {
   static constexpr double CLEAR_SECONDS = 1.5;
 
   // Starts invisible, with the nine clouds when `withClouds`: their pictures are large, and a
-  // level without smoke bombs never shows them.
+  // level without smoke bombs never shows them. Their textures are held only while a cover
+  // shows.
   explicit ScreenClouds(bool withClouds = true);
   // Builds the clouds if they are not there yet.
   void buildClouds();

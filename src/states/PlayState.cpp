@@ -299,7 +299,7 @@ void PlayState::initializeGame() {
   // Hint picture of the first levels, in world coordinates.
   for (const Hint& hint : kHints) {
     if (hint.level != level || levelFile()) continue;
-    tutoImage = std::make_shared<QBSpriteBitmap>(ResourceData::getBitmap(hint.picture));
+    tutoImage = std::make_shared<QBSpriteBitmap>(ResourceData::getBitmap(hint.picture, kHintScale * _viewScale));
     tutoImage->setScale(kHintScale);
     tutoImage->setPosition(hint.x, hint.y);
     tutoImage->setMouseEnabled(false);
@@ -341,7 +341,8 @@ bool PlayState::importLevel(const std::string& text) {
 
 void PlayState::buildLevel(const LevelData& level) {
   // The planets' pictures rasterized as finely as the camera ever shows them.
-  Planet::PictureDetail detail{largestViewScale(level), 0};
+  _viewScale = std::max(_viewScale, largestViewScale(level));
+  Planet::PictureDetail detail{_viewScale, 0};
   for (const PlanetData& p : level.planets) detail.largestDiameter = std::max(detail.largestDiameter, p.diameter);
   for (size_t i = 0; i < level.planets.size(); ++i) {
     const PlanetData& p = level.planets[i];
@@ -605,7 +606,7 @@ void PlayState::completeLevel() {
 
   uiLayer->addChild(levelComplete);
   levelComplete->setVisible(true);
-  openPanelTextures(*levelComplete);
+  openPanelTextures(*levelComplete, levelComplete->moregamesBtn.get());
   pauseButton->setVisible(false);
   isPlaying = false;
   showPauseMenu(false);
@@ -785,8 +786,9 @@ void PlayState::mouseClick(platform::Event*) {
   if (_tapsOn) mouseClicked = true;
 }
 
-void PlayState::openPanelTextures(const platform::DisplayObject& panel) {
-  ResourceData::makeTextures(panel);
+void PlayState::openPanelTextures(const platform::DisplayObject& panel, const platform::DisplayObject* moreGames) {
+  // Without a publisher's page the panels' more-games button stays hidden.
+  ResourceData::makeTextures(panel, Defines::LINK_SPONSOR().empty() ? moreGames : nullptr);
   // Made from pixels rasterized at the level's start, in this frame: the next frame must not
   // count that time.
   if (platform::Stage* stage = platform::Stage::current()) stage->markLoadStall();
@@ -799,9 +801,9 @@ void PlayState::showPauseMenu(bool shown) {
   }
   _pauseTextures = shown;
   if (shown)
-    openPanelTextures(*pauseMenu);
+    openPanelTextures(*pauseMenu, pauseMenu->moregamesBtn.get());
   else
-    ResourceData::dropTextures(*pauseMenu);
+    ResourceData::dropTextures(*pauseMenu, Defines::LINK_SPONSOR().empty() ? pauseMenu->moregamesBtn.get() : nullptr);
   pauseMenu->setVisible(shown);
 }
 
