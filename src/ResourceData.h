@@ -80,7 +80,7 @@ class ResourceData {
   static std::shared_ptr<platform::BitmapData> getBitmapData(const std::string& name, double detail = 1);
   // A new smoothed bitmap over the entry's shared pixels.
   static std::shared_ptr<platform::Bitmap> getBitmap(const std::string& name, double detail = 1);
-  static constexpr double DETAIL_STEP = 0.125;
+  static constexpr double DETAIL_STEP = 1.0 / 32;
   // A picture entry's size in stage units (its SVG's own), read without rasterizing it; 0 x 0
   // when the file has none. std::invalid_argument for a name that is no picture entry;
   // std::runtime_error naming the file when it cannot be read.

@@ -45,6 +45,11 @@ ScreenClouds::ScreenClouds(bool withClouds) {
   if (withClouds) buildClouds();
 }
 
+ScreenClouds::~ScreenClouds() {
+  // A cover cut short (its tweens killed with the level) lets its textures go with it.
+  if (_cloudy) ResourceData::dropTextures(*this);
+}
+
 void ScreenClouds::buildClouds() {
   if (!_clouds.empty()) return;
   for (const Place& place : kPlaces) {

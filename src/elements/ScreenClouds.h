@@ -20,6 +20,7 @@ class ScreenClouds : public platform::DisplayObject {
   // level without smoke bombs never shows them. Their textures are held only while a cover
   // shows.
   explicit ScreenClouds(bool withClouds = true);
+  ~ScreenClouds() override;
   // Builds the clouds if they are not there yet.
   void buildClouds();
 

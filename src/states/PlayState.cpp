@@ -606,7 +606,8 @@ void PlayState::completeLevel() {
 
   uiLayer->addChild(levelComplete);
   levelComplete->setVisible(true);
-  openPanelTextures(*levelComplete, levelComplete->moregamesBtn.get());
+  openPanelTextures(*levelComplete, hiddenMoreGames(*levelComplete));
+  _windowTextures = true;
   pauseButton->setVisible(false);
   isPlaying = false;
   showPauseMenu(false);
@@ -786,9 +787,14 @@ void PlayState::mouseClick(platform::Event*) {
   if (_tapsOn) mouseClicked = true;
 }
 
-void PlayState::openPanelTextures(const platform::DisplayObject& panel, const platform::DisplayObject* moreGames) {
+template <typename Panel>
+const platform::DisplayObject* PlayState::hiddenMoreGames(const Panel& panel) {
   // Without a publisher's page the panels' more-games button stays hidden.
-  ResourceData::makeTextures(panel, Defines::LINK_SPONSOR().empty() ? moreGames : nullptr);
+  return Defines::LINK_SPONSOR().empty() ? panel.moregamesBtn.get() : nullptr;
+}
+
+void PlayState::openPanelTextures(const platform::DisplayObject& panel, const platform::DisplayObject* hidden) {
+  ResourceData::makeTextures(panel, hidden);
   // Made from pixels rasterized at the level's start, in this frame: the next frame must not
   // count that time.
   if (platform::Stage* stage = platform::Stage::current()) stage->markLoadStall();
@@ -801,9 +807,9 @@ void PlayState::showPauseMenu(bool shown) {
   }
   _pauseTextures = shown;
   if (shown)
-    openPanelTextures(*pauseMenu, pauseMenu->moregamesBtn.get());
+    openPanelTextures(*pauseMenu, hiddenMoreGames(*pauseMenu));
   else
-    ResourceData::dropTextures(*pauseMenu, Defines::LINK_SPONSOR().empty() ? pauseMenu->moregamesBtn.get() : nullptr);
+    ResourceData::dropTextures(*pauseMenu, hiddenMoreGames(*pauseMenu));
   pauseMenu->setVisible(shown);
 }
 
@@ -900,6 +906,10 @@ void PlayState::showEnding() { changeState(destinations().ending()); }
 // --- Teardown ---
 
 void PlayState::destroy() {
+  // The panels' textures go with the level: the next one shares their pictures, not shown yet.
+  showPauseMenu(false);
+  if (_windowTextures && levelComplete) ResourceData::dropTextures(*levelComplete, hiddenMoreGames(*levelComplete));
+  _windowTextures = false;
   if (auto s = _listeners->keyStage.lock()) s->removeEventListener(_listeners->keyListener);
   _listeners->keyStage.reset();
   listenForTaps(false);

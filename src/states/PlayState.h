@@ -291,9 +291,12 @@ class PlayState : public QBState {
   // The largest content scale the camera ever shows the level at.
   double largestViewScale(const LevelData& level) const;
   // The panels' pictures have textures only while they show (ResourceData::getBitmapLater).
-  void openPanelTextures(const platform::DisplayObject& panel, const platform::DisplayObject* moreGames);
+  void openPanelTextures(const platform::DisplayObject& panel, const platform::DisplayObject* hidden);
+  template <typename Panel>
+  static const platform::DisplayObject* hiddenMoreGames(const Panel& panel);
   void showPauseMenu(bool shown);
   bool _pauseTextures = false;
+  bool _windowTextures = false;
   // The largest content scale the camera shows the level at (largestViewScale).
   double _viewScale = 1;
 
