@@ -72,6 +72,7 @@ class SdlGraphics : public Graphics {
 
   std::shared_ptr<BitmapData> loadPicture(const std::string& path, double scale) override;
   std::shared_ptr<BitmapData> loadTrimmedPicture(const std::string& path, double scale) override;
+  std::shared_ptr<BitmapData> loadUprightTrimmedPicture(const std::string& path, double scale) override;
   std::shared_ptr<BitmapData> loadPictureLater(const std::string& path, double scale) override;
   void makeTexture(BitmapData& data) override;
   void dropTexture(BitmapData& data) override;
@@ -104,7 +105,8 @@ class SdlGraphics : public Graphics {
   SDL_Renderer* renderer() const { return _renderer; }
 
  private:
-  std::shared_ptr<BitmapData> load(const std::string& path, double scale, bool trim, bool later = false);
+  std::shared_ptr<BitmapData> load(const std::string& path, double scale, bool trim, bool later = false,
+                                   bool upright = false);
   _TTF_Font* font(const std::string& path, int pixelSize);
 
   SDL_Renderer* _renderer;

@@ -31,6 +31,12 @@ class Graphics {
     return loadPicture(path, scale);
   }
 
+  // A trimmed picture that is never turned: where the stage is stretched more one way than
+  // the other, rasterized at the window's own density on each axis instead of the larger one
+  // on both (for backgrounds).
+  virtual std::shared_ptr<BitmapData> loadUprightTrimmedPicture(const std::string& path, double scale) {
+    return loadTrimmedPicture(path, scale);
+  }
   // A picture whose texture waits: rasterized now (to the disk cache, else kept in memory) with
   // its size and region known, its texture null until makeTexture. For pictures shown only
   // now and then, whose textures need not be held in between.
