@@ -271,10 +271,6 @@ SdlGraphics::Later* SdlGraphics::later(const BitmapData& data) {
   return nullptr;
 }
 
-int SdlGraphics::laterCount() const {
-  return static_cast<int>(std::count_if(_later.begin(), _later.end(), [](const Later& l) { return !l.data.expired(); }));
-}
-
 void SdlGraphics::makeTexture(BitmapData& data) {
   Later* l = later(data);
   if (!l) return;

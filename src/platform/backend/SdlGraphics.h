@@ -76,8 +76,6 @@ class SdlGraphics : public Graphics {
   std::shared_ptr<BitmapData> loadPictureLater(const std::string& path, double scale) override;
   void makeTexture(BitmapData& data) override;
   void dropTexture(BitmapData& data) override;
-  // Pictures from loadPictureLater still alive.
-  int laterCount() const;
   std::shared_ptr<BitmapData> rasterizeText(const TextStyle& style, const std::string& text,
                                             double scale) override;
   std::shared_ptr<Texture> createTexture(int width, int height, const uint8_t* rgba) override;
@@ -105,7 +103,8 @@ class SdlGraphics : public Graphics {
   SDL_Renderer* renderer() const { return _renderer; }
 
  private:
-  std::shared_ptr<BitmapData> load(const std::string& path, double scale, bool trim, bool later = false,
+  // `waits`: loadPictureLater's; `upright`: loadUprightTrimmedPicture's.
+  std::shared_ptr<BitmapData> load(const std::string& path, double scale, bool trim, bool waits = false,
                                    bool upright = false);
   _TTF_Font* font(const std::string& path, int pixelSize);
 
