@@ -8,10 +8,14 @@
 #include "engine/armature/QBFactoryCache.h"
 #include "engine/ui/TextField.h"
 #include "platform/backend/Paths.h"
+#include "platform/backend/SvgSize.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Graphics.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -21,6 +25,7 @@
 
 namespace {
 constexpr size_t kMaxCreditsBytes = 1 << 20;  // far beyond any credits text
+constexpr size_t kMaxPictureBytes = 64 << 20;  // as the renderer reads them
 
 using Kind = ResourceData::Kind;
 
@@ -272,6 +277,7 @@ struct PictureCache {
   struct Entry {
     std::shared_ptr<platform::BitmapData> data;
     uint64_t screen = 0;  // the last screen that asked for it
+    bool waits = false;   // from loadPictureLater, its texture made by the panels that show it
   };
   const platform::Graphics* graphics = nullptr;
   std::map<std::pair<std::string, double>, Entry> pictures;
@@ -314,7 +320,15 @@ std::vector<std::string> ResourceData::entryNames(Kind kind) {
   return names;
 }
 
-std::shared_ptr<platform::BitmapData> ResourceData::getBitmapData(const std::string& name) {
+double ResourceData::rasterDetail(double detail) {
+  if (!(detail < 1)) return 1;
+  return std::clamp(std::ceil(detail / DETAIL_STEP - 1e-9) * DETAIL_STEP, DETAIL_STEP, 1.0);
+}
+
+namespace {
+
+// The cached pixels of a picture entry, loaded (waiting or not) when first asked for.
+std::shared_ptr<platform::BitmapData> pictureData(const std::string& name, double detail, bool waits) {
   if (!isPictureKind(info(name).kind))
     throw std::invalid_argument("ResourceData: " + name + " is not a picture");
   platform::Graphics* g = platform::Graphics::current();
@@ -324,22 +338,72 @@ std::shared_ptr<platform::BitmapData> ResourceData::getBitmapData(const std::str
     cache.pictures.clear();
     cache.graphics = g;
   }
-  const double scale = g->pixelScale();
+  const double scale = g->pixelScale() * ResourceData::rasterDetail(detail);
   auto key = std::make_pair(name, scale);
   auto it = cache.pictures.find(key);
   if (it != cache.pictures.end()) {
     it->second.screen = QBFactoryCache::currentScreen();
+    if (it->second.waits && !waits) {
+      // Now shown for good: one use that is never dropped.
+      g->makeTexture(*it->second.data);
+      it->second.waits = false;
+    }
     return it->second.data;
   }
-  const std::string file = entryFile(name);
+  const std::string file = ResourceData::entryFile(name);
   if (!isFile(file)) throw std::runtime_error(file + ": the picture of the entry " + name + " is missing");
-  auto data = g->loadPicture(file, scale);
-  cache.pictures.emplace(std::move(key), PictureCache::Entry{data, QBFactoryCache::currentScreen()});
+  auto data = waits ? g->loadPictureLater(file, scale) : g->loadPicture(file, scale);
+  cache.pictures.emplace(std::move(key), PictureCache::Entry{data, QBFactoryCache::currentScreen(), waits});
   return data;
 }
 
-std::shared_ptr<platform::Bitmap> ResourceData::getBitmap(const std::string& name) {
-  return std::make_shared<platform::Bitmap>(getBitmapData(name), true);
+// Every bitmap under root, root included, but for the subtree `except`.
+void eachBitmap(const platform::DisplayObject& root, const platform::DisplayObject* except,
+                const std::function<void(platform::BitmapData&)>& fn) {
+  if (&root == except) return;
+  if (auto* b = dynamic_cast<const platform::Bitmap*>(&root))
+    if (b->bitmapData()) fn(*b->bitmapData());
+  for (const auto& child : root.children())
+    if (child) eachBitmap(*child, except, fn);
+}
+
+}  // namespace
+
+ResourceData::Size ResourceData::pictureSize(const std::string& name) {
+  if (!isPictureKind(info(name).kind))
+    throw std::invalid_argument("ResourceData: " + name + " is not a picture");
+  static std::map<std::string, Size> known;
+  const std::string file = entryFile(name);
+  if (auto it = known.find(file); it != known.end()) return it->second;
+  std::string text;
+  if (platform::FileFault fault = platform::readDataFile(file, kMaxPictureBytes, text))
+    throw std::runtime_error(file + ": the picture of the entry " + name + " " + fault.what);
+  Size size;
+  if (auto svg = platform::readSvgSize(text)) size = {svg->width, svg->height};
+  known.emplace(file, size);
+  return size;
+}
+
+std::shared_ptr<platform::BitmapData> ResourceData::getBitmapData(const std::string& name, double detail) {
+  return pictureData(name, detail, false);
+}
+
+std::shared_ptr<platform::Bitmap> ResourceData::getBitmap(const std::string& name, double detail) {
+  return std::make_shared<platform::Bitmap>(getBitmapData(name, detail), true);
+}
+
+std::shared_ptr<platform::Bitmap> ResourceData::getBitmapLater(const std::string& name, double detail) {
+  return std::make_shared<platform::Bitmap>(pictureData(name, detail, true), true);
+}
+
+void ResourceData::makeTextures(const platform::DisplayObject& root, const platform::DisplayObject* except) {
+  platform::Graphics* g = platform::Graphics::current();
+  if (g) eachBitmap(root, except, [g](platform::BitmapData& d) { g->makeTexture(d); });
+}
+
+void ResourceData::dropTextures(const platform::DisplayObject& root, const platform::DisplayObject* except) {
+  platform::Graphics* g = platform::Graphics::current();
+  if (g) eachBitmap(root, except, [g](platform::BitmapData& d) { g->dropTexture(d); });
 }
 
 void ResourceData::clearPictureCache() {

@@ -16,6 +16,7 @@ namespace platform {
 class ArmatureFactory;
 class Bitmap;
 struct BitmapData;
+class DisplayObject;
 }  // namespace platform
 
 class ResourceData {
@@ -71,9 +72,35 @@ class ResourceData {
   // The entry's pixels at the current renderer's pixel scale, rasterized once and shared.
   // std::invalid_argument for a name that is no picture entry; std::runtime_error naming the
   // file when it is missing or cannot be read, or when no renderer is installed.
-  static std::shared_ptr<platform::BitmapData> getBitmapData(const std::string& name);
+  //
+  // `detail` (at most 1) rasterizes the picture that much finer than the pixel scale, for a
+  // picture that is never drawn larger than that fraction of its size (camera zoom included):
+  // its bitmap keeps its full size in stage units over fewer pixels. It is rounded up to a
+  // step of DETAIL_STEP, so pictures drawn at about the same size share one raster.
+  static std::shared_ptr<platform::BitmapData> getBitmapData(const std::string& name, double detail = 1);
   // A new smoothed bitmap over the entry's shared pixels.
-  static std::shared_ptr<platform::Bitmap> getBitmap(const std::string& name);
+  static std::shared_ptr<platform::Bitmap> getBitmap(const std::string& name, double detail = 1);
+  static constexpr double DETAIL_STEP = 1.0 / 32;
+  // A picture entry's size in stage units (its SVG's own), read without rasterizing it; 0 x 0
+  // when the file has none. std::invalid_argument for a name that is no picture entry;
+  // std::runtime_error naming the file when it cannot be read.
+  struct Size {
+    double width = 0;
+    double height = 0;
+  };
+  static Size pictureSize(const std::string& name);
+  // The detail a picture is rasterized at for a wanted `detail`: rounded up to a step, in
+  // DETAIL_STEP..1.
+  static double rasterDetail(double detail);
+  // A bitmap whose texture waits (Graphics::loadPictureLater): the picture is rasterized now,
+  // its texture made by makeTextures when the panel that shows it opens and let go by
+  // dropTextures when it closes. A plain getBitmap of the same entry makes it for good.
+  static std::shared_ptr<platform::Bitmap> getBitmapLater(const std::string& name, double detail = 1);
+  // Make (or let go of) the textures of every waiting bitmap under `root`, itself included,
+  // but for the subtree `except` (a part that never shows). Calls pair up: a texture shared by
+  // two open panels stays until both have closed.
+  static void makeTextures(const platform::DisplayObject& root, const platform::DisplayObject* except = nullptr);
+  static void dropTextures(const platform::DisplayObject& root, const platform::DisplayObject* except = nullptr);
   // Forgets every rasterized picture (they are rasterized again on the next use). Done by
   // itself when the renderer changes.
   static void clearPictureCache();

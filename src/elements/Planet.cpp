@@ -32,8 +32,12 @@ constexpr double SHAKE_JOLT = 0.1;
 constexpr int SHAKE_REPEATS = 20;
 constexpr double SHAKE_RETURN_AT = 2;
 
-std::shared_ptr<QBSpriteBitmap> centredPicture(const std::string& entry) {
-  return std::make_shared<QBSpriteBitmap>(ResourceData::getBitmap(entry), true);
+// The flourish's BackIn pulls the plain ring out by a tenth of its way (half its scale) before
+// it shrinks: at most 1.05 times its scale.
+constexpr double kBorderFlourishGrowth = 1.05;
+
+std::shared_ptr<QBSpriteBitmap> centredPicture(const std::string& entry, double detail = 1) {
+  return std::make_shared<QBSpriteBitmap>(ResourceData::getBitmap(entry, detail), true);
 }
 
 std::string worldDigit() {
@@ -43,23 +47,30 @@ std::string worldDigit() {
 }  // namespace
 
 Planet::Planet(double diameter, double angularSpeed, double x, double y, bool spiked, int spikeCount,
-               double firstSpikeDelay, bool ghost)
+               double firstSpikeDelay, bool ghost, const PictureDetail& detail)
     : BaseElement(nullptr, x, y) {
   type = TYPE_NEUTRAL;
   // Not a number until the first write, which therefore always sizes the pictures.
   _diameter = std::numeric_limits<double>::quiet_NaN();
   const std::string w = worldDigit();
-  border = centredPicture("FHDLandBG" + w);
+  // Ground and rings are drawn at most at the largest diameter's scale (the leaf ring ends its
+  // flourish at the plain ring's scale), under the camera's largest scale.
+  double ground = 1;
+  if (detail.viewScale > 0 && detail.largestDiameter > 0) {
+    const double artWidth = ResourceData::pictureSize("FHDLand" + w).width;
+    if (artWidth > 0) ground = detail.viewScale * detail.largestDiameter / artWidth;
+  }
+  border = centredPicture("FHDLandBG" + w, ground * kBorderFlourishGrowth);
   addChild(border);
-  leafs = centredPicture("FHDLeafsBG" + w);
+  leafs = centredPicture("FHDLeafsBG" + w, ground);
   addChild(leafs);
   if (spiked && spikeCount > 0) {
-    buildSpikes(spikeCount, diameter);
+    buildSpikes(spikeCount, diameter, detail.viewScale > 0 ? _spikeGeneralScale * detail.viewScale : 1);
     _spikesState = SPIKES_COMPRESS;
     schedule(firstSpikeDelay, [this] { spreadSpikes(); });
   }
   _ghost = ghost;
-  body = centredPicture("FHDLand" + w);
+  body = centredPicture("FHDLand" + w, ground);
   addChild(body);
   fullSizeWidth = body->width();
   fullSizeHeight = body->height();
@@ -70,14 +81,14 @@ Planet::Planet(double diameter, double angularSpeed, double x, double y, bool sp
   leafs->setScale(0.5 * bgScale);
 }
 
-void Planet::buildSpikes(int count, double diameter) {
+void Planet::buildSpikes(int count, double diameter, double detail) {
   // Spike i of n stands on the rim at 2πi/n from +x towards +y, its axis pointing away from the
   // centre; it waits retracted at the centre until the first spread.
   const double r = diameter / 2;
   for (int i = 0; i < count; ++i) {
     // IMGSpike0 and 3 come half as often as 1 and 2.
     const int k = static_cast<int>(QBUtils::round(platform::random() * 3));
-    auto spike = centredPicture("IMGSpike" + std::to_string(k));
+    auto spike = centredPicture("IMGSpike" + std::to_string(k), detail);
     const double pw = spike->content ? spike->content->width() : 0;
     spike->setCustomControlPoint(QBPoint(-pw / 2, -SPIKE_BASE_FROM_TOP));
     spike->setScale(_spikeGeneralScale);

@@ -21,6 +21,14 @@
 class Hero;
 class QBSpriteBitmap;
 
+// How finely a planet's pictures need rasterizing: `viewScale` is the largest scale its parent
+// is ever shown at (the camera's zoom), `largestDiameter` the largest diameter of the planets
+// that share its pictures (so that one raster serves them all). 0: unknown, full detail.
+struct PlanetPictureDetail {
+  double viewScale = 0;
+  double largestDiameter = 0;
+};
+
 class Planet : public BaseElement {
  public:
   // The four states of the spike cycle, by these exact names.
@@ -49,10 +57,13 @@ class Planet : public BaseElement {
   // The plain ring's scale after sizing: the leaf ring's reference.
   double bgScale = 1;
 
+  using PictureDetail = PlanetPictureDetail;
+
   // Angular speed in degrees per second (clockwise); the picture set is the one of
   // Defines::CURRENTWORLD. Needs a renderer: the pictures are rasterized when first used.
   explicit Planet(double diameter, double angularSpeed = 180, double x = 0, double y = 0, bool spiked = false,
-                  int spikeCount = 10, double firstSpikeDelay = 3, bool ghost = false);
+                  int spikeCount = 10, double firstSpikeDelay = 3, bool ghost = false,
+                  const PictureDetail& detail = {});
 
   // Nothing of its own: the engine's motion turns the planet.
   void update() override;
@@ -105,7 +116,7 @@ class Planet : public BaseElement {
   bool _ghost = false;
 
  private:
-  void buildSpikes(int count, double diameter);
+  void buildSpikes(int count, double diameter, double detail);
   void announce(Change change);
 
   struct Listener {

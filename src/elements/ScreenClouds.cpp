@@ -2,6 +2,7 @@
 
 #include "ResourceData.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/Stage.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/Tweens.h"
 #include "utils/MathUtils.h"
@@ -14,6 +15,8 @@ using platform::Tween;
 constexpr double kFullScale = 1.5;
 constexpr double kPulseScale = 0.5;
 constexpr double kPulseAlpha = 0.9;
+// Soft shapes, grown past their size anyway: at half the pixel scale they look the same.
+constexpr double kCloudDetail = 0.5;
 
 // Where each cloud goes on the 800 × 480 stage: a picture and its centre, which may depend on
 // the picture's size (w, h).
@@ -35,11 +38,22 @@ constexpr Place kPlaces[ScreenClouds::CLOUD_COUNT] = {
 
 }  // namespace
 
-ScreenClouds::ScreenClouds() {
+ScreenClouds::ScreenClouds(bool withClouds) {
   setMouseEnabled(false);
   setMouseChildren(false);
+  setVisible(false);
+  if (withClouds) buildClouds();
+}
+
+ScreenClouds::~ScreenClouds() {
+  // A cover cut short (its tweens killed with the level) lets its textures go with it.
+  if (_cloudy) ResourceData::dropTextures(*this);
+}
+
+void ScreenClouds::buildClouds() {
+  if (!_clouds.empty()) return;
   for (const Place& place : kPlaces) {
-    auto picture = ResourceData::getBitmap(place.picture);
+    auto picture = ResourceData::getBitmapLater(place.picture, kCloudDetail);
     const double w = picture->width(), h = picture->height();
     picture->setPosition(-w / 2, -h / 2);
     picture->setMouseEnabled(false);
@@ -56,13 +70,24 @@ ScreenClouds::ScreenClouds() {
     addChild(cloud);
     _clouds.push_back(cloud);
   }
-  setVisible(false);
 }
 
 void ScreenClouds::cloudScreen() {
   if (_cloudy) return;
   _cloudy = true;
+  // The clouds' textures exist only while a cover shows; their pixels were rasterized with
+  // the level. Made in this frame: the next one must not count that time.
+  ResourceData::makeTextures(*this);
+  if (platform::Stage* stage = platform::Stage::current()) stage->markLoadStall();
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
+  if (_clouds.empty()) {
+    // No pictures (a level without smoke bombs): the cover keeps its timing, showing nothing.
+    platform::Tweens::delayedCall(COVER_SECONDS,
+                                  [self] {
+                                    if (auto s = self.lock()) static_cast<ScreenClouds&>(*s).startLoop();
+                                  },
+                                  {.owner = self});
+  }
   for (size_t i = 0; i < _clouds.size(); ++i) {
     platform::TweenOptions options{.owner = self};
     if (i + 1 == _clouds.size())
@@ -105,4 +130,5 @@ void ScreenClouds::cleanScreen() {
 void ScreenClouds::hide() {
   setVisible(false);
   _cloudy = false;
+  ResourceData::dropTextures(*this);
 }

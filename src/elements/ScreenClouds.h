@@ -16,8 +16,13 @@ class ScreenClouds : public platform::DisplayObject {
   static constexpr double PULSE_SECONDS = 2;
   static constexpr double CLEAR_SECONDS = 1.5;
 
-  // Builds the nine clouds; starts invisible.
-  ScreenClouds();
+  // Starts invisible, with the nine clouds when `withClouds`: their pictures are large, and a
+  // level without smoke bombs never shows them. Their textures are held only while a cover
+  // shows.
+  explicit ScreenClouds(bool withClouds = true);
+  ~ScreenClouds() override;
+  // Builds the clouds if they are not there yet.
+  void buildClouds();
 
   // Starts a cover unless one is under way.
   void cloudScreen();

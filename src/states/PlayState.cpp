@@ -275,7 +275,7 @@ void PlayState::initializeGame() {
   levelComplete->setVisible(false);
 
   // The smoke, above the whole head-up display.
-  screenClouds = std::make_shared<ScreenClouds>();
+  screenClouds = std::make_shared<ScreenClouds>(false);
   uiLayer->addChild(screenClouds);
 
   // Buttons. The listeners sit on the state's own nodes and reach it weakly.
@@ -299,7 +299,7 @@ void PlayState::initializeGame() {
   // Hint picture of the first levels, in world coordinates.
   for (const Hint& hint : kHints) {
     if (hint.level != level || levelFile()) continue;
-    tutoImage = std::make_shared<QBSpriteBitmap>(ResourceData::getBitmap(hint.picture));
+    tutoImage = std::make_shared<QBSpriteBitmap>(ResourceData::getBitmap(hint.picture, kHintScale * _viewScale));
     tutoImage->setScale(kHintScale);
     tutoImage->setPosition(hint.x, hint.y);
     tutoImage->setMouseEnabled(false);
@@ -340,10 +340,14 @@ bool PlayState::importLevel(const std::string& text) {
 }
 
 void PlayState::buildLevel(const LevelData& level) {
+  // The planets' pictures rasterized as finely as the camera ever shows them.
+  _viewScale = std::max(_viewScale, largestViewScale(level));
+  Planet::PictureDetail detail{_viewScale, 0};
+  for (const PlanetData& p : level.planets) detail.largestDiameter = std::max(detail.largestDiameter, p.diameter);
   for (size_t i = 0; i < level.planets.size(); ++i) {
     const PlanetData& p = level.planets[i];
     auto planet = std::make_shared<Planet>(p.diameter, p.rotateSpeed, 0, 0, p.isSpiked, p.spikesAmount,
-                                           p.spikesDelay, p.isShadow);
+                                           p.spikesDelay, p.isShadow, detail);
     planet->setX(p.x);
     planet->setY(p.y);
     planet->index = static_cast<int>(i);
@@ -394,6 +398,7 @@ void PlayState::buildLevel(const LevelData& level) {
     addElement(std::make_shared<BlackWidow>(planetAt(b.planet), 0, 180, b.speed, b.delay), enemyGroup);
   for (const PointData& p : level.smokeBombs)
     addElement(std::make_shared<CloudTrigger>(p.x, p.y), enemyGroup);
+  if (!level.smokeBombs.empty() && screenClouds) screenClouds->buildClouds();
 
   currentPlanet = planets.front();
   nextPlanet = planets.size() > 1 ? planets[1] : nullptr;
@@ -530,24 +535,50 @@ void PlayState::planetChanged() {
   nextPlanet = planets[static_cast<size_t>(index) + 1];
   const Planet& n = *nextPlanet;
 
-  const double left = c.x() - c.diameter();
-  const double right = n.x() + n.diameter() / 2;
-  double top = std::min(c.y() - c.diameter() / 2, n.y() - n.diameter() / 2);
-  const double bottom = std::max(c.y() + c.diameter() / 2, n.y() + n.diameter() / 2);
+  double top = 0;
+  cameraRect = framing(c.x(), c.y(), c.diameter(), n.x(), n.y(), n.diameter(), &top);
   for (const auto& coin : coins) {
     const double fx = coin->x(), fy = coin->y();
-    if (c.x() < fx && fx < n.x() && fy - kFlowerHeadroom < top) top = fy - kFlowerHeadroom;
+    if (c.x() < fx && fx < n.x() && fy - kFlowerHeadroom < top) {
+      cameraRect.height += top - (fy - kFlowerHeadroom);
+      cameraRect.y -= top - (fy - kFlowerHeadroom);
+      top = fy - kFlowerHeadroom;
+    }
   }
-  cameraRect = QBRect(left + cameraOffset.x, top + cameraOffset.y, right - left + cameraOffset.width,
-                      bottom - top + cameraOffset.height);
-  const double s =
-      std::min(QBGlobals::gameWidth / cameraRect.width, QBGlobals::gameHeight / cameraRect.height);
+  const double s = framingScale(cameraRect);
   Tween::to(content, kFramingSeconds,
             {{Prop::X, kFramingLeft - cameraRect.x * s},
              {Prop::Y, -cameraRect.y},
              {Prop::ScaleX, s},
              {Prop::ScaleY, s}},
             {.ease = platform::Ease::SineOut});
+}
+
+QBRect PlayState::framing(double cx, double cy, double cd, double nx, double ny, double nd, double* top) const {
+  const double left = cx - cd;
+  const double right = nx + nd / 2;
+  const double t = std::min(cy - cd / 2, ny - nd / 2);
+  const double bottom = std::max(cy + cd / 2, ny + nd / 2);
+  if (top) *top = t;
+  return QBRect(left + cameraOffset.x, t + cameraOffset.y, right - left + cameraOffset.width,
+                bottom - t + cameraOffset.height);
+}
+
+double PlayState::framingScale(const QBRect& r) {
+  return std::min(QBGlobals::gameWidth / r.width, QBGlobals::gameHeight / r.height);
+}
+
+double PlayState::largestViewScale(const LevelData& level) const {
+  // The camera starts and ends at scale 1 and otherwise frames two neighbours (a flower above
+  // them only makes the frame taller, the scale smaller); between framings it glides from one
+  // scale to the other.
+  double most = 1;
+  for (size_t i = 0; i + 1 < level.planets.size(); ++i) {
+    const PlanetData& c = level.planets[i];
+    const PlanetData& n = level.planets[i + 1];
+    most = std::max(most, framingScale(framing(c.x, c.y, c.diameter, n.x, n.y, n.diameter)));
+  }
+  return most;
 }
 
 void PlayState::completeLevel() {
@@ -575,9 +606,11 @@ void PlayState::completeLevel() {
 
   uiLayer->addChild(levelComplete);
   levelComplete->setVisible(true);
+  openPanelTextures(*levelComplete, hiddenMoreGames(*levelComplete));
+  _windowTextures = true;
   pauseButton->setVisible(false);
   isPlaying = false;
-  pauseMenu->setVisible(false);
+  showPauseMenu(false);
 
   // After the last level of the game: a black cover, then the ending.
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
@@ -754,11 +787,37 @@ void PlayState::mouseClick(platform::Event*) {
   if (_tapsOn) mouseClicked = true;
 }
 
+template <typename Panel>
+const platform::DisplayObject* PlayState::hiddenMoreGames(const Panel& panel) {
+  // Without a publisher's page the panels' more-games button stays hidden.
+  return Defines::LINK_SPONSOR().empty() ? panel.moregamesBtn.get() : nullptr;
+}
+
+void PlayState::openPanelTextures(const platform::DisplayObject& panel, const platform::DisplayObject* hidden) {
+  ResourceData::makeTextures(panel, hidden);
+  // Made from pixels rasterized at the level's start, in this frame: the next frame must not
+  // count that time.
+  if (platform::Stage* stage = platform::Stage::current()) stage->markLoadStall();
+}
+
+void PlayState::showPauseMenu(bool shown) {
+  if (!pauseMenu || shown == _pauseTextures) {
+    if (pauseMenu) pauseMenu->setVisible(shown);
+    return;
+  }
+  _pauseTextures = shown;
+  if (shown)
+    openPanelTextures(*pauseMenu, hiddenMoreGames(*pauseMenu));
+  else
+    ResourceData::dropTextures(*pauseMenu, hiddenMoreGames(*pauseMenu));
+  pauseMenu->setVisible(shown);
+}
+
 void PlayState::pauseHandler(platform::Event*) {
   if (!pauseButton || !pauseButton->visible() || _completed || _leaving || _broken) return;
   mouseClicked = false;
   _keyTapped = false;
-  pauseMenu->setVisible(true);
+  showPauseMenu(true);
   pauseButton->setVisible(false);
   isPlaying = false;
   if (QBGame* game = QBGlobals::game()) game->setRestingFramerate(PAUSED_FRAMERATE);
@@ -769,7 +828,7 @@ void PlayState::endPauseHandler(platform::Event*) {
   if (_focus) _focus->hide();
   mouseClicked = false;
   _keyTapped = false;
-  pauseMenu->setVisible(false);
+  showPauseMenu(false);
   pauseButton->setVisible(true);
   isPlaying = true;
   if (QBGame* game = QBGlobals::game()) game->setRestingFramerate(0);
@@ -849,6 +908,10 @@ void PlayState::showEnding() { changeState(destinations().ending()); }
 // --- Teardown ---
 
 void PlayState::destroy() {
+  // The panels' textures go with the level: the next one shares their pictures, not shown yet.
+  showPauseMenu(false);
+  if (_windowTextures && levelComplete) ResourceData::dropTextures(*levelComplete, hiddenMoreGames(*levelComplete));
+  _windowTextures = false;
   if (auto s = _listeners->keyStage.lock()) s->removeEventListener(_listeners->keyListener);
   _listeners->keyStage.reset();
   listenForTaps(false);

@@ -286,6 +286,23 @@ class PlayState : public QBState {
   long _steps = 0;
 
  private:
+  // The camera's frame of a planet and the next one (cx, cy, cd: the first's centre and
+  // diameter), before any flower raises its top (`top`: the planets' top), and the content
+  // scale that shows a frame.
+  QBRect framing(double cx, double cy, double cd, double nx, double ny, double nd, double* top = nullptr) const;
+  static double framingScale(const QBRect& r);
+  // The largest content scale the camera ever shows the level at.
+  double largestViewScale(const LevelData& level) const;
+  // The panels' pictures have textures only while they show (ResourceData::getBitmapLater).
+  void openPanelTextures(const platform::DisplayObject& panel, const platform::DisplayObject* hidden);
+  template <typename Panel>
+  static const platform::DisplayObject* hiddenMoreGames(const Panel& panel);
+  void showPauseMenu(bool shown);
+  bool _pauseTextures = false;
+  bool _windowTextures = false;
+  // The largest content scale the camera shows the level at (largestViewScale).
+  double _viewScale = 1;
+
   struct Listeners;
   std::unique_ptr<Listeners> _listeners;
 };

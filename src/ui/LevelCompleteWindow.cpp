@@ -18,15 +18,15 @@ using platform::Prop;
 using platform::Tween;
 
 std::shared_ptr<HoverButton> button(const char* up, const char* over, double x, double y) {
-  auto b = std::make_shared<HoverButton>(ResourceData::getBitmap(up), "", ResourceData::getBitmap(up),
-                                         ResourceData::getBitmap(over));
+  auto b = std::make_shared<HoverButton>(ResourceData::getBitmapLater(up), "", ResourceData::getBitmapLater(up),
+                                         ResourceData::getBitmapLater(over));
   b->setPosition(x, y);
   b->setVisible(false);
   return b;
 }
 
 std::shared_ptr<platform::Bitmap> picture(const char* name, double x, double y, bool visible = true) {
-  auto p = ResourceData::getBitmap(name);
+  auto p = ResourceData::getBitmapLater(name);
   p->setPosition(x, y);
   p->setVisible(visible);
   p->setMouseEnabled(false);
@@ -44,7 +44,7 @@ constexpr int kTitleSize = 42;
 }  // namespace
 
 LevelCompleteWindow::LevelCompleteWindow() {
-  bg = ResourceData::getBitmap("FHDLevelCompleteWindow");
+  bg = ResourceData::getBitmapLater("FHDLevelCompleteWindow");
   bg->setMouseEnabled(false);
   addChild(bg);
 

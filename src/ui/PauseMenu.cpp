@@ -12,8 +12,8 @@ namespace {
 
 // The first picture serves for up and down, the second for hover.
 std::shared_ptr<HoverButton> button(const char* up, const char* over, double x, double y) {
-  auto b = std::make_shared<HoverButton>(ResourceData::getBitmap(up), "", ResourceData::getBitmap(up),
-                                         ResourceData::getBitmap(over));
+  auto b = std::make_shared<HoverButton>(ResourceData::getBitmapLater(up), "", ResourceData::getBitmapLater(up),
+                                         ResourceData::getBitmapLater(over));
   b->setPosition(x, y);
   return b;
 }
@@ -21,7 +21,7 @@ std::shared_ptr<HoverButton> button(const char* up, const char* over, double x, 
 }  // namespace
 
 PauseMenu::PauseMenu() {
-  bg = ResourceData::getBitmap("FHDLevelCompleteWindow");
+  bg = ResourceData::getBitmapLater("FHDLevelCompleteWindow");
   addChild(bg);
 
   menuBtn = button("FHDExitButton1", "FHDExitButton2", 22, 270);
@@ -37,14 +37,14 @@ PauseMenu::PauseMenu() {
   // Without a publisher's page it would do nothing: not shown.
   moregamesBtn->setVisible(!Defines::LINK_SPONSOR().empty());
 
-  soundTitle = std::make_shared<QBSpriteBitmap>(ResourceData::getBitmap("FHDSoundTitle"));
+  soundTitle = std::make_shared<QBSpriteBitmap>(ResourceData::getBitmapLater("FHDSoundTitle"));
   soundTitle->setPosition(150, 140);
   soundTitle->setMouseEnabled(false);
   soundTitle->setMouseChildren(false);
   addChild(soundTitle);
 
   muteButton =
-      std::make_shared<MuteButton>(ResourceData::getBitmap("Mute1On"), ResourceData::getBitmap("Mute1Off"));
+      std::make_shared<MuteButton>(ResourceData::getBitmapLater("Mute1On"), ResourceData::getBitmapLater("Mute1Off"));
   muteButton->setPosition(260, 135);
   addChild(muteButton);
 

@@ -298,6 +298,52 @@ TEST(TrimmedPictures, AMostlyEmptyPictureKeepsOnlyItsContentAndDrawsTheSame) {
   EXPECT_FALSE(atlas.region("sky")->texture) << "a region wholly in the empty part has nothing to draw";
 }
 
+// On a stage stretched wider than tall, a picture that is never turned is rasterized at the
+// window's density on each axis and drawn as the evenly rasterized one; without a viewBox to
+// stretch it stays even.
+TEST(TrimmedPictures, AnUprightPictureOnAStretchedStageIsRasterizedAtEachAxissDensityAndDrawsTheSame) {
+  testsupport::TempDir dir;
+  PictureDiskCache::setFolder("");
+  HeadlessBackend hb(480, 240, 400, 240);
+  hb.stage().setScaleMode(ScaleMode::ExactFit);  // 1.2 pixels a unit across, 1 down
+  const std::string body =
+      "<rect x=\"20\" y=\"100\" width=\"360\" height=\"130\" fill=\"#40a040\"/>"
+      "<circle cx=\"200\" cy=\"100\" r=\"60\" fill=\"#a04040\" stroke=\"#202020\" stroke-width=\"6\"/></svg>";
+  const std::string boxed = dir.write(
+      "boxed.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"240\" viewBox=\"0 0 400 240\">" + body);
+  const std::string bare =
+      dir.write("bare.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"240\">" + body);
+  auto& g = hb.graphics();
+  const double scale = hb.stage().pixelScale();
+  ASSERT_DOUBLE_EQ(scale, 1.2);
+
+  const auto even = g.loadTrimmedPicture(boxed, scale);
+  const auto upright = g.loadUprightTrimmedPicture(boxed, scale);
+  EXPECT_EQ(upright->width, even->width);
+  EXPECT_EQ(upright->height, even->height);
+  EXPECT_NEAR(upright->texture->width(), even->texture->width(), 1);
+  EXPECT_NEAR(upright->texture->height(), even->texture->height() / 1.2, 1) << "one pixel a unit down";
+  EXPECT_EQ(g.loadUprightTrimmedPicture(bare, scale)->texture->height(), even->texture->height());
+
+  auto picture = [&](std::shared_ptr<BitmapData> data) {
+    auto b = std::make_shared<Bitmap>(std::move(data), true);
+    hb.stage().addChild(b);
+    hb.draw();
+    std::vector<Rgba> px;
+    for (int y = 0; y < 240; y += 2)
+      for (int x = 0; x < 480; x += 2) px.push_back(hb.pixel(x, y));
+    b->removeFromParent();
+    return px;
+  };
+  const auto a = picture(even), b = picture(upright);
+  ASSERT_EQ(a.size(), b.size());
+  int off = 0;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::abs(a[i].r - b[i].r) > 48 || std::abs(a[i].g - b[i].g) > 48 || std::abs(a[i].a - b[i].a) > 48) ++off;
+  // Only edge pixels may differ, and few of them.
+  EXPECT_LT(off, static_cast<int>(a.size() / 100));
+}
+
 }  // namespace
 }  // namespace platform
 

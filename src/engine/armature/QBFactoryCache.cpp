@@ -128,8 +128,9 @@ std::shared_ptr<platform::ArmatureFactory> QBGlobals::getArmatureTextureFactory(
   // The figure shows the picture at textureScale times its size: an SVG is rasterized for
   // that size at the window's pixel scale; other pictures count one pixel as one unit.
   const bool vector = endsWith(picture, ".svg");
-  // A background is mostly sky or mostly empty: its transparent margins need no texture.
-  auto image = g->loadTrimmedPicture(picture, vector ? g->pixelScale() * textureScale : 1);
+  // A background is mostly sky or mostly empty: its transparent margins need no texture. It
+  // is never turned: rasterized at the window's density on each axis.
+  auto image = g->loadUprightTrimmedPicture(picture, vector ? g->pixelScale() * textureScale : 1);
   const double w = image->width * textureScale;
   const double h = image->height * textureScale;
   // Texture scale 1 here: the size above already carries textureScale.

@@ -256,6 +256,8 @@ std::optional<CachedPixels> PictureDiskCache::load(uint64_t key) {
   return px;
 }
 
+bool PictureDiskCache::writable() { return enabled() && !state().writeFailed; }
+
 void PictureDiskCache::store(uint64_t key, const CachedPixels& pixels) {
   State& s = state();
   if (!enabled() || s.writeFailed) return;

@@ -65,6 +65,8 @@ class PictureDiskCache {
   static void setFolder(const std::string& folder);
   static const std::string& folder();
   static bool enabled() { return !folder().empty(); }
+  // On, and no write has failed this run: what is stored can be read back.
+  static bool writable();
 
   // The default limit of the folder's size. Every picture of the game's sixty levels (with
   // the menus they pass through) takes about 90 MB at a window of 1280 x 768 and about

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <regex>
 #include <stdexcept>
 
 namespace platform {
@@ -131,6 +132,22 @@ void cropToContent(CachedPixels& px, int w, int h) {
   for (size_t i = 3; i < px.rgba.size() && px.opaque; i += 4) px.opaque = px.rgba[i] == 255;
 }
 
+// The SVG text with its root stretched to fx x fy of its size (its drawing stretched along,
+// aspect not kept), for a rasterizer that keeps the aspect of the root's size; empty when the
+// root has no viewBox to stretch from.
+std::string stretchedSvg(const std::string& text, const SvgSize& size, double fx, double fy) {
+  const size_t open = text.find("<svg");
+  const size_t close = open == std::string::npos ? open : text.find('>', open);
+  if (close == std::string::npos) return {};
+  std::string tag = text.substr(open, close - open);
+  if (tag.find("viewBox") == std::string::npos) return {};
+  static const std::regex sized(R"re(\s(width|height|preserveAspectRatio)\s*=\s*("[^"]*"|'[^']*'))re");
+  tag = std::regex_replace(tag, sized, "");
+  tag.insert(4, " width=\"" + std::to_string(size.width * fx) + "\" height=\"" + std::to_string(size.height * fy) +
+                    "\" preserveAspectRatio=\"none\"");
+  return text.substr(0, open) + tag + text.substr(close);
+}
+
 // The surface, or a smoothly shrunk copy of it (freeing it) whose sides are at most maxSide.
 // Null when the copy cannot be made.
 SDL_Surface* fitSide(SDL_Surface* surface, int maxSide) {
@@ -239,7 +256,46 @@ std::shared_ptr<BitmapData> SdlGraphics::loadTrimmedPicture(const std::string& p
   return load(path, scale, true);
 }
 
-std::shared_ptr<BitmapData> SdlGraphics::load(const std::string& path, double scale, bool trim) {
+std::shared_ptr<BitmapData> SdlGraphics::loadUprightTrimmedPicture(const std::string& path, double scale) {
+  return load(path, scale, true, false, true);
+}
+
+std::shared_ptr<BitmapData> SdlGraphics::loadPictureLater(const std::string& path, double scale) {
+  return load(path, scale, false, true);
+}
+
+SdlGraphics::Later* SdlGraphics::later(const BitmapData& data) {
+  std::erase_if(_later, [](const Later& l) { return l.data.expired(); });
+  for (Later& l : _later)
+    if (l.data.lock().get() == &data) return &l;
+  return nullptr;
+}
+
+void SdlGraphics::makeTexture(BitmapData& data) {
+  Later* l = later(data);
+  if (!l) return;
+  ++l->uses;
+  if (data.texture) return;
+  std::optional<CachedPixels> read;
+  const CachedPixels* px = l->pixels.get();
+  if (!px && (read = PictureDiskCache::load(l->key))) px = &*read;
+  if (!px) {
+    // The disk entry went away (removed as damaged, or by hand): rasterized again.
+    data.texture = load(l->path, l->scale, false)->texture;
+    return;
+  }
+  data.texture = createTexture(px->width, px->height, px->rgba.data());
+  data.texture->setOpaque(px->opaque);
+}
+
+void SdlGraphics::dropTexture(BitmapData& data) {
+  Later* l = later(data);
+  if (!l || l->uses == 0) return;
+  if (--l->uses == 0) data.texture.reset();
+}
+
+std::shared_ptr<BitmapData> SdlGraphics::load(const std::string& path, double scale, bool trim, bool waits,
+                                              bool upright) {
   if (!(scale > 0)) scale = 1;
   std::string data = readWholeFile(path);
   SDL_RWops* mem = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
@@ -253,7 +309,20 @@ std::shared_ptr<BitmapData> SdlGraphics::load(const std::string& path, double sc
       SDL_RWclose(mem);
       throw fileError(path, "the root <svg> element has no usable width and height or viewBox");
     }
-    double pw = std::round(size->width * scale), ph = std::round(size->height * scale);
+    // An upright picture on a stretched stage: each axis at the window's density on it.
+    double fx = 1, fy = 1;
+    if (upright && _stage) {
+      const Matrix& view = _stage->viewMatrix();
+      const double most = std::max(std::abs(view.a), std::abs(view.d));
+      if (most > 0) fx = std::abs(view.a) / most, fy = std::abs(view.d) / most;
+      if (fx > 0.999 && fy > 0.999) fx = fy = 1;
+    }
+    std::string stretched;
+    if (fx < 1 || fy < 1) {
+      stretched = stretchedSvg(data, *size, fx, fy);
+      if (stretched.empty()) fx = fy = 1;
+    }
+    double pw = std::round(size->width * scale * fx), ph = std::round(size->height * scale * fy);
     if (pw > MAX_SIDE || ph > MAX_SIDE) {
       SDL_RWclose(mem);
       throw fileError(path, "picture is too large at this scale");
@@ -265,7 +334,9 @@ std::shared_ptr<BitmapData> SdlGraphics::load(const std::string& path, double sc
     int w = std::max(1, static_cast<int>(pw)), h = std::max(1, static_cast<int>(ph));
     bd->width = size->width;
     bd->height = size->height;
-    const uint64_t key = PictureDiskCache::key(data + (trim ? "|trimmed" : ""), w, h, scale);
+    const uint64_t key = PictureDiskCache::key(stretched.empty() ? data + (trim ? "|trimmed" : "")
+                                                                 : stretched + "|stretched" + (trim ? "|trimmed" : ""),
+                                               w, h, scale);
     // The pixels, from the disk or rasterized (and, for a trimmed picture, cut to the part
     // that is not fully transparent), become the texture.
     auto show = [&](const CachedPixels& px) {
@@ -277,6 +348,11 @@ std::shared_ptr<BitmapData> SdlGraphics::load(const std::string& path, double sc
         bd->region = {0, 0, static_cast<double>(std::min(w, px.width)),
                       static_cast<double>(std::min(h, px.height))};
       }
+      if (waits) {
+        const bool kept = !PictureDiskCache::writable();
+        _later.push_back({bd, path, scale, key, kept ? std::make_shared<const CachedPixels>(px) : nullptr, 0});
+        return bd;
+      }
       bd->texture = createTexture(px.width, px.height, px.rgba.data());
       bd->texture->setOpaque(px.opaque);
       return bd;
@@ -284,6 +360,11 @@ std::shared_ptr<BitmapData> SdlGraphics::load(const std::string& path, double sc
     if (auto cached = PictureDiskCache::load(key)) {
       SDL_RWclose(mem);
       return show(*cached);
+    }
+    if (!stretched.empty()) {
+      SDL_RWclose(mem);
+      mem = SDL_RWFromConstMem(stretched.data(), static_cast<int>(stretched.size()));
+      if (!mem) throw fileError(path, SDL_GetError());
     }
     surface = IMG_LoadSizedSVG_RW(mem, w, h);
     SDL_RWclose(mem);

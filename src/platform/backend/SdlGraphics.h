@@ -19,6 +19,7 @@ struct _TTF_Font;
 namespace platform {
 
 class Stage;
+struct CachedPixels;
 
 // Whether the renderer that made a texture still exists: SDL frees a renderer's textures with
 // it, so a texture that outlives it must not be freed again.
@@ -71,6 +72,10 @@ class SdlGraphics : public Graphics {
 
   std::shared_ptr<BitmapData> loadPicture(const std::string& path, double scale) override;
   std::shared_ptr<BitmapData> loadTrimmedPicture(const std::string& path, double scale) override;
+  std::shared_ptr<BitmapData> loadUprightTrimmedPicture(const std::string& path, double scale) override;
+  std::shared_ptr<BitmapData> loadPictureLater(const std::string& path, double scale) override;
+  void makeTexture(BitmapData& data) override;
+  void dropTexture(BitmapData& data) override;
   std::shared_ptr<BitmapData> rasterizeText(const TextStyle& style, const std::string& text,
                                             double scale) override;
   std::shared_ptr<Texture> createTexture(int width, int height, const uint8_t* rgba) override;
@@ -98,7 +103,9 @@ class SdlGraphics : public Graphics {
   SDL_Renderer* renderer() const { return _renderer; }
 
  private:
-  std::shared_ptr<BitmapData> load(const std::string& path, double scale, bool trim);
+  // `waits`: loadPictureLater's; `upright`: loadUprightTrimmedPicture's.
+  std::shared_ptr<BitmapData> load(const std::string& path, double scale, bool trim, bool waits = false,
+                                   bool upright = false);
   _TTF_Font* font(const std::string& path, int pixelSize);
 
   SDL_Renderer* _renderer;
@@ -112,6 +119,17 @@ class SdlGraphics : public Graphics {
   bool _clipToTarget = false;
   std::vector<Vertex> _clipped;
   std::vector<int> _clippedIndices;
+  // A picture of loadPictureLater: where its pixels wait and how many uses its texture has.
+  struct Later {
+    std::weak_ptr<BitmapData> data;
+    std::string path;
+    double scale = 1;
+    uint64_t key = 0;                           // its disk cache entry
+    std::shared_ptr<const CachedPixels> pixels;  // the pixels themselves when the disk cache is off
+    int uses = 0;
+  };
+  Later* later(const BitmapData& data);
+  std::vector<Later> _later;
   struct GlPacing;
   std::unique_ptr<GlPacing> _pacing;  // set by setOneFrameInFlight on a GL renderer
 };

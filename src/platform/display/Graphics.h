@@ -31,6 +31,24 @@ class Graphics {
     return loadPicture(path, scale);
   }
 
+  // A trimmed picture that is never turned: where the stage is stretched more one way than
+  // the other, rasterized at the window's own density on each axis instead of the larger one
+  // on both (for backgrounds).
+  virtual std::shared_ptr<BitmapData> loadUprightTrimmedPicture(const std::string& path, double scale) {
+    return loadTrimmedPicture(path, scale);
+  }
+  // A picture whose texture waits: rasterized now (to the disk cache, else kept in memory) with
+  // its size and region known, its texture null until makeTexture. For pictures shown only
+  // now and then, whose textures need not be held in between.
+  virtual std::shared_ptr<BitmapData> loadPictureLater(const std::string& path, double scale) {
+    return loadPicture(path, scale);
+  }
+  // Makes the texture of a picture from loadPictureLater from its waiting pixels; each call
+  // counts one use. dropTexture ends a use and lets the texture go once no use is left. Both
+  // do nothing to other pictures.
+  virtual void makeTexture(BitmapData&) {}
+  virtual void dropTexture(BitmapData&) {}
+
   // Text in white on transparent, rasterized at `scale` pixels per unit; the size of the
   // result in stage units is the text block's size.
   virtual std::shared_ptr<BitmapData> rasterizeText(const TextStyle& style, const std::string& text,
