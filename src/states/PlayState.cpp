@@ -586,6 +586,9 @@ void PlayState::completeLevel() {
   _completed = true;
   listenForTaps(false);
   endLevel();
+  // A smoke cover under way clears as it would have: the end of the level stopped its tweens,
+  // which would leave it frozen over the window.
+  if (screenClouds && screenClouds->cloudy()) screenClouds->cleanScreen();
   // The last planet to the middle, at full size.
   Tween::to(content, kCompletionGlideSeconds,
             {{Prop::X, Defines::DEFAULT_GAME_RESOLUTION_X / 2 - currentPlanet->x()},

@@ -4,6 +4,7 @@
 
 #include "elements/CloudTrigger.h"
 #include "engine/ui/HoverButton.h"
+#include "ui/LevelCompleteWindow.h"
 #include "ui/PauseMenu.h"
 #include "elements/Dust.h"
 #include "elements/ScreenClouds.h"
@@ -144,3 +145,19 @@ TEST_F(TwoStoreyTest, OneDustPuffPerRunIsReplayedAtEachLandingOnThePlanetsSurfac
 }
 
 }  // namespace
+
+// Completion stops every tween of the level; a cover under way then still clears, rather than
+// standing frozen over the level-complete window.
+TEST_F(PlayTest, ACoverUnderWayWhenTheLevelCompletesStillClears) {
+  auto state = startLevel(0, playtest::fixture("climb.json"));
+  state->screenClouds->buildClouds();
+  state->cloudScreen();
+  ASSERT_TRUE(waitForAngle(-3.5, 0));
+  ASSERT_TRUE(state->screenClouds->cloudy());
+  tap(400, 300);
+  ASSERT_TRUE(runUntil([&] { return state->completed(); }, 120));
+  ASSERT_TRUE(state->screenClouds->visible()) << "the cover was still under way at the completion";
+  EXPECT_TRUE(runUntil([&] { return !state->screenClouds->cloudy(); }, 100)) << "cleared within 1.5 s";
+  EXPECT_FALSE(state->screenClouds->visible());
+  EXPECT_TRUE(state->levelComplete->visible());
+}
