@@ -4,6 +4,7 @@
 #include "platform/backend/PictureDiskCache.h"
 #include "platform/backend/PictureHeader.h"
 #include "platform/backend/SvgSize.h"
+#include "platform/display/HiddenRows.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TriangleClip.h"
 
@@ -439,7 +440,9 @@ std::shared_ptr<Texture> SdlGraphics::createTexture(int width, int height, const
     throw std::runtime_error("createTexture: " + err);
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  return std::make_shared<SdlTexture>(t, width, height, _life);
+  auto texture = std::make_shared<SdlTexture>(t, width, height, _life);
+  texture->setOpaqueRows(Texture::findOpaqueRows(rgba, width, height));
+  return texture;
 }
 
 void SdlGraphics::clear(uint32_t rgb) {
@@ -486,20 +489,30 @@ void SdlGraphics::draw(const RenderList& list) {
   const std::vector<Vertex>& verts = list.vertices();
   const std::vector<int>& indices = list.indices();
   const std::vector<Rect>& clips = list.clips();
+  int targetW = 0, targetH = 0;
+  if (SDL_Texture* target = SDL_GetRenderTarget(_renderer))
+    SDL_QueryTexture(target, nullptr, nullptr, &targetW, &targetH);
+  else
+    SDL_GetRendererOutputSize(_renderer, &targetW, &targetH);
+  if (_skipCovered) _rows = rowsToDraw(list, targetW, targetH);
+  // The clip rectangle set in SDL: a batch's (its index), none (-1), or one of rows (-2).
+  constexpr int SOME_ROWS = -2;
   int clipInForce = -1;
-  for (const DrawBatch& b : list.batches()) {
+  for (size_t bi = 0; bi < list.batches().size(); ++bi) {
+    const DrawBatch& b = list.batches()[bi];
     if (b.indexCount <= 0) continue;
-    if (b.clip != clipInForce) {
-      if (b.clip < 0) {
-        SDL_RenderSetClipRect(_renderer, nullptr);
-      } else {
-        const Rect& c = clips[b.clip];
-        int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
-        int x1 = static_cast<int>(std::ceil(c.right())), y1 = static_cast<int>(std::ceil(c.bottom()));
-        if (x1 <= x0 || y1 <= y0) continue;  // clipped away entirely
-        SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-        SDL_RenderSetClipRect(_renderer, &r);
-      }
+    const RowsToDraw* rows = _skipCovered && !_rows[bi].whole ? &_rows[bi] : nullptr;
+    if (rows && rows->runs.empty()) continue;  // painted over entirely
+    SDL_Rect clipRect{0, 0, targetW, targetH};
+    if (b.clip >= 0) {
+      const Rect& c = clips[b.clip];
+      int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
+      int x1 = static_cast<int>(std::ceil(c.right())), y1 = static_cast<int>(std::ceil(c.bottom()));
+      if (x1 <= x0 || y1 <= y0) continue;  // clipped away entirely
+      clipRect = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+    if (!rows && b.clip != clipInForce) {
+      SDL_RenderSetClipRect(_renderer, b.clip < 0 ? nullptr : &clipRect);
       clipInForce = b.clip;
     }
     // A batch's vertices are one contiguous run; hand SDL only that run, so the cost of a
@@ -524,19 +537,19 @@ void SdlGraphics::draw(const RenderList& list) {
     } else {
       SDL_SetRenderDrawBlendMode(_renderer, blend);
     }
+    const Vertex* batchVerts = verts.data() + base;
+    int batchVertCount = *hi - base + 1;
     if (_clipToTarget) {
       // SDL's software rasterizer computes in 32-bit integers and overflows on triangles that
       // reach far past its target or cover much of it with a large texture, as a large turned
       // picture of a story scene does, reading outside the texture. Triangles far off the
       // target are cut to a wide box around it (far enough that the cuts never show) and large
       // textured ones split; the rest go as they are.
-      int w = 0, h = 0;
-      SDL_GetRendererOutputSize(_renderer, &w, &h);
       const double margin = 2048;
       _clipped.clear();
       _clippedIndices.clear();
-      clipTriangles(verts.data() + base, *hi - base + 1, _scratch.data(), b.indexCount,
-                    Rect{-margin, -margin, w + 2 * margin, h + 2 * margin}, _clipped, _clippedIndices);
+      clipTriangles(batchVerts, batchVertCount, _scratch.data(), b.indexCount,
+                    Rect{-margin, -margin, targetW + 2 * margin, targetH + 2 * margin}, _clipped, _clippedIndices);
       if (tex) {
         // Its texture lookup multiplies a texel coordinate by the triangle's doubled area (at
         // two subpixels a unit) in 32 bits: a large turned picture overflows it and reads far
@@ -546,14 +559,29 @@ void SdlGraphics::draw(const RenderList& list) {
         const double maxArea = double(1 << 30) / (8.0 * std::max({tw, th, 1}));
         splitLargeTriangles(_clipped, _clippedIndices, maxArea);
       }
-      if (!_clippedIndices.empty())
-        SDL_RenderGeometry(_renderer, tex, reinterpret_cast<const SDL_Vertex*>(_clipped.data()),
-                           static_cast<int>(_clipped.size()), _clippedIndices.data(),
-                           static_cast<int>(_clippedIndices.size()));
+      if (_clippedIndices.empty()) continue;
+      batchVerts = _clipped.data();
+      batchVertCount = static_cast<int>(_clipped.size());
+    }
+    const int* batchIndices = _clipToTarget ? _clippedIndices.data() : _scratch.data();
+    const int batchIndexCount = _clipToTarget ? static_cast<int>(_clippedIndices.size()) : b.indexCount;
+    auto submit = [&] {
+      SDL_RenderGeometry(_renderer, tex, reinterpret_cast<const SDL_Vertex*>(batchVerts), batchVertCount,
+                         batchIndices, batchIndexCount);
+    };
+    if (!rows) {
+      submit();
       continue;
     }
-    SDL_RenderGeometry(_renderer, tex, reinterpret_cast<const SDL_Vertex*>(verts.data() + base),
-                       *hi - base + 1, _scratch.data(), b.indexCount);
+    // Only the rows not painted over later: the same triangles, clipped to each run in turn.
+    for (const PixelRows& run : rows->runs) {
+      const int y0 = std::max(run.first, clipRect.y), y1 = std::min(run.last + 1, clipRect.y + clipRect.h);
+      if (y1 <= y0) continue;
+      SDL_Rect r{clipRect.x, y0, clipRect.w, y1 - y0};
+      SDL_RenderSetClipRect(_renderer, &r);
+      submit();
+    }
+    clipInForce = SOME_ROWS;
   }
   if (clipInForce != -1) SDL_RenderSetClipRect(_renderer, nullptr);
 }
