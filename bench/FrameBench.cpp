@@ -9,8 +9,8 @@
 //                      `process_cpu_ms`: the CPU time of every thread of the process, the GL
 //                      driver's rasterizers too, per frame: what the frame costs however busy
 //                      the machine is
-//   PlayDrawAll/W/H/R  the same, drawing also the rows that a later opaque band paints over:
-//                      what leaving them out saves
+//   PlayDrawAll/W/H/R  the same, drawing also what a later opaque picture paints over (left
+//                      out on GL): what leaving it out saves
 //   PlayStepFigures    one engine step with every figure animating, after a drawn frame has
 //                      told the figures which are on screen; limit 25 µs
 //   LevelStart/W/H/warm from the call that starts a level to its first drawn frame, nothing
@@ -219,7 +219,7 @@ BENCHMARK(PlayDraw)
     ->Args({1280, 768, 1})
     ->Args({1920, 1080, 1})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(PlayDrawAll)->Args({1920, 1080, 0})->Args({1920, 1080, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(PlayDrawAll)->Args({1920, 1080, 1})->Unit(benchmark::kMillisecond);
 
 void PlayStepFigures(benchmark::State& st) {
   BusyGame g(1280, 768, true);

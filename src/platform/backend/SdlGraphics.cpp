@@ -4,7 +4,7 @@
 #include "platform/backend/PictureDiskCache.h"
 #include "platform/backend/PictureHeader.h"
 #include "platform/backend/SvgSize.h"
-#include "platform/display/HiddenRows.h"
+#include "platform/display/PaintedOver.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TriangleClip.h"
 
@@ -442,6 +442,7 @@ std::shared_ptr<Texture> SdlGraphics::createTexture(int width, int height, const
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   auto texture = std::make_shared<SdlTexture>(t, width, height, _life);
   texture->setOpaqueRows(Texture::findOpaqueRows(rgba, width, height));
+  texture->setOpaqueRadius(Texture::findOpaqueRadius(rgba, width, height));
   return texture;
 }
 
@@ -494,15 +495,18 @@ void SdlGraphics::draw(const RenderList& list) {
     SDL_QueryTexture(target, nullptr, nullptr, &targetW, &targetH);
   else
     SDL_GetRendererOutputSize(_renderer, &targetW, &targetH);
-  if (_skipCovered) _rows = rowsToDraw(list, targetW, targetH);
-  // The clip rectangle set in SDL: a batch's (its index), none (-1), or one of rows (-2).
-  constexpr int SOME_ROWS = -2;
+  // SDL's software renderer draws a triangle cut by a clip rectangle a little differently
+  // from the whole one, so there everything is drawn.
+  const bool skipCovered = _skipCovered && !_clipToTarget;
+  if (skipCovered) _areas = areasToDraw(list, targetW, targetH);
+  // The clip rectangle set in SDL: a batch's (its index), none (-1), or a piece of one (-2).
+  constexpr int A_PIECE = -2;
   int clipInForce = -1;
   for (size_t bi = 0; bi < list.batches().size(); ++bi) {
     const DrawBatch& b = list.batches()[bi];
     if (b.indexCount <= 0) continue;
-    const RowsToDraw* rows = _skipCovered && !_rows[bi].whole ? &_rows[bi] : nullptr;
-    if (rows && rows->runs.empty()) continue;  // painted over entirely
+    const AreasToDraw* areas = skipCovered && !_areas[bi].whole ? &_areas[bi] : nullptr;
+    if (areas && areas->rects.empty()) continue;  // painted over entirely
     SDL_Rect clipRect{0, 0, targetW, targetH};
     if (b.clip >= 0) {
       const Rect& c = clips[b.clip];
@@ -511,7 +515,7 @@ void SdlGraphics::draw(const RenderList& list) {
       if (x1 <= x0 || y1 <= y0) continue;  // clipped away entirely
       clipRect = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
     }
-    if (!rows && b.clip != clipInForce) {
+    if (!areas && b.clip != clipInForce) {
       SDL_RenderSetClipRect(_renderer, b.clip < 0 ? nullptr : &clipRect);
       clipInForce = b.clip;
     }
@@ -569,19 +573,20 @@ void SdlGraphics::draw(const RenderList& list) {
       SDL_RenderGeometry(_renderer, tex, reinterpret_cast<const SDL_Vertex*>(batchVerts), batchVertCount,
                          batchIndices, batchIndexCount);
     };
-    if (!rows) {
+    if (!areas) {
       submit();
       continue;
     }
-    // Only the rows not painted over later: the same triangles, clipped to each run in turn.
-    for (const PixelRows& run : rows->runs) {
-      const int y0 = std::max(run.first, clipRect.y), y1 = std::min(run.last + 1, clipRect.y + clipRect.h);
-      if (y1 <= y0) continue;
-      SDL_Rect r{clipRect.x, y0, clipRect.w, y1 - y0};
+    // Only what is not painted over later: the same triangles, clipped to each piece in turn.
+    const PixelRect clip{clipRect.x, clipRect.y, clipRect.x + clipRect.w - 1, clipRect.y + clipRect.h - 1};
+    for (const PixelRect& piece : areas->rects) {
+      const PixelRect p = piece.cut(clip);
+      if (p.empty()) continue;
+      SDL_Rect r{p.x0, p.y0, p.x1 - p.x0 + 1, p.y1 - p.y0 + 1};
       SDL_RenderSetClipRect(_renderer, &r);
       submit();
     }
-    clipInForce = SOME_ROWS;
+    clipInForce = A_PIECE;
   }
   if (clipInForce != -1) SDL_RenderSetClipRect(_renderer, nullptr);
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/display/Graphics.h"
-#include "platform/display/HiddenRows.h"
+#include "platform/display/PaintedOver.h"
 #include "platform/display/RenderList.h"
 
 struct SDL_Renderer;
@@ -77,9 +77,9 @@ class SdlGraphics : public Graphics {
   std::shared_ptr<Texture> createTexture(int width, int height, const uint8_t* rgba) override;
 
   // Submits a frame's batches in order, one geometry call each, with the batch's texture
-  // smoothing, blend mode and clip rectangle. Leaves clipping off. Rows of a batch that a
-  // later batch paints over with opaque pixels are left out (see HiddenRows.h), unless
-  // switched off; the picture is the same either way.
+  // smoothing, blend mode and clip rectangle. Leaves clipping off. On GL, what a later batch
+  // paints over with opaque pixels is left out of a batch (see PaintedOver.h), unless switched
+  // off; the picture is the same either way.
   void draw(const RenderList& list);
   void setSkipCovered(bool on) { _skipCovered = on; }
   bool skipCovered() const { return _skipCovered; }
@@ -114,7 +114,7 @@ class SdlGraphics : public Graphics {
   std::map<std::pair<std::string, int>, _TTF_Font*> _fonts;
   std::vector<int> _scratch;
   bool _skipCovered = true;
-  std::vector<RowsToDraw> _rows;  // this frame's, per batch
+  std::vector<AreasToDraw> _areas;  // this frame's, per batch
   // The software renderer gets its triangles cut to its target (see draw).
   bool _clipToTarget = false;
   std::vector<Vertex> _clipped;

@@ -1,5 +1,7 @@
 #include "platform/display/Texture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace platform {
@@ -17,6 +19,37 @@ Texture::Rows Texture::findOpaqueRows(const uint8_t* rgba, int width, int height
     if (run.empty()) run.first = y;
     run.last = y;
     if (run.last - run.first > best.last - best.first) best = run;
+  }
+  return best;
+}
+
+double Texture::findOpaqueRadius(const uint8_t* rgba, int width, int height) {
+  // The distance from the centre to the nearest pixel that is not opaque (to its nearest
+  // point), found row by row outward from the centre, each row only as far as it can still
+  // come nearer than the nearest found so far.
+  const double cx = width / 2.0, cy = height / 2.0;
+  double best = std::min(cx, cy);  // the picture's edge
+  auto opaque = [&](int x, int y) { return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3] == 255; };
+  for (int step = 0;; ++step) {
+    bool any = false;
+    for (int y : {static_cast<int>(std::floor(cy)) - step - 1, static_cast<int>(std::floor(cy)) + step}) {
+      if (y < 0 || y >= height) continue;
+      const double dy = std::max(0.0, std::max(y - cy, cy - (y + 1)));  // to the row's nearer edge
+      if (dy >= best) continue;
+      any = true;
+      const double reach = std::sqrt(best * best - dy * dy);
+      for (int x = static_cast<int>(std::floor(cx)); x < width && x - cx < reach; ++x)
+        if (!opaque(x, y)) {
+          best = std::min(best, std::hypot(std::max(0.0, x - cx), dy));
+          break;
+        }
+      for (int x = static_cast<int>(std::floor(cx)) - 1; x >= 0 && cx - (x + 1) < reach; --x)
+        if (!opaque(x, y)) {
+          best = std::min(best, std::hypot(cx - (x + 1), dy));
+          break;
+        }
+    }
+    if (!any) break;
   }
   return best;
 }

@@ -32,12 +32,19 @@ class Texture {
   // The rows of R, G, B, A pixels, width x height, row after row, that form the longest
   // fully opaque band.
   static Rows findOpaqueRows(const uint8_t* rgba, int width, int height);
+  // The radius, in pixels, of the largest disc around the picture's centre whose every pixel
+  // is fully opaque (0: none), as a round picture such as a planet has; painted at full
+  // opacity, what it covers need not be drawn below it, however the picture is turned.
+  double opaqueRadius() const { return _opaqueRadius; }
+  void setOpaqueRadius(double r) { _opaqueRadius = r; }
+  static double findOpaqueRadius(const uint8_t* rgba, int width, int height);
 
  private:
   int _width;
   int _height;
   bool _opaque = false;
   Rows _opaqueRows;
+  double _opaqueRadius = 0;
 };
 
 // A region of a texture shown at a size in stage units. Pictures rasterized at a pixel scale
