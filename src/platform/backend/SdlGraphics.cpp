@@ -441,8 +441,11 @@ std::shared_ptr<Texture> SdlGraphics::createTexture(int width, int height, const
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   auto texture = std::make_shared<SdlTexture>(t, width, height, _life);
-  texture->setOpaqueRows(Texture::findOpaqueRows(rgba, width, height));
-  texture->setOpaqueRadius(Texture::findOpaqueRadius(rgba, width, height));
+  const Texture::Rows band = Texture::findOpaqueRows(rgba, width, height);
+  texture->setOpaqueRows(band);
+  // A picture opaque all over covers as much as a disc in it would.
+  if (band.first != 0 || band.last != height - 1)
+    texture->setOpaqueRadius(Texture::findOpaqueRadius(rgba, width, height));
   return texture;
 }
 
