@@ -5,7 +5,12 @@
 //                      W x H pixels, R 0 = software, 1 = GL (label: the renderer that drew);
 //                      (CPU: the main thread's time, flatten and submit included; counter
 //                      `flatten_ms`: flattening alone; `quads`: what the frame drew)
-//                      limits (GL): 10 ms at 1280 x 768, 20 ms at 1920 x 1080
+//                      limits (GL): 10 ms at 1280 x 768, 20 ms at 1920 x 1080; counter
+//                      `process_cpu_ms`: the CPU time of every thread of the process, the GL
+//                      driver's rasterizers too, per frame: what the frame costs however busy
+//                      the machine is
+//   PlayDrawAll/W/H/R  the same, drawing also what a later opaque picture paints over (left
+//                      out on GL): what leaving it out saves
 //   PlayStepFigures    one engine step with every figure animating, after a drawn frame has
 //                      told the figures which are on screen; limit 25 µs
 //   LevelStart/W/H/warm from the call that starts a level to its first drawn frame, nothing
@@ -37,6 +42,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -122,6 +128,13 @@ double textureMiB() {
 #endif
 }
 
+// CPU time of the whole process, every thread (a GL driver's rasterizing threads too), ms.
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 void forgetPictures() {
   QBGlobals::resetFactoryCache();
   ResourceData::clearPictureCache();
@@ -170,17 +183,20 @@ struct BusyGame {
   }
 };
 
-void PlayDraw(benchmark::State& st) {
+void drawFrames(benchmark::State& st, bool skipCovered) {
   BusyGame g(static_cast<int>(st.range(0)), static_cast<int>(st.range(1)), st.range(2) != 0);
+  g.backend.graphics().setSkipCovered(skipCovered);
   g.start();
   g.backend.runFrames(90);  // past the glide and her arrival
   if (!g.playing()) st.SkipWithError("the busy level cannot be played");
   g.backend.setDrawEveryFrame(true);
   platform::RenderList list;
-  double flatten = 0;
+  double flatten = 0, process = 0;
   int n = 0;
   for (auto _ : st) {
+    const double before = processCpuMs();
     g.backend.runFrame();
+    process += processCpuMs() - before;
     // Flattening measured apart, on a list of its own (nothing is submitted).
     st.PauseTiming();
     auto t0 = Clock::now();
@@ -190,16 +206,20 @@ void PlayDraw(benchmark::State& st) {
     st.ResumeTiming();
   }
   st.counters["flatten_ms"] = n ? flatten / n : 0;
+  st.counters["process_cpu_ms"] = n ? process / n : 0;
   st.counters["quads"] = static_cast<double>(list.indices().size() / 6);
   st.counters["texture_MiB"] = textureMiB();
   st.SetLabel(g.backend.rendererName());
 }
+void PlayDraw(benchmark::State& st) { drawFrames(st, true); }
+void PlayDrawAll(benchmark::State& st) { drawFrames(st, false); }
 BENCHMARK(PlayDraw)
     ->Args({1280, 768, 0})
     ->Args({1920, 1080, 0})
     ->Args({1280, 768, 1})
     ->Args({1920, 1080, 1})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(PlayDrawAll)->Args({1920, 1080, 1})->Unit(benchmark::kMillisecond);
 
 void PlayStepFigures(benchmark::State& st) {
   BusyGame g(1280, 768, true);

@@ -4,6 +4,7 @@
 #include "platform/backend/PictureDiskCache.h"
 #include "platform/backend/PictureHeader.h"
 #include "platform/backend/SvgSize.h"
+#include "platform/display/PaintedOver.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TriangleClip.h"
 
@@ -520,7 +521,13 @@ std::shared_ptr<Texture> SdlGraphics::createTexture(int width, int height, const
     throw std::runtime_error("createTexture: " + err);
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  return std::make_shared<SdlTexture>(t, width, height, _life);
+  auto texture = std::make_shared<SdlTexture>(t, width, height, _life);
+  const Texture::Rows band = Texture::findOpaqueRows(rgba, width, height);
+  texture->setOpaqueRows(band);
+  // A picture opaque all over covers as much as a disc in it would.
+  if (band.first != 0 || band.last != height - 1)
+    texture->setOpaqueRadius(Texture::findOpaqueRadius(rgba, width, height));
+  return texture;
 }
 
 void SdlGraphics::clear(uint32_t rgb) {
@@ -567,20 +574,33 @@ void SdlGraphics::draw(const RenderList& list) {
   const std::vector<Vertex>& verts = list.vertices();
   const std::vector<int>& indices = list.indices();
   const std::vector<Rect>& clips = list.clips();
+  int targetW = 0, targetH = 0;
+  if (SDL_Texture* target = SDL_GetRenderTarget(_renderer))
+    SDL_QueryTexture(target, nullptr, nullptr, &targetW, &targetH);
+  else
+    SDL_GetRendererOutputSize(_renderer, &targetW, &targetH);
+  // SDL's software renderer draws a triangle cut by a clip rectangle a little differently
+  // from the whole one, so there everything is drawn.
+  const bool skipCovered = _skipCovered && !_clipToTarget;
+  if (skipCovered) _areas = areasToDraw(list, targetW, targetH);
+  // The clip rectangle set in SDL: a batch's (its index), none (-1), or a piece of one (-2).
+  constexpr int A_PIECE = -2;
   int clipInForce = -1;
-  for (const DrawBatch& b : list.batches()) {
+  for (size_t bi = 0; bi < list.batches().size(); ++bi) {
+    const DrawBatch& b = list.batches()[bi];
     if (b.indexCount <= 0) continue;
-    if (b.clip != clipInForce) {
-      if (b.clip < 0) {
-        SDL_RenderSetClipRect(_renderer, nullptr);
-      } else {
-        const Rect& c = clips[b.clip];
-        int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
-        int x1 = static_cast<int>(std::ceil(c.right())), y1 = static_cast<int>(std::ceil(c.bottom()));
-        if (x1 <= x0 || y1 <= y0) continue;  // clipped away entirely
-        SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-        SDL_RenderSetClipRect(_renderer, &r);
-      }
+    const AreasToDraw* areas = skipCovered && !_areas[bi].whole ? &_areas[bi] : nullptr;
+    if (areas && areas->rects.empty()) continue;  // painted over entirely
+    SDL_Rect clipRect{0, 0, targetW, targetH};
+    if (b.clip >= 0) {
+      const Rect& c = clips[b.clip];
+      int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
+      int x1 = static_cast<int>(std::ceil(c.right())), y1 = static_cast<int>(std::ceil(c.bottom()));
+      if (x1 <= x0 || y1 <= y0) continue;  // clipped away entirely
+      clipRect = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+    if (!areas && b.clip != clipInForce) {
+      SDL_RenderSetClipRect(_renderer, b.clip < 0 ? nullptr : &clipRect);
       clipInForce = b.clip;
     }
     // A batch's vertices are one contiguous run; hand SDL only that run, so the cost of a
@@ -605,19 +625,19 @@ void SdlGraphics::draw(const RenderList& list) {
     } else {
       SDL_SetRenderDrawBlendMode(_renderer, blend);
     }
+    const Vertex* batchVerts = verts.data() + base;
+    int batchVertCount = *hi - base + 1;
     if (_clipToTarget) {
       // SDL's software rasterizer computes in 32-bit integers and overflows on triangles that
       // reach far past its target or cover much of it with a large texture, as a large turned
       // picture of a story scene does, reading outside the texture. Triangles far off the
       // target are cut to a wide box around it (far enough that the cuts never show) and large
       // textured ones split; the rest go as they are.
-      int w = 0, h = 0;
-      SDL_GetRendererOutputSize(_renderer, &w, &h);
       const double margin = 2048;
       _clipped.clear();
       _clippedIndices.clear();
-      clipTriangles(verts.data() + base, *hi - base + 1, _scratch.data(), b.indexCount,
-                    Rect{-margin, -margin, w + 2 * margin, h + 2 * margin}, _clipped, _clippedIndices);
+      clipTriangles(batchVerts, batchVertCount, _scratch.data(), b.indexCount,
+                    Rect{-margin, -margin, targetW + 2 * margin, targetH + 2 * margin}, _clipped, _clippedIndices);
       if (tex) {
         // Its texture lookup multiplies a texel coordinate by the triangle's doubled area (at
         // two subpixels a unit) in 32 bits: a large turned picture overflows it and reads far
@@ -627,14 +647,30 @@ void SdlGraphics::draw(const RenderList& list) {
         const double maxArea = double(1 << 30) / (8.0 * std::max({tw, th, 1}));
         splitLargeTriangles(_clipped, _clippedIndices, maxArea);
       }
-      if (!_clippedIndices.empty())
-        SDL_RenderGeometry(_renderer, tex, reinterpret_cast<const SDL_Vertex*>(_clipped.data()),
-                           static_cast<int>(_clipped.size()), _clippedIndices.data(),
-                           static_cast<int>(_clippedIndices.size()));
+      if (_clippedIndices.empty()) continue;
+      batchVerts = _clipped.data();
+      batchVertCount = static_cast<int>(_clipped.size());
+    }
+    const int* batchIndices = _clipToTarget ? _clippedIndices.data() : _scratch.data();
+    const int batchIndexCount = _clipToTarget ? static_cast<int>(_clippedIndices.size()) : b.indexCount;
+    auto submit = [&] {
+      SDL_RenderGeometry(_renderer, tex, reinterpret_cast<const SDL_Vertex*>(batchVerts), batchVertCount,
+                         batchIndices, batchIndexCount);
+    };
+    if (!areas) {
+      submit();
       continue;
     }
-    SDL_RenderGeometry(_renderer, tex, reinterpret_cast<const SDL_Vertex*>(verts.data() + base),
-                       *hi - base + 1, _scratch.data(), b.indexCount);
+    // Only what is not painted over later: the same triangles, clipped to each piece in turn.
+    const PixelRect clip{clipRect.x, clipRect.y, clipRect.x + clipRect.w - 1, clipRect.y + clipRect.h - 1};
+    for (const PixelRect& piece : areas->rects) {
+      const PixelRect p = piece.cut(clip);
+      if (p.empty()) continue;
+      SDL_Rect r{p.x0, p.y0, p.x1 - p.x0 + 1, p.y1 - p.y0 + 1};
+      SDL_RenderSetClipRect(_renderer, &r);
+      submit();
+    }
+    clipInForce = A_PIECE;
   }
   if (clipInForce != -1) SDL_RenderSetClipRect(_renderer, nullptr);
 }

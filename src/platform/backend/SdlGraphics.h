@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/display/Graphics.h"
+#include "platform/display/PaintedOver.h"
 #include "platform/display/RenderList.h"
 
 struct SDL_Renderer;
@@ -81,8 +82,12 @@ class SdlGraphics : public Graphics {
   std::shared_ptr<Texture> createTexture(int width, int height, const uint8_t* rgba) override;
 
   // Submits a frame's batches in order, one geometry call each, with the batch's texture
-  // smoothing, blend mode and clip rectangle. Leaves clipping off.
+  // smoothing, blend mode and clip rectangle. Leaves clipping off. On GL, what a later batch
+  // paints over with opaque pixels is left out of a batch (see PaintedOver.h), unless switched
+  // off; the picture is the same either way.
   void draw(const RenderList& list);
+  void setSkipCovered(bool on) { _skipCovered = on; }
+  bool skipCovered() const { return _skipCovered; }
 
   // Fills the whole target with an opaque colour (0xRRGGBB).
   void clear(uint32_t rgb);
@@ -115,6 +120,8 @@ class SdlGraphics : public Graphics {
   int _maxTextureSide = 8192;
   std::map<std::pair<std::string, int>, _TTF_Font*> _fonts;
   std::vector<int> _scratch;
+  bool _skipCovered = true;
+  std::vector<AreasToDraw> _areas;  // this frame's, per batch
   // The software renderer gets its triangles cut to its target (see draw).
   bool _clipToTarget = false;
   std::vector<Vertex> _clipped;

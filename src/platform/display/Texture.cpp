@@ -1,6 +1,85 @@
 #include "platform/display/Texture.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
 namespace platform {
+
+namespace {
+
+// Whether the n R, G, B, A pixels from p are all fully opaque, read as whole words so that the
+// compiler can take many at a time.
+bool allOpaque(const uint8_t* p, int n) {
+  uint32_t all = 0xFFFFFFFFu;
+  for (int i = 0; i < n; ++i) {
+    uint32_t w;
+    std::memcpy(&w, p + static_cast<size_t>(i) * 4, 4);
+    all &= w;
+  }
+  uint8_t bytes[4];
+  std::memcpy(bytes, &all, 4);
+  return bytes[3] == 255;
+}
+
+}  // namespace
+
+Texture::Rows Texture::findOpaqueRows(const uint8_t* rgba, int width, int height) {
+  Rows best, run;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* a = rgba + static_cast<size_t>(y) * width * 4 + 3;
+    // Most rows of a picture with a band end at their first pixel; the rest are read in runs
+    // the compiler can do many pixels at a time.
+    bool full = width > 0 && a[0] == 255;
+    for (int x = 0; x < width && full; x += 64) full = allOpaque(a - 3 + static_cast<size_t>(x) * 4, std::min(64, width - x));
+    if (!full) {
+      run = Rows{};
+      continue;
+    }
+    if (run.empty()) run.first = y;
+    run.last = y;
+    if (run.last - run.first > best.last - best.first) best = run;
+  }
+  return best;
+}
+
+double Texture::findOpaqueRadius(const uint8_t* rgba, int width, int height) {
+  // The distance from the centre to the nearest pixel that is not opaque (to its nearest
+  // point), found row by row outward from the centre, each row only as far as it can still
+  // come nearer than the nearest found so far.
+  const double cx = width / 2.0, cy = height / 2.0;
+  double best = std::min(cx, cy);  // the picture's edge
+  auto opaque = [&](int x, int y) { return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3] == 255; };
+  // Whether pixels x..x+15 of row y are all opaque, read many at a time.
+  auto opaque16 = [&](int x, int y) { return allOpaque(rgba + (static_cast<size_t>(y) * width + x) * 4, 16); };
+  for (int step = 0;; ++step) {
+    bool any = false;
+    for (int y : {static_cast<int>(std::floor(cy)) - step - 1, static_cast<int>(std::floor(cy)) + step}) {
+      if (y < 0 || y >= height) continue;
+      const double dy = std::max(0.0, std::max(y - cy, cy - (y + 1)));  // to the row's nearer edge
+      if (dy >= best) continue;
+      any = true;
+      const double reach = std::sqrt(best * best - dy * dy);
+      int x = static_cast<int>(std::floor(cx));
+      while (x + 16 <= width && x + 16 - cx < reach && opaque16(x, y)) x += 16;
+      for (; x < width && x - cx < reach; ++x)
+        if (!opaque(x, y)) {
+          best = std::min(best, std::hypot(std::max(0.0, x - cx), dy));
+          break;
+        }
+      x = static_cast<int>(std::floor(cx)) - 1;
+      while (x - 15 >= 0 && cx - (x - 15) < reach && opaque16(x - 15, y)) x -= 16;
+      for (; x >= 0 && cx - (x + 1) < reach; --x)
+        if (!opaque(x, y)) {
+          best = std::min(best, std::hypot(cx - (x + 1), dy));
+          break;
+        }
+    }
+    if (!any) break;
+  }
+  return best;
+}
 
 std::shared_ptr<BitmapData> BitmapData::whole(std::shared_ptr<Texture> texture, double pixelScale) {
   auto d = std::make_shared<BitmapData>();

@@ -1,6 +1,7 @@
 #pragma once
 // A picture in video memory (or only its size, where no renderer exists). Backends subclass
 // it to hold their own handle.
+#include <cstdint>
 #include <memory>
 
 #include "platform/display/Geometry.h"
@@ -19,11 +20,31 @@ class Texture {
   // Whether every pixel is fully opaque: drawn at full opacity, it needs no blending.
   bool opaque() const { return _opaque; }
   void setOpaque(bool o) { _opaque = o; }
+  // The longest run of rows, first to last, whose every pixel is fully opaque (none: first >
+  // last). What such a band covers at full opacity need not be drawn below it.
+  struct Rows {
+    int first = 0;
+    int last = -1;
+    bool empty() const { return first > last; }
+  };
+  Rows opaqueRows() const { return _opaque ? Rows{0, _height - 1} : _opaqueRows; }
+  void setOpaqueRows(Rows rows) { _opaqueRows = rows; }
+  // The rows of R, G, B, A pixels, width x height, row after row, that form the longest
+  // fully opaque band.
+  static Rows findOpaqueRows(const uint8_t* rgba, int width, int height);
+  // The radius, in pixels, of the largest disc around the picture's centre whose every pixel
+  // is fully opaque (0: none), as a round picture such as a planet has; painted at full
+  // opacity, what it covers need not be drawn below it, however the picture is turned.
+  double opaqueRadius() const { return _opaqueRadius; }
+  void setOpaqueRadius(double r) { _opaqueRadius = r; }
+  static double findOpaqueRadius(const uint8_t* rgba, int width, int height);
 
  private:
   int _width;
   int _height;
   bool _opaque = false;
+  Rows _opaqueRows;
+  double _opaqueRadius = 0;
 };
 
 // A region of a texture shown at a size in stage units. Pictures rasterized at a pixel scale

@@ -1,0 +1,195 @@
+#include "platform/display/PaintedOver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/display/Texture.h"
+
+namespace platform {
+
+namespace {
+
+// Pixels are counted as covered only with this much to spare, in pixels and in texels, so
+// that the rasterizer's rounding never decides.
+constexpr double PIXEL_SLACK = 1.0 / 64;
+constexpr double TEXEL_SLACK = 1.0 / 32;
+constexpr double FAR = 1e9;
+
+// The pixels a clip rectangle lets through, as the backends set it (outward to whole pixels).
+PixelRect clipPixels(const Rect& c) {
+  return {static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
+          static_cast<int>(std::ceil(c.right())) - 1, static_cast<int>(std::ceil(c.bottom())) - 1};
+}
+
+// Every pixel the batch can touch (a little more at most).
+PixelRect reach(const RenderList& list, const DrawBatch& b, const PixelRect& target) {
+  const Vertex* v = list.vertices().data();
+  const int* idx = list.indices().data() + b.firstIndex;
+  float x0 = v[idx[0]].x, x1 = x0, y0 = v[idx[0]].y, y1 = y0;
+  for (int i = 1; i < b.indexCount; ++i) {
+    const Vertex& p = v[idx[i]];
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  PixelRect box{static_cast<int>(std::floor(std::max(x0, -1e9f))), static_cast<int>(std::floor(std::max(y0, -1e9f))),
+               static_cast<int>(std::ceil(std::min(x1, 1e9f))), static_cast<int>(std::ceil(std::min(y1, 1e9f)))};
+  box = box.cut(target);
+  if (b.clip >= 0) box = box.cut(clipPixels(list.clips()[b.clip]));
+  return box;
+}
+
+// The pixels whose centres lie in x0..x1, y0..y1.
+PixelRect centresIn(double x0, double x1, double y0, double y1) {
+  return {static_cast<int>(std::ceil(x0 - 0.5)), static_cast<int>(std::ceil(y0 - 0.5)),
+          static_cast<int>(std::floor(x1 - 0.5)), static_cast<int>(std::floor(y1 - 0.5))};
+}
+
+bool same(float a, float b) { return std::abs(a - b) <= 1e-4f; }
+
+// The pixels that an unturned quad (corners top-left a, top-right b, bottom-right c,
+// bottom-left d, texture laid along its sides) paints with its texture's opaque band.
+PixelRect bandCover(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d, const Texture& t) {
+  const bool level = same(a.y, b.y) && same(c.y, d.y) && same(a.x, d.x) && same(b.x, c.x) && same(a.v, b.v) &&
+                     same(c.v, d.v) && same(a.u, d.u) && same(b.u, c.u);
+  if (!level || same(a.y, c.y) || same(a.x, b.x)) return {};
+  const Texture::Rows band = t.opaqueRows();
+  // Smooth sampling reads the two rows around a point; past the picture's edge it repeats the
+  // edge row.
+  const double lo = band.first == 0 ? -FAR : band.first + 0.5 + TEXEL_SLACK;
+  const double hi = band.last == t.height() - 1 ? FAR : band.last + 0.5 - TEXEL_SLACK;
+  // Texel row at height y: t0 + k * (y - a.y).
+  const double t0 = static_cast<double>(a.v) * t.height();
+  const double k = (static_cast<double>(c.v) - a.v) * t.height() / (static_cast<double>(c.y) - a.y);
+  double y0 = std::min(a.y, c.y) + PIXEL_SLACK, y1 = std::max(a.y, c.y) - PIXEL_SLACK;
+  if (k == 0) {
+    if (t0 < lo || t0 > hi) return {};
+  } else {
+    double ya = a.y + (lo - t0) / k, yb = a.y + (hi - t0) / k;
+    if (ya > yb) std::swap(ya, yb);
+    y0 = std::max(y0, ya), y1 = std::min(y1, yb);
+  }
+  // A pixel more is given up on each side: SDL's software rasterizer decides edge pixels by
+  // a rule of its own, up to a pixel off the pixel-centre rule.
+  const PixelRect box = centresIn(std::min(a.x, b.x) + PIXEL_SLACK, std::max(a.x, b.x) - PIXEL_SLACK, y0, y1);
+  return {box.x0 + 1, box.y0 + 1, box.x1 - 1, box.y1 - 1};
+}
+
+// The pixels that a quad (corners a, b, c, d in order, a parallelogram, its texture laid
+// along its sides, turned or not) paints with its texture's opaque disc: the largest unturned
+// rectangle inside the disc's picture on the target, around its centre.
+PixelRect discCover(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d, const Texture& t) {
+  // A smoothed sample reads pixels up to 1.5 pixels off it on each axis.
+  const double r = t.opaqueRadius() - 1.5 * std::sqrt(2.0) - TEXEL_SLACK;
+  if (r <= 1) return {};
+  const double tw = t.width(), th = t.height();
+  auto flat = [](double p, double q, double s, double o) { return std::abs(p + q - s - o) <= 1e-3; };
+  if (!flat(b.x, d.x, a.x, c.x) || !flat(b.y, d.y, a.y, c.y) || !flat(b.u, d.u, a.u, c.u) || !flat(b.v, d.v, a.v, c.v))
+    return {};
+  // Texel offsets along the two sides, and the pixel offsets they make.
+  const double s1 = (b.u - a.u) * tw, t1 = (b.v - a.v) * th, s2 = (d.u - a.u) * tw, t2 = (d.v - a.v) * th;
+  const double x1 = b.x - a.x, y1 = b.y - a.y, x2 = d.x - a.x, y2 = d.y - a.y;
+  const double det = s1 * t2 - s2 * t1;
+  if (std::abs(det) < 1e-9) return {};
+  // J maps texel offsets to pixel offsets: J = [x1 x2; y1 y2] * inverse([s1 s2; t1 t2]).
+  const double i00 = t2 / det, i01 = -s2 / det, i10 = -t1 / det, i11 = s1 / det;
+  const double j00 = x1 * i00 + x2 * i10, j01 = x1 * i01 + x2 * i11, j10 = y1 * i00 + y2 * i10,
+               j11 = y1 * i01 + y2 * i11;
+  const double jdet = j00 * j11 - j01 * j10;
+  if (std::abs(jdet) < 1e-12) return {};
+  // The disc must lie within the part of the texture the quad shows.
+  const double su0 = std::min(a.u, c.u) * tw, su1 = std::max(a.u, c.u) * tw;
+  const double sv0 = std::min(a.v, c.v) * th, sv1 = std::max(a.v, c.v) * th;
+  const double cs = tw / 2, ct = th / 2;
+  const double full = t.opaqueRadius();
+  if (cs - full < su0 || cs + full > su1 || ct - full < sv0 || ct + full > sv1) return {};
+  const double cx = a.x + j00 * (cs - a.u * tw) + j01 * (ct - a.v * th);
+  const double cy = a.y + j10 * (cs - a.u * tw) + j11 * (ct - a.v * th);
+  // The rectangle of half sides k * (ex, ey) whose corners reach the disc's edge.
+  const double ex = r * std::hypot(j00, j01), ey = r * std::hypot(j10, j11);
+  auto back = [&](double px, double py) {
+    return std::hypot((j11 * px - j01 * py) / jdet, (-j10 * px + j00 * py) / jdet);
+  };
+  const double k = r / std::max(back(ex, ey), back(ex, -ey));
+  const double hw = k * ex, hh = k * ey;
+  const PixelRect box = centresIn(cx - hw + PIXEL_SLACK, cx + hw - PIXEL_SLACK, cy - hh + PIXEL_SLACK, cy + hh - PIXEL_SLACK);
+  return {box.x0 + 1, box.y0 + 1, box.x1 - 1, box.y1 - 1};
+}
+
+// Pieces painted over that are smaller than this are drawn anyway: cutting a batch around
+// them costs more than filling them. A batch is cut into at most MAX_RECTS pieces.
+constexpr long long MIN_COVER_AREA = 16384;
+constexpr size_t MAX_RECTS = 8;
+
+struct Cover {
+  size_t batch;
+  PixelRect box;
+};
+
+// `from` less `hole`, as up to four rectangles appended to `out`: the rows above and below
+// the hole, and the parts left and right of it in between.
+void subtract(const PixelRect& from, const PixelRect& hole, std::vector<PixelRect>& out) {
+  const PixelRect h = from.cut(hole);
+  if (h.empty()) {
+    out.push_back(from);
+    return;
+  }
+  if (h.y0 > from.y0) out.push_back({from.x0, from.y0, from.x1, h.y0 - 1});
+  if (h.y1 < from.y1) out.push_back({from.x0, h.y1 + 1, from.x1, from.y1});
+  if (h.x0 > from.x0) out.push_back({from.x0, h.y0, h.x0 - 1, h.y1});
+  if (h.x1 < from.x1) out.push_back({h.x1 + 1, h.y0, from.x1, h.y1});
+}
+
+}  // namespace
+
+std::vector<AreasToDraw> areasToDraw(const RenderList& list, int width, int height) {
+  const std::vector<DrawBatch>& batches = list.batches();
+  std::vector<AreasToDraw> out(batches.size());
+  const PixelRect target{0, 0, width - 1, height - 1};
+  const Vertex* v = list.vertices().data();
+  const std::vector<int>& indices = list.indices();
+
+  std::vector<Cover> covers;
+  for (size_t i = 0; i < batches.size(); ++i) {
+    const DrawBatch& b = batches[i];
+    if (b.blend != BlendMode::Normal || b.translucent || !b.texture) continue;
+    const bool band = !b.texture->opaqueRows().empty(), disc = b.texture->opaqueRadius() > 0;
+    if (!band && !disc) continue;
+    PixelRect allowed = target;
+    if (b.clip >= 0) allowed = allowed.cut(clipPixels(list.clips()[b.clip]));
+    for (int q = b.firstIndex; q + 6 <= b.firstIndex + b.indexCount; q += 6) {
+      const int* k = indices.data() + q;
+      if (k[3] != k[0] || k[4] != k[2]) continue;  // not two triangles of one quad
+      const Vertex &a = v[k[0]], &bb = v[k[1]], &c = v[k[2]], &d = v[k[5]];
+      for (const PixelRect& cover : {band ? bandCover(a, bb, c, d, *b.texture) : PixelRect{},
+                                     disc ? discCover(a, bb, c, d, *b.texture) : PixelRect{}}) {
+        const PixelRect box = cover.cut(allowed);
+        if (box.area() >= MIN_COVER_AREA) covers.push_back({i, box});
+      }
+    }
+  }
+  if (covers.empty()) return out;
+
+  std::vector<PixelRect> left, next;
+  for (size_t i = 0; i < batches.size(); ++i) {
+    const DrawBatch& b = batches[i];
+    if (b.indexCount <= 0) continue;
+    const PixelRect r = reach(list, b, target);
+    if (r.empty()) continue;
+    left.assign(1, r);
+    bool cut = false;
+    for (const Cover& c : covers) {
+      if (c.batch <= i || r.cut(c.box).area() < MIN_COVER_AREA) continue;
+      next.clear();
+      for (const PixelRect& piece : left) subtract(piece, c.box, next);
+      if (next.size() > MAX_RECTS) break;  // the rest drawn over as it is
+      left.swap(next);
+      cut = true;
+    }
+    if (!cut) continue;
+    out[i].whole = false;
+    out[i].rects = left;
+  }
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+// A level's frame drawn without what a later opaque band paints over (the far background
+// under the near one's ground) is the same picture, pixel for pixel, as the frame with
+// everything drawn, on GL; and something is really left out.
+#include "PlayTestSupport.h"
+
+#include "Main.h"
+#include "platform/backend/SdlGraphics.h"
+#include "platform/display/PaintedOver.h"
+#include "platform/display/Stage.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using platform::HeadlessBackend;
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class PaintedOverTest : public playtest::PlayTest {
+ protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    backend.reset();  // its video driver would keep GL from starting
+    backend = std::make_unique<HeadlessBackend>(HeadlessBackend::Renderer::Auto, 960, 540);
+    if (backend->rendererName() == "software") GTEST_SKIP() << "no offscreen GL here";
+    backend->setFixedDelta(16);
+    backend->setDrawEveryFrame(false);
+  }
+  testsupport::TempDir shots;
+};
+
+TEST_F(PaintedOverTest, LeavingOutWhatIsPaintedOverKeepsThePicture) {
+  startLevel(0, playtest::fixture("camera.json"));
+  frames(90);
+  platform::RenderList list;
+  backend->stage().render(list);
+  int trimmed = 0;
+  for (const platform::AreasToDraw& a : platform::areasToDraw(list, backend->pixelWidth(), backend->pixelHeight()))
+    trimmed += !a.whole;
+  EXPECT_GT(trimmed, 0) << "nothing of the frame is painted over by an opaque band";
+
+  backend->graphics().setSkipCovered(false);
+  backend->draw();
+  backend->screenshot(shots.file("everything.png"));
+  backend->graphics().setSkipCovered(true);
+  backend->draw();
+  backend->screenshot(shots.file("uncovered.png"));
+  EXPECT_EQ(readAll(shots.file("everything.png")), readAll(shots.file("uncovered.png")));
+}
+
+}  // namespace
