@@ -486,19 +486,20 @@ void SdlGraphics::draw(const RenderList& list) {
   const std::vector<Vertex>& verts = list.vertices();
   const std::vector<int>& indices = list.indices();
   const std::vector<Rect>& clips = list.clips();
-  int clipInForce = -1;
+  // Within a draw box every batch is clipped, the unclipped ones to the box.
+  int clipInForce = _drawBox ? -2 : -1;
   for (const DrawBatch& b : list.batches()) {
     if (b.indexCount <= 0) continue;
     if (b.clip != clipInForce) {
       if (b.clip < 0) {
-        SDL_RenderSetClipRect(_renderer, nullptr);
+        setClip(nullptr);
       } else {
         const Rect& c = clips[b.clip];
         int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
         int x1 = static_cast<int>(std::ceil(c.right())), y1 = static_cast<int>(std::ceil(c.bottom()));
         if (x1 <= x0 || y1 <= y0) continue;  // clipped away entirely
         SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-        SDL_RenderSetClipRect(_renderer, &r);
+        if (!setClip(&r)) continue;  // outside the draw box
       }
       clipInForce = b.clip;
     }
@@ -555,7 +556,31 @@ void SdlGraphics::draw(const RenderList& list) {
     SDL_RenderGeometry(_renderer, tex, reinterpret_cast<const SDL_Vertex*>(verts.data() + base),
                        *hi - base + 1, _scratch.data(), b.indexCount);
   }
-  if (clipInForce != -1) SDL_RenderSetClipRect(_renderer, nullptr);
+  if (clipInForce != -1 || _drawBox) SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+void SdlGraphics::setDrawBox(const Box* box) {
+  _drawBox = box && box->w > 0 && box->h > 0;
+  if (_drawBox) _box = *box;
+}
+
+bool SdlGraphics::setClip(const SDL_Rect* clip) {
+  if (!_drawBox) {
+    SDL_RenderSetClipRect(_renderer, clip);
+    return true;
+  }
+  const SDL_Rect box{_box.x, _box.y, _box.w, _box.h};
+  SDL_Rect r = box;
+  if (clip && !SDL_IntersectRect(clip, &box, &r)) return false;
+  SDL_RenderSetClipRect(_renderer, &r);
+  return true;
+}
+
+void SdlGraphics::fillBox(const Box& box, uint32_t rgb) {
+  SDL_SetRenderDrawColor(_renderer, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  const SDL_Rect r{box.x, box.y, box.w, box.h};
+  SDL_RenderFillRect(_renderer, &r);
 }
 
 }  // namespace platform
