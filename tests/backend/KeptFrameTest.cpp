@@ -234,7 +234,7 @@ TEST_F(KeptFrameTest, AFrameDrawnAgainInPlacesIsTheWholeFrameDrawnAnew) {
       places += " " + std::to_string(b.x0) + "," + std::to_string(b.y0) + ".." + std::to_string(b.x1) + "," +
                 std::to_string(b.y1);
     ASSERT_EQ(differ, 0u) << "first at pixel " << first % 400 << "," << first / 400 << "; places" << places;
-    SDL_RenderPresent(wb->graphics().renderer());
+    kept.present();
     std::swap(list, shown);
     known = &shown;
   }

@@ -29,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -406,6 +408,32 @@ std::vector<uint32_t> windowPixels(platform::SdlGraphics& g) {
   return out;
 }
 
+// Under OpenGL in X (SDL_VIDEODRIVER=x11), the pixels the window shows, as the X server holds
+// them (xdotool finds the window, ImageMagick's import takes it), top row first, without
+// alpha; nothing elsewhere.
+std::vector<uint32_t> shownPixels(platform::SdlGraphics& g, const std::string& file) {
+  SDL_RendererInfo info;
+  const char* video = SDL_GetCurrentVideoDriver();
+  if (SDL_GetRendererInfo(g.renderer(), &info) != 0 || std::string(info.name) != "opengl" || !video ||
+      std::string(video) != "x11")
+    return {};
+  SDL_Delay(50);  // the X server has the copy in hand
+  const std::string cmd = "import -window \"$(xdotool search --pid " + std::to_string(getpid()) +
+                          " | tail -1)\" bmp3:" + file;
+  if (std::system(cmd.c_str()) != 0) return {};
+  SDL_Surface* bmp = SDL_LoadBMP(file.c_str());
+  SDL_Surface* px = bmp ? SDL_ConvertSurfaceFormat(bmp, SDL_PIXELFORMAT_RGB888, 0) : nullptr;
+  SDL_FreeSurface(bmp);
+  if (!px) return {};
+  std::vector<uint32_t> out(static_cast<size_t>(px->w) * px->h);
+  for (int y = 0; y < px->h; ++y)
+    for (int x = 0; x < px->w; ++x)
+      out[static_cast<size_t>(y) * px->w + x] =
+          reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(px->pixels) + y * px->pitch)[x] & 0xFFFFFF;
+  SDL_FreeSurface(px);
+  return out;
+}
+
 TEST_F(SessionReplayTest, APausedLevelInAWindowDrawnAgainWhereItChangesShowsWhatDrawingItWholeShows) {
   testsupport::TempDir saves;
   Defines::DATA_DIR = kData.string();
@@ -454,7 +482,15 @@ TEST_F(SessionReplayTest, APausedLevelInAWindowDrawnAgainWhereItChangesShowsWhat
       for (size_t i = 0; i < drawn.size() && i < expected.size(); ++i) differ += drawn[i] != expected[i];
       ASSERT_EQ(differ, 0u);
       ASSERT_EQ(drawn.size(), expected.size());
-      SDL_RenderPresent(g.renderer());
+      kept.present();
+      // Under OpenGL in X, what the window shows, which a frame drawn in places reaches only in
+      // those places.
+      if (const auto seen = shownPixels(g, saves.str() + "/shown.bmp"); !seen.empty()) {
+        ASSERT_EQ(seen.size(), expected.size());
+        differ = 0;
+        for (size_t i = 0; i < seen.size(); ++i) differ += seen[i] != expected[i];
+        ASSERT_EQ(differ, 0u) << "shown";
+      }
       std::swap(list, shown);
       known = &shown;
     }

@@ -11,6 +11,7 @@
 // starts again once frames change little. WICKFEN_FULL_REDRAW=1 in the environment turns it
 // off: every frame is drawn whole.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/display/RenderDiff.h"
@@ -42,6 +43,9 @@ class KeptFrame {
   // is the drawing the window shows now, or null when that is not known (the window was
   // exposed or resized): the frame is then drawn whole.
   Way draw(const RenderList& list, const RenderList* shown, uint32_t rgb);
+  // Shows the frame drawn last: the places drawn, where the window can show just those, else
+  // the whole frame (SdlGraphics::present).
+  void present();
   // The kept frame is no longer what the window shows, or its texture may be lost (the
   // renderer was reset): the next frame is drawn whole.
   void forget();
@@ -60,14 +64,21 @@ class KeptFrame {
  private:
   // Makes the texture the size of the window; false when it cannot be made.
   bool fit(int width, int height);
-  // Reads the box of the window's drawn frame into the texture.
+  // Reads the box of the window's drawn frame into the kept one.
   bool keep(const PixelBox& box);
+  // Puts the kept frame in the window.
+  void restore();
+
+  struct GlCopy;
 
   SdlGraphics& _graphics;
   bool _on;
-  SDL_Texture* _texture = nullptr;
+  std::unique_ptr<GlCopy> _gl;     // an OpenGL renderer's framebuffer copies
+  SDL_Texture* _texture = nullptr;  // else a texture, read back from the window
   int _width = 0, _height = 0;
   bool _valid = false;  // the texture holds what the window shows
+  bool _backHoldsShown = false;  // the back buffer was not swapped since the frame shown
+  Way _last = Way::Whole;
   int _littleRun = 0, _muchRun = 0;
   std::vector<PixelBox> _places;
   std::vector<uint32_t> _pixels;

@@ -246,7 +246,7 @@ bool WindowBackend::presentIfChanged() {
   _stage->render(_list);
   if (!_redraw && _list.sameDrawing(_shown)) return false;
   _kept->draw(_list, _redraw ? nullptr : &_shown, 0x000000);
-  _graphics->present();
+  _kept->present();
   std::swap(_list, _shown);
   _redraw = false;
   ++_presented;
