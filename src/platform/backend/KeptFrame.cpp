@@ -239,14 +239,15 @@ KeptFrame::Way KeptFrame::draw(const RenderList& list, const RenderList* shown, 
   return _last;
 }
 
-void KeptFrame::present() {
+bool KeptFrame::present() {
   if (_gl && _valid && _last == Way::Places) {
     SDL_RenderFlush(_graphics.renderer());
     _backHoldsShown = _gl->showPlaces(_places);
-    if (_backHoldsShown) return;
+    if (_backHoldsShown) return false;
   }
   _backHoldsShown = false;
   _graphics.present();
+  return true;
 }
 
 }  // namespace platform

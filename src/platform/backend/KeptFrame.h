@@ -44,8 +44,9 @@ class KeptFrame {
   // exposed or resized): the frame is then drawn whole.
   Way draw(const RenderList& list, const RenderList* shown, uint32_t rgb);
   // Shows the frame drawn last: the places drawn, where the window can show just those, else
-  // the whole frame (SdlGraphics::present).
-  void present();
+  // the whole frame (SdlGraphics::present). True when it swapped buffers (and so waited for
+  // the display under vsync).
+  bool present();
   // The kept frame is no longer what the window shows, or its texture may be lost (the
   // renderer was reset): the next frame is drawn whole.
   void forget();

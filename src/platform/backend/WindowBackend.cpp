@@ -246,7 +246,7 @@ bool WindowBackend::presentIfChanged() {
   _stage->render(_list);
   if (!_redraw && _list.sameDrawing(_shown)) return false;
   _kept->draw(_list, _redraw ? nullptr : &_shown, 0x000000);
-  _kept->present();
+  _swapped = _kept->present();
   std::swap(_list, _shown);
   _redraw = false;
   ++_presented;
@@ -307,7 +307,8 @@ bool WindowBackend::runFrame() {
   }
   const bool presented = presentIfChanged();
   if (_quit || _host.exitRequested()) return false;
-  pace(presented);
+  // A frame shown in places did not wait for the display: the clock paces it.
+  pace(presented && _swapped);
   return true;
 }
 

@@ -89,6 +89,7 @@ class WindowBackend {
   RenderList _shown;    // the drawing the window shows
   bool _redraw = true;  // the window must be drawn whatever it showed
   bool _vsync = false;  // present waits for the display
+  bool _swapped = false;  // the frame presented last swapped buffers
   double _lastPresentMs = 0;
   int _unwaitedPresents = 0;  // presents in a row that came back well inside a refresh
   std::function<void(const FrameInput&)> _recorder;
