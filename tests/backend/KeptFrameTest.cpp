@@ -238,8 +238,8 @@ TEST_F(KeptFrameTest, AFrameDrawnAgainInPlacesIsTheWholeFrameDrawnAnew) {
     std::swap(list, shown);
     known = &shown;
   }
-  // All but the frames before keeping starts and the one that starts it.
-  EXPECT_EQ(inPlaces, 40 - KeptFrame::TO_START - 1);
+  // All but the first, those before keeping starts and the one that starts it.
+  EXPECT_EQ(inPlaces, 40 - kept.framesToStart() - 1);
 }
 
 TEST_F(KeptFrameTest, MuchChangeDrawsWholeFramesAndANewSizeOrALostFrameStartsAgain) {
@@ -250,35 +250,37 @@ TEST_F(KeptFrameTest, MuchChangeDrawsWholeFramesAndANewSizeOrALostFrameStartsAga
     step(n);
     wb->stage().render(list);
     KeptFrame::Way way = kept.draw(list, known, 0x000000);
+    kept.present();
     std::swap(list, shown);
     known = &shown;
     return way;
   };
   using W = KeptFrame::Way;
-  EXPECT_EQ(frame(0), W::Whole);  // nothing shown is known
-  EXPECT_EQ(frame(1), W::Whole);
-  EXPECT_EQ(frame(2), W::Keep);
-  EXPECT_EQ(frame(3), W::Places);
+  int n = 0;
+  // Frames that change little: whole ones until keeping starts, then in places.
+  auto startsKeeping = [&] {
+    for (int k = 1; k < kept.framesToStart(); ++k) EXPECT_EQ(frame(n++), W::Whole);
+    EXPECT_EQ(frame(n++), W::Keep);
+    EXPECT_EQ(frame(n++), W::Places);
+  };
+  EXPECT_EQ(frame(n++), W::Whole);  // nothing shown is known
+  startsKeeping();
   // The whole stage moves: much changes, and after a few such frames nothing is kept.
   world->setX(5);
-  EXPECT_EQ(frame(4), W::Keep);
+  EXPECT_EQ(frame(n++), W::Keep);
   world->setX(9);
-  EXPECT_EQ(frame(5), W::Whole);
-  EXPECT_EQ(frame(6), W::Whole);  // a frame that changes little is not yet enough
-  EXPECT_EQ(frame(7), W::Keep);
-  EXPECT_EQ(frame(8), W::Places);
+  EXPECT_EQ(frame(n++), W::Whole);
+  startsKeeping();
   // A window of another size: the kept frame does not fit it.
   SDL_SetWindowSize(SDL_RenderGetWindow(wb->graphics().renderer()), 440, 264);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(wb->graphics().renderer(), &w, &h);
   if (w == 440) {
-    EXPECT_NE(frame(9), W::Places);
+    EXPECT_NE(frame(n++), W::Places);
   }
-  EXPECT_EQ(frame(10), W::Places);
+  EXPECT_EQ(frame(n++), W::Places);
   kept.forget();
-  EXPECT_NE(frame(11), W::Places);
-  EXPECT_NE(frame(12), W::Places);
-  EXPECT_EQ(frame(13), W::Places);
+  startsKeeping();
 }
 
 TEST_F(KeptFrameTest, TurnedOffEveryFrameIsDrawnWhole) {

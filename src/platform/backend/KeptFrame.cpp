@@ -19,11 +19,11 @@ bool fullRedrawAsked() {
 
 // On an OpenGL renderer the kept frame is a renderbuffer that the window's back buffer is
 // blitted into and back from, nothing passing through main memory. Where GLX can copy part of
-// the back buffer to the window (GLX_MESA_copy_sub_buffer), a frame drawn in places shows just
-// those places that way: the back buffer, never swapped, still holds the frame shown, so it
-// need not be copied back (a copy that costs as much as a layer of the whole window), and the
-// present copies only what changed. SDL's own state is left as it expects it: the window's
-// framebuffer bound, the scissor test as it was.
+// the back buffer to the window (GLX_MESA_copy_sub_buffer), kept frames are shown that way, the
+// whole window or just the places drawn, and the back buffer, never swapped, is itself the
+// kept frame: no copy to it or back (each would cost as much as a layer of the whole window),
+// and a present copies only what changed. SDL's own state is left as it expects it: the
+// window's framebuffer bound, the scissor test as it was.
 struct KeptFrame::GlCopy {
   void (*genFramebuffers)(int, unsigned*) = nullptr;
   void (*deleteFramebuffers)(int, const unsigned*) = nullptr;
@@ -155,11 +155,17 @@ void KeptFrame::forget() {
   _width = _height = 0;
 }
 
+bool KeptFrame::backIsKept() const { return _gl && _gl->copySubBuffer; }
+
+int KeptFrame::framesToStart() const { return backIsKept() ? 1 : TO_START; }
+
 bool KeptFrame::fit(int width, int height) {
-  if ((_texture || (_gl && _gl->fbo)) && width == _width && height == _height) return true;
+  if ((_texture || (_gl && _gl->fbo) || backIsKept()) && width == _width && height == _height) return true;
   _valid = false;
   _width = _height = 0;
-  if (_gl) {
+  if (backIsKept()) {
+    _gl->height = height;  // the back buffer is the window's size
+  } else if (_gl) {
     SDL_RenderFlush(_graphics.renderer());
     if (!_gl->fit(width, height)) return false;
   } else {
@@ -176,6 +182,7 @@ bool KeptFrame::fit(int width, int height) {
 }
 
 bool KeptFrame::keep(const PixelBox& box) {
+  if (backIsKept()) return true;  // present() shows it without swapping
   if (_gl) {
     SDL_RenderFlush(_graphics.renderer());
     _gl->blit(0, _gl->fbo, box);
@@ -212,6 +219,8 @@ KeptFrame::Way KeptFrame::draw(const RenderList& list, const RenderList* shown, 
   _muchRun = little ? 0 : _muchRun + 1;
   if (_valid && (w != _width || h != _height)) _valid = false;
 
+  // A kept back buffer that was swapped since (no present, say) holds nothing known.
+  if (_valid && backIsKept() && !_backHoldsShown) _valid = false;
   if (_valid && little) {
     if (!_backHoldsShown) restore();
     _places = diff.boxes;
@@ -233,16 +242,17 @@ KeptFrame::Way KeptFrame::draw(const RenderList& list, const RenderList* shown, 
 
   _graphics.clear(rgb);
   _graphics.draw(list);
-  const bool keepIt = _on && w > 0 && h > 0 && (_valid ? _muchRun < TO_STOP : _littleRun >= TO_START);
+  const bool keepIt = _on && w > 0 && h > 0 && (_valid ? _muchRun < TO_STOP : _littleRun >= framesToStart());
   _valid = keepIt && fit(w, h) && keep(window);
   _last = _valid ? Way::Keep : Way::Whole;
   return _last;
 }
 
 bool KeptFrame::present() {
-  if (_gl && _valid && _last == Way::Places) {
+  if (backIsKept() && _valid) {
     SDL_RenderFlush(_graphics.renderer());
-    _backHoldsShown = _gl->showPlaces(_places);
+    const std::vector<PixelBox> whole{{0, 0, _width, _height}};
+    _backHoldsShown = _gl->showPlaces(_last == Way::Places ? _places : whole);
     if (_backHoldsShown) return false;
   }
   _backHoldsShown = false;

@@ -57,10 +57,11 @@ class KeptFrame {
 
   // A frame changes little when the changed places cover at most this share of the window.
   static constexpr double LITTLE = 0.4;
-  // Frames in a row that change little before keeping starts, and that change much before
-  // it stops.
+  // Frames in a row that change little before keeping starts (where keeping costs a copy of
+  // the window; else the first such frame starts it), and that change much before it stops.
   static constexpr int TO_START = 2;
   static constexpr int TO_STOP = 2;
+  int framesToStart() const;
 
  private:
   // Makes the texture the size of the window; false when it cannot be made.
@@ -69,6 +70,8 @@ class KeptFrame {
   bool keep(const PixelBox& box);
   // Puts the kept frame in the window.
   void restore();
+  // Whether the window's back buffer, shown without swapping, is the kept frame.
+  bool backIsKept() const;
 
   struct GlCopy;
 
