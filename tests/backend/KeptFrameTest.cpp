@@ -25,6 +25,7 @@ namespace {
 // ---- places that changed ----
 
 const float UV[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+const Texture picture(8, 8);
 
 void addBox(RenderList& l, double x, double y, double w, double h, ColorMod c = {}) {
   const Point p[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
@@ -54,12 +55,23 @@ TEST(RenderDiffTest, ChangedTrianglesGiveTheirOldAndNewBoxesAndStructureGivesThe
       {"one quad's colour", [](RenderList& l) { scene(l, 10, 300, {1, 0, 0, 1}); }, false, {{299, 199, 322, 221}}},
       {"both, far apart", [](RenderList& l) { scene(l, 15, 300, {1, 0, 0, 1}); }, false,
        {{9, 9, 36, 31}, {299, 199, 322, 221}}},
+      // The three quads are one batch: a fourth changes its shape, and it counts whole.
       {"a quad more",
        [](RenderList& l) {
          scene(l, 10, 300);
          addBox(l, 50, 50, 5, 5);
        },
-       true, {}},
+       true, {{0, 0, 400, 300}}},
+      // Batches after the first: it is compared (unchanged), they count whole (their two
+      // boxes lie close: merged).
+      {"a picture and a quad more",
+       [](RenderList& l) {
+         scene(l, 10, 300);
+         const Point p[4] = {{50, 50}, {60, 50}, {60, 58}, {50, 58}};
+         l.addQuad(&picture, true, p, UV, {});
+         addBox(l, 100, 100, 4, 4);
+       },
+       false, {{49, 49, 105, 105}}},
       {"a clip rectangle",
        [](RenderList& l) {
          l.clear();
@@ -69,7 +81,7 @@ TEST(RenderDiffTest, ChangedTrianglesGiveTheirOldAndNewBoxesAndStructureGivesThe
          l.popClip();
          addBox(l, 300, 200, 20.5, 20);
        },
-       true, {}},
+       true, {{0, 0, 400, 300}}},
   };
   RenderList before, after;
   scene(before, 10, 300);

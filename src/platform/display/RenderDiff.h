@@ -1,9 +1,9 @@
 #pragma once
 // Where two frames' drawings differ, in window pixels: what a window that keeps its last frame
-// has to draw again. Two lists differ only in places when they have the same batches (texture,
-// smoothing, blend, clip, index runs), the same clip rectangles and the same indices; then a
-// triangle whose vertices changed marks its old and its new pixel box. Anything else is a
-// change of the whole frame.
+// has to draw again. Batches of the same shape (texture, smoothing, blend, clip rectangle,
+// triangle pattern), from the start of both lists and from their end, are compared triangle by
+// triangle: one whose vertices changed marks its old and its new pixel box. The batches
+// between (a picture that came or went) mark every triangle they had and have.
 #include <vector>
 
 #include "platform/display/RenderList.h"
@@ -22,8 +22,8 @@ struct PixelBox {
 };
 
 struct RenderDiff {
-  bool whole = false;            // the frames differ in structure: everything is drawn again
-  std::vector<PixelBox> boxes;   // otherwise the changed pixels, at most maxBoxes boxes, apart
+  bool whole = false;            // the one box is the whole window
+  std::vector<PixelBox> boxes;   // the changed pixels, at most maxBoxes boxes, apart
   long long area() const;        // of the boxes (they do not overlap)
 };
 
