@@ -2,7 +2,8 @@
 // session and a full one; replayed headless through the real game and the shipped data, each
 // completes its level with its counts, and the record it saves says so; and played with long
 // frames (50 and 200 ms) on a machine whose clock runs ahead of the frames' recorded time, a
-// session replays to the steps and result it was played with.
+// session replays to the steps and result it was played with. A level paused in a window,
+// its frames drawn again only where they change, shows exactly what drawing them whole shows.
 #include "Defines.h"
 #include "GameLaunch.h"
 #include "Main.h"
@@ -11,6 +12,8 @@
 #include "platform/Host.h"
 #include "platform/Random.h"
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/backend/KeptFrame.h"
+#include "platform/backend/SdlGraphics.h"
 #include "platform/backend/WindowBackend.h"
 #include "platform/display/Event.h"
 #include "platform/display/Stage.h"
@@ -22,9 +25,12 @@
 #include "support/GameStatics.h"
 #include "support/TempDir.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -390,6 +396,110 @@ TEST_F(SessionReplayTest, AWindowSessionPausedAndResumedShowsThePausedRateAndRep
 
   testsupport::TempDir logs, replaySaves;
   EXPECT_EQ(replay(logs.write("window-pause.log", played.toText()), replaySaves.str()), live);
+}
+
+// The window's drawn pixels (before they are presented), without their alpha.
+std::vector<uint32_t> windowPixels(platform::SdlGraphics& g) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(g.renderer(), &w, &h);
+  std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+  EXPECT_EQ(SDL_RenderReadPixels(g.renderer(), nullptr, SDL_PIXELFORMAT_RGB888, out.data(), w * 4), 0);
+  for (uint32_t& p : out) p &= 0xFFFFFF;
+  return out;
+}
+
+// Under OpenGL in X (SDL_VIDEODRIVER=x11), the pixels the window shows, as the X server holds
+// them (xdotool finds the window, ImageMagick's import takes it), top row first, without
+// alpha; nothing elsewhere.
+std::vector<uint32_t> shownPixels(platform::SdlGraphics& g, const std::string& file) {
+  SDL_RendererInfo info;
+  const char* video = SDL_GetCurrentVideoDriver();
+  if (SDL_GetRendererInfo(g.renderer(), &info) != 0 || std::string(info.name) != "opengl" || !video ||
+      std::string(video) != "x11")
+    return {};
+  SDL_Delay(50);  // the X server has the copy in hand
+  const std::string cmd = "import -window \"$(xdotool search --pid " + std::to_string(getpid()) +
+                          " | tail -1)\" bmp3:" + file;
+  if (std::system(cmd.c_str()) != 0) return {};
+  SDL_Surface* bmp = SDL_LoadBMP(file.c_str());
+  SDL_Surface* px = bmp ? SDL_ConvertSurfaceFormat(bmp, SDL_PIXELFORMAT_RGB888, 0) : nullptr;
+  SDL_FreeSurface(bmp);
+  if (!px) return {};
+  std::vector<uint32_t> out(static_cast<size_t>(px->w) * px->h);
+  for (int y = 0; y < px->h; ++y)
+    for (int x = 0; x < px->w; ++x)
+      out[static_cast<size_t>(y) * px->w + x] =
+          reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(px->pixels) + y * px->pitch)[x] & 0xFFFFFF;
+  SDL_FreeSurface(px);
+  return out;
+}
+
+TEST_F(SessionReplayTest, APausedLevelInAWindowDrawnAgainWhereItChangesShowsWhatDrawingItWholeShows) {
+  testsupport::TempDir saves;
+  Defines::DATA_DIR = kData.string();
+  WorldData::reload();
+  platform::Store::setFolder(saves.str());
+  platform::seedRandom(7);
+  {
+    platform::WindowBackend window(640, 384);
+    auto game = std::make_shared<Main>();
+    window.stage().addChild(game);
+    {
+      // Level 20 (spikes, figures) played a moment and paused with Escape.
+      LevelStarter starter(20);
+      size_t next = 0;
+      window.setInputHook([&](platform::FrameInput& in) {
+        in.deltaMs = 16;
+        in.events.clear();
+        if (next == 90) in.events.push_back(platform::InputEvent::key(platform::Key::Escape));
+        return ++next <= 100;
+      });
+      while (window.runFrame()) {
+      }
+    }
+    ASSERT_TRUE(PlayState::current() && PlayState::current()->paused());
+    // The paused frames, each drawn in places into the window and compared with the same
+    // frame drawn whole.
+    platform::SdlGraphics& g = window.graphics();
+    platform::KeptFrame kept(g, true);
+    platform::RenderList list, shown, whole;
+    const platform::RenderList* known = nullptr;
+    int inPlaces = 0;
+    for (int n = 0; n < 30; ++n) {
+      SCOPED_TRACE("paused frame " + std::to_string(n));
+      platform::FrameInput in;
+      in.deltaMs = 100;
+      platform::runFramePhases(window.stage(), in);
+      window.stage().render(list);
+      const auto way = kept.draw(list, known, 0x000000);
+      if (n >= 10 && way == platform::KeptFrame::Way::Places) ++inPlaces;
+      const std::vector<uint32_t> drawn = windowPixels(g);
+      window.stage().render(whole);
+      g.clear(0x000000);
+      g.draw(whole);
+      const std::vector<uint32_t> expected = windowPixels(g);
+      size_t differ = 0;
+      for (size_t i = 0; i < drawn.size() && i < expected.size(); ++i) differ += drawn[i] != expected[i];
+      ASSERT_EQ(differ, 0u);
+      ASSERT_EQ(drawn.size(), expected.size());
+      kept.present();
+      // Under OpenGL in X, what the window shows, which a frame drawn in places reaches only in
+      // those places.
+      if (const auto seen = shownPixels(g, saves.str() + "/shown.bmp"); !seen.empty()) {
+        ASSERT_EQ(seen.size(), expected.size());
+        differ = 0;
+        for (size_t i = 0; i < seen.size(); ++i) differ += seen[i] != expected[i];
+        ASSERT_EQ(differ, 0u) << "shown";
+      }
+      std::swap(list, shown);
+      known = &shown;
+    }
+    // Once the pause panel has come in, the level changes in places only.
+    EXPECT_EQ(inPlaces, 20);
+    platform::Tweens::killAll();
+    game->removeFromParent();
+  }
+  resetAll();
 }
 
 }  // namespace

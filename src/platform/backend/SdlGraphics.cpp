@@ -583,9 +583,10 @@ void SdlGraphics::draw(const RenderList& list) {
   // from the whole one, so there everything is drawn.
   const bool skipCovered = _skipCovered && !_clipToTarget;
   if (skipCovered) _areas = areasToDraw(list, targetW, targetH);
-  // The clip rectangle set in SDL: a batch's (its index), none (-1), or a piece of one (-2).
+  // The clip rectangle set in SDL: a batch's (its index), none (-1), or a piece of one or the
+  // draw box (-2). Within a draw box every batch is clipped, the unclipped ones to the box.
   constexpr int A_PIECE = -2;
-  int clipInForce = -1;
+  int clipInForce = _drawBox ? A_PIECE : -1;
   for (size_t bi = 0; bi < list.batches().size(); ++bi) {
     const DrawBatch& b = list.batches()[bi];
     if (b.indexCount <= 0) continue;
@@ -600,7 +601,7 @@ void SdlGraphics::draw(const RenderList& list) {
       clipRect = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
     }
     if (!areas && b.clip != clipInForce) {
-      SDL_RenderSetClipRect(_renderer, b.clip < 0 ? nullptr : &clipRect);
+      if (!setClip(b.clip < 0 ? nullptr : &clipRect)) continue;  // outside the draw box
       clipInForce = b.clip;
     }
     // A batch's vertices are one contiguous run; hand SDL only that run, so the cost of a
@@ -667,12 +668,35 @@ void SdlGraphics::draw(const RenderList& list) {
       const PixelRect p = piece.cut(clip);
       if (p.empty()) continue;
       SDL_Rect r{p.x0, p.y0, p.x1 - p.x0 + 1, p.y1 - p.y0 + 1};
-      SDL_RenderSetClipRect(_renderer, &r);
-      submit();
+      if (setClip(&r)) submit();
     }
     clipInForce = A_PIECE;
   }
-  if (clipInForce != -1) SDL_RenderSetClipRect(_renderer, nullptr);
+  if (clipInForce != -1 || _drawBox) SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+void SdlGraphics::setDrawBox(const Box* box) {
+  _drawBox = box && box->w > 0 && box->h > 0;
+  if (_drawBox) _box = *box;
+}
+
+bool SdlGraphics::setClip(const SDL_Rect* clip) {
+  if (!_drawBox) {
+    SDL_RenderSetClipRect(_renderer, clip);
+    return true;
+  }
+  const SDL_Rect box{_box.x, _box.y, _box.w, _box.h};
+  SDL_Rect r = box;
+  if (clip && !SDL_IntersectRect(clip, &box, &r)) return false;
+  SDL_RenderSetClipRect(_renderer, &r);
+  return true;
+}
+
+void SdlGraphics::fillBox(const Box& box, uint32_t rgb) {
+  SDL_SetRenderDrawColor(_renderer, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  const SDL_Rect r{box.x, box.y, box.w, box.h};
+  SDL_RenderFillRect(_renderer, &r);
 }
 
 }  // namespace platform

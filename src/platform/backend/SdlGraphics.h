@@ -15,6 +15,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 struct _TTF_Font;
 
 namespace platform {
@@ -91,6 +92,16 @@ class SdlGraphics : public Graphics {
 
   // Fills the whole target with an opaque colour (0xRRGGBB).
   void clear(uint32_t rgb);
+
+  // A box of the target's pixels.
+  struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  // Confines what draw() draws to the box (each batch's clip rectangle is cut to it), or,
+  // given null or an empty box, to the whole target again: a kept frame drawn again in places.
+  void setDrawBox(const Box* box);
+  // Fills the box with an opaque colour (0xRRGGBB), as clear() does the whole target.
+  void fillBox(const Box& box, uint32_t rgb);
   // Hands the drawn frame over (to the window, or finishes it in the surface).
   void present();
   // For an offscreen GL renderer, whose driver draws a frame while the next is prepared:
@@ -111,6 +122,9 @@ class SdlGraphics : public Graphics {
   // `waits`: loadPictureLater's; `upright`: loadUprightTrimmedPicture's.
   std::shared_ptr<BitmapData> load(const std::string& path, double scale, bool trim, bool waits = false,
                                    bool upright = false);
+  // Sets the renderer's clip rectangle (null: none) cut to the draw box; false, setting
+  // nothing, when nothing of it is in the box.
+  bool setClip(const SDL_Rect* clip);
   _TTF_Font* font(const std::string& path, int pixelSize);
 
   SDL_Renderer* _renderer;
@@ -137,6 +151,8 @@ class SdlGraphics : public Graphics {
   };
   Later* later(const BitmapData& data);
   std::vector<Later> _later;
+  bool _drawBox = false;
+  Box _box;
   struct GlPacing;
   std::unique_ptr<GlPacing> _pacing;  // set by setOneFrameInFlight on a GL renderer
 };

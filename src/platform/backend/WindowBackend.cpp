@@ -3,6 +3,7 @@
 #include "platform/backend/PngWriter.h"
 
 #include "platform/audio/SoundManager.h"
+#include "platform/backend/KeptFrame.h"
 #include "platform/backend/KeyMap.h"
 #include "platform/backend/SdlGraphics.h"
 #include "platform/backend/SdlMixerAudio.h"
@@ -50,6 +51,7 @@ WindowBackend::WindowBackend(int width, int height, const std::string& title, do
     throw std::runtime_error("cannot make a renderer: " + err);
   }
   _graphics = std::make_unique<SdlGraphics>(renderer);
+  _kept = std::make_unique<KeptFrame>(*_graphics);
 
   _stage = std::make_shared<Stage>(stageWidth, stageHeight);
   _graphics->setStage(_stage.get());
@@ -71,6 +73,7 @@ WindowBackend::~WindowBackend() {
   if (&Host::current() == &_host) Host::setCurrent(nullptr);
   _graphics->setStage(nullptr);
   _stage.reset();
+  _kept.reset();
   _graphics.reset();
   if (_arrow) SDL_FreeCursor(_arrow);
   if (_hand) SDL_FreeCursor(_hand);
@@ -140,6 +143,12 @@ std::vector<InputEvent> WindowBackend::pumpEvents() {
           default:
             break;
         }
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        // Textures' pixels may be lost: the kept frame with them.
+        _kept->forget();
+        _redraw = true;
         break;
       case SDL_APP_WILLENTERBACKGROUND:
         focus(false);
@@ -236,9 +245,8 @@ void WindowBackend::draw() {
 bool WindowBackend::presentIfChanged() {
   _stage->render(_list);
   if (!_redraw && _list.sameDrawing(_shown)) return false;
-  _graphics->clear(0x000000);
-  _graphics->draw(_list);
-  _graphics->present();
+  _kept->draw(_list, _redraw ? nullptr : &_shown, 0x000000);
+  _swapped = _kept->present();
   std::swap(_list, _shown);
   _redraw = false;
   ++_presented;
@@ -299,7 +307,8 @@ bool WindowBackend::runFrame() {
   }
   const bool presented = presentIfChanged();
   if (_quit || _host.exitRequested()) return false;
-  pace(presented);
+  // A frame shown in places did not wait for the display: the clock paces it.
+  pace(presented && _swapped);
   return true;
 }
 

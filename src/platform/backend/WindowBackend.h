@@ -24,6 +24,7 @@ struct _SDL_GameController;
 
 namespace platform {
 
+class KeptFrame;
 class SdlGraphics;
 class Stage;
 
@@ -51,6 +52,8 @@ class WindowBackend {
   // Frames run so far, and of them those that were drawn and presented.
   int frameCount() const { return _frames; }
   int presentedCount() const { return _presented; }
+  // The window's kept frame: how frames are drawn again in places (see KeptFrame).
+  KeptFrame& keptFrame() { return *_kept; }
 
   // Called with every frame's input just before the frame runs: a session recorder. A
   // headless backend given the same inputs (HeadlessBackend::runFrame) replays the session.
@@ -79,12 +82,14 @@ class WindowBackend {
 
   SDL_Window* _window = nullptr;
   std::unique_ptr<SdlGraphics> _graphics;
+  std::unique_ptr<KeptFrame> _kept;  // the last frame shown, for drawing again in places
   std::shared_ptr<Stage> _stage;
   WindowHost _host;
   RenderList _list;
   RenderList _shown;    // the drawing the window shows
   bool _redraw = true;  // the window must be drawn whatever it showed
   bool _vsync = false;  // present waits for the display
+  bool _swapped = false;  // the frame presented last swapped buffers
   double _lastPresentMs = 0;
   int _unwaitedPresents = 0;  // presents in a row that came back well inside a refresh
   std::function<void(const FrameInput&)> _recorder;
