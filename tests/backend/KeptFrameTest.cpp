@@ -289,6 +289,9 @@ TEST_F(KeptFrameTest, MuchChangeDrawsWholeFramesAndANewSizeOrALostFrameStartsAga
   SDL_GetRendererOutputSize(wb->graphics().renderer(), &w, &h);
   if (w == 440) {
     EXPECT_NE(frame(n++), W::Places);
+    // Where GLX shows parts of the back buffer, the first frame at a new size is swapped
+    // whole (showing a part before would be an X error), which loses the kept frame once more.
+    if (kept.framesToStart() == 1) EXPECT_NE(frame(n++), W::Places);
   }
   EXPECT_EQ(frame(n++), W::Places);
   kept.forget();

@@ -80,6 +80,9 @@ class KeptFrame {
   std::unique_ptr<GlCopy> _gl;     // an OpenGL renderer's framebuffer copies
   SDL_Texture* _texture = nullptr;  // else a texture, read back from the window
   int _width = 0, _height = 0;
+  // The size at the latest swap: GLX shows parts of the back buffer only once a swap has let
+  // it take the window's size (before, a part beyond the old size is an X error).
+  int _swappedWidth = 0, _swappedHeight = 0;
   bool _valid = false;  // the texture holds what the window shows
   bool _backHoldsShown = false;  // the back buffer was not swapped since the frame shown
   Way _last = Way::Whole;
