@@ -259,7 +259,11 @@ void WindowBackend::pace(bool presented) {
   // A presented frame under vsync has already waited for the display, when the display runs
   // no faster than the game wants (a faster one, or the unfocused game's 10 fps, is paced by
   // the clock as well).
-  if (presented && _vsync) {
+  // A swap right after a frame that was not swapped (shown in places, or not drawn) is paced by
+  // the clock too: its present may come back at once, and two frames would go in one refresh.
+  const bool afterSwap = _lastSwapped;
+  _lastSwapped = presented;
+  if (presented && _vsync && afterSwap) {
     SDL_DisplayMode mode;
     const int hz =
         SDL_GetWindowDisplayMode(_window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;

@@ -92,6 +92,7 @@ class WindowBackend {
   bool _swapped = false;  // the frame presented last swapped buffers
   double _lastPresentMs = 0;
   int _unwaitedPresents = 0;  // presents in a row that came back well inside a refresh
+  bool _lastSwapped = false;  // the frame before was swapped onto the display
   std::function<void(const FrameInput&)> _recorder;
   std::function<bool(FrameInput&)> _hook;
   SDL_Cursor* _arrow = nullptr;
