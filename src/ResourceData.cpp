@@ -11,6 +11,7 @@
 #include "platform/backend/SvgSize.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Graphics.h"
+#include "platform/display/Stage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -399,6 +400,8 @@ std::shared_ptr<platform::Bitmap> ResourceData::getBitmapLater(const std::string
 void ResourceData::makeTextures(const platform::DisplayObject& root, const platform::DisplayObject* except) {
   platform::Graphics* g = platform::Graphics::current();
   if (g) eachBitmap(root, except, [g](platform::BitmapData& d) { g->makeTexture(d); });
+  // Made in the middle of a running frame: the next frame must not count that time.
+  if (platform::Stage* stage = platform::Stage::current()) stage->markLoadStall();
 }
 
 void ResourceData::dropTextures(const platform::DisplayObject& root, const platform::DisplayObject* except) {

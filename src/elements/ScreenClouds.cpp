@@ -2,7 +2,6 @@
 
 #include "ResourceData.h"
 #include "platform/display/Bitmap.h"
-#include "platform/display/Stage.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/Tweens.h"
 #include "utils/MathUtils.h"
@@ -78,7 +77,6 @@ void ScreenClouds::cloudScreen() {
   // The clouds' textures exist only while a cover shows; their pixels were rasterized with
   // the level. Made in this frame: the next one must not count that time.
   ResourceData::makeTextures(*this);
-  if (platform::Stage* stage = platform::Stage::current()) stage->markLoadStall();
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
   if (_clouds.empty()) {
     // No pictures (a level without smoke bombs): the cover keeps its timing, showing nothing.

@@ -537,14 +537,14 @@ void PlayState::planetChanged() {
 
   double top = 0;
   cameraRect = framing(c.x(), c.y(), c.diameter(), n.x(), n.y(), n.diameter(), &top);
+  // Flowers between the two raise the frame's top to keep their headroom in view.
+  double raised = top;
   for (const auto& coin : coins) {
     const double fx = coin->x(), fy = coin->y();
-    if (c.x() < fx && fx < n.x() && fy - kFlowerHeadroom < top) {
-      cameraRect.height += top - (fy - kFlowerHeadroom);
-      cameraRect.y -= top - (fy - kFlowerHeadroom);
-      top = fy - kFlowerHeadroom;
-    }
+    if (c.x() < fx && fx < n.x()) raised = std::min(raised, fy - kFlowerHeadroom);
   }
+  cameraRect.y -= top - raised;
+  cameraRect.height += top - raised;
   const double s = framingScale(cameraRect);
   Tween::to(content, kFramingSeconds,
             {{Prop::X, kFramingLeft - cameraRect.x * s},
@@ -798,9 +798,6 @@ const platform::DisplayObject* PlayState::hiddenMoreGames(const Panel& panel) {
 
 void PlayState::openPanelTextures(const platform::DisplayObject& panel, const platform::DisplayObject* hidden) {
   ResourceData::makeTextures(panel, hidden);
-  // Made from pixels rasterized at the level's start, in this frame: the next frame must not
-  // count that time.
-  if (platform::Stage* stage = platform::Stage::current()) stage->markLoadStall();
 }
 
 void PlayState::showPauseMenu(bool shown) {

@@ -40,7 +40,6 @@ struct KeptFrame::GlCopy {
   void* (*currentDisplay)() = nullptr;
   unsigned long (*currentDrawable)() = nullptr;
   void (*copySubBuffer)(void*, unsigned long, int, int, int, int) = nullptr;
-  void (*queryDrawable)(void*, unsigned long, int, unsigned*) = nullptr;
   void (*enable)(unsigned) = nullptr;
   void (*disable)(unsigned) = nullptr;
   unsigned fbo = 0, rb = 0;
@@ -83,27 +82,18 @@ struct KeptFrame::GlCopy {
         get(g->currentDrawable, "glXGetCurrentDrawable") && get(extensions, "glXQueryExtensionsString")) {
       void* display = g->currentDisplay();
       const char* list = display ? extensions(display, 0) : nullptr;
-      if (list && std::strstr(list, "GLX_MESA_copy_sub_buffer") && get(g->queryDrawable, "glXQueryDrawable"))
-        get(g->copySubBuffer, "glXCopySubBufferMESA");
+      if (list && std::strstr(list, "GLX_MESA_copy_sub_buffer")) get(g->copySubBuffer, "glXCopySubBufferMESA");
     }
     return g;
   }
 
   // Shows the boxes of the back buffer in the window; false, showing nothing, without the
   // extension.
-  bool showPlaces(const std::vector<PixelBox>& boxes, int width) {
+  bool showPlaces(const std::vector<PixelBox>& boxes) {
     if (!copySubBuffer) return false;
     void* display = currentDisplay();
     const unsigned long drawable = currentDrawable();
     if (!display || !drawable) return false;
-    // While a resize is under way the window's drawable may not have the size the renderer
-    // reports yet; a box outside the drawable is an X error, which ends the program. Such a
-    // frame is swapped whole instead.
-    constexpr int GLX_WIDTH = 0x801D, GLX_HEIGHT = 0x801E;
-    unsigned dw = 0, dh = 0;
-    queryDrawable(display, drawable, GLX_WIDTH, &dw);
-    queryDrawable(display, drawable, GLX_HEIGHT, &dh);
-    if (static_cast<int>(dw) != width || static_cast<int>(dh) != height) return false;
     for (const PixelBox& b : boxes) copySubBuffer(display, drawable, b.x0, height - b.y1, b.x1 - b.x0, b.y1 - b.y0);
     return true;
   }
@@ -262,7 +252,7 @@ bool KeptFrame::present() {
   if (backIsKept() && _valid && _swappedWidth == _width && _swappedHeight == _height) {
     SDL_RenderFlush(_graphics.renderer());
     const std::vector<PixelBox> whole{{0, 0, _width, _height}};
-    _backHoldsShown = _gl->showPlaces(_last == Way::Places ? _places : whole, _width);
+    _backHoldsShown = _gl->showPlaces(_last == Way::Places ? _places : whole);
     if (_backHoldsShown) return false;
   }
   _backHoldsShown = false;
