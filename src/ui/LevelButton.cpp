@@ -52,4 +52,5 @@ LevelButton::LevelButton(bool closed, int apples, int rabbits, int flowers, int)
 
   setButtonMode(true);
   setMouseChildren(false);
+  _feel = std::make_unique<ButtonFeel>(*this, *this, background, [this] { return !_closed; });
 }

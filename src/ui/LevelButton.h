@@ -4,6 +4,7 @@
 // A plain display container: the screen listens for its clicks; its children take none.
 #include <memory>
 
+#include "engine/ui/ButtonFeel.h"
 #include "platform/display/DisplayObject.h"
 
 namespace platform {
@@ -29,10 +30,13 @@ class LevelButton : public platform::DisplayObject {
                        int levelIndex = 0);
 
   bool closed() const { return _closed; }
+  // An open level grows under the pointer and darkens while held.
+  const ButtonFeel& feel() const { return *_feel; }
   // The picture names of world `world`'s open and closed faces.
   static const char* openFace(int world);
   static const char* closedFace(int world);
 
  private:
   bool _closed;
+  std::unique_ptr<ButtonFeel> _feel;
 };
