@@ -16,6 +16,7 @@
 #include "platform/tween/Tween.h"
 #include "states/MenuState.h"
 #include "states/SelectLevelState.h"
+#include "ui/HintLine.h"
 #include "ui/MuteButton.h"
 #include "ui/PictureButton.h"
 #include "ui/PlanetButton.h"
@@ -89,6 +90,9 @@ void SelectWorldState::create() {
     planet->setScale(0.5);
     planet->setPosition(W / 2 + W * i, H / 2);
     planet->setAngularVelocity(5);
+    planet->onRefused = [self](int world) {
+      if (auto s = self.lock()) static_cast<SelectWorldState&>(*s).onRefused(world);
+    };
     planetLayer->addChild(planet);
     planets.push_back(planet);
   }
@@ -131,6 +135,10 @@ void SelectWorldState::create() {
   muteButton->setScale(0.5);
   muteButton->setPosition(5, 5);
   addChild(muteButton);
+
+  hint = std::make_shared<HintLine>();
+  hint->setPosition(W / 2, 400);
+  hudLayer->addChild(hint);
 
   setOnPlanet(Defines::CURRENTWORLD);
 
@@ -177,6 +185,7 @@ void SelectWorldState::slide(int delta) {
                  },
              .owner = self});
   busy = true;
+  _slideTarget = n + delta;
   for (const auto& p : planets) p->hideStats();
 }
 
@@ -187,6 +196,30 @@ void SelectWorldState::onLeftHandler() { slide(-1); }
 void SelectWorldState::finishedTween(int world) {
   setOnPlanet(world);
   busy = false;
+  if (_queued != 0) {
+    const int delta = _queued > 0 ? 1 : -1;
+    _queued -= delta;
+    slide(delta);
+  }
+}
+
+void SelectWorldState::slideOrQueue(int delta) {
+  if (_leaving) return;
+  if (!busy) {
+    _queued = 0;
+    slide(delta);
+    return;
+  }
+  // Never queued past the first or last world, counted from where the slide under way ends.
+  const int last = static_cast<int>(planets.size()) - 1;
+  const int at = _slideTarget + _queued + delta;
+  if (at < 0 || at > last) return;
+  _queued += delta;
+}
+
+void SelectWorldState::onRefused(int world) {
+  const std::string missing = PlanetButton::missingFor(world);
+  if (!missing.empty() && hint) hint->show("Gather " + missing + " to open this chapter");
 }
 
 void SelectWorldState::wolvesOut() {
@@ -230,17 +263,22 @@ void SelectWorldState::onKey(int keyCode) {
   switch (keyCode) {
     case Key::Left:
     case Key::WheelUp:
-      if (!busy && leftButton->enabled()) press(*leftButton);
+      slideOrQueue(-1);
       break;
     case Key::Right:
     case Key::WheelDown:
-      if (!busy && rightButton->enabled()) press(*rightButton);
+      slideOrQueue(1);
       break;
     case Key::Enter:
     case Key::Space:
     case Key::Start:
-      if (!busy && Defines::CURRENTWORLD < static_cast<int>(planets.size()))
-        press(*planets[Defines::CURRENTWORLD]);
+      if (!busy && Defines::CURRENTWORLD < static_cast<int>(planets.size())) {
+        PlanetButton& planet = *planets[Defines::CURRENTWORLD];
+        if (planet.open())
+          press(planet);
+        else
+          planet.refuse();
+      }
       break;
     case Key::Escape:
       backHandler();
