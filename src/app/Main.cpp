@@ -15,6 +15,7 @@
 #include "services/Settings.h"
 #include "states/DevState.h"
 #include "states/SplashOrvaneState.h"
+#include "ui/ChapterNews.h"
 #include "ui/SaveNotice.h"
 
 #include <nlohmann/json.hpp>
@@ -47,6 +48,8 @@ MainStartup::MainStartup() {
   // Before any screen exists, so the first screen already sees the saved totals.
   savemanager.loadData();
   SoundSetting::load();
+  // The chapters open in the record need no announcement; those opened from now on get one.
+  ChapterNews::rememberOpen();
 
   QBBasic::SCALE_MULTIPLIER = ResourceData::COUNTER_SCALE;
 }

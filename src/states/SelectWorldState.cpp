@@ -16,7 +16,10 @@
 #include "platform/tween/Tween.h"
 #include "states/MenuState.h"
 #include "states/SelectLevelState.h"
+#include "ui/ChapterBanner.h"
+#include "ui/ChapterNews.h"
 #include "ui/HintLine.h"
+#include "ui/KeyFocus.h"
 #include "ui/MuteButton.h"
 #include "ui/PictureButton.h"
 #include "ui/PlanetButton.h"
@@ -147,9 +150,60 @@ void SelectWorldState::create() {
   rightButton->setX(rightButton->x() - W * (1 - r));
   planetLayer->setX(planetLayer->x() - W * (1 - r) / 2);
 
+  // News of a chapter opened since the player was last told: told now, once.
+  if (const int opened = ChapterNews::newlyOpen(); opened >= 0 && opened != Defines::CURRENTWORLD) {
+    ChapterNews::told(opened);
+    banner = std::make_shared<ChapterBanner>(opened, [self, opened] {
+      if (auto s = self.lock()) static_cast<SelectWorldState&>(*s).goToWorld(opened);
+    });
+    banner->setPosition(W / 2 - W * (1 - r) / 2, 40);
+    hudLayer->addChild(banner);
+    Tween::fromTo(banner, 0.6, {{Prop::Alpha, 0}, {Prop::Y, 10}}, {{Prop::Alpha, 1}, {Prop::Y, 40}},
+                  {.ease = Ease::BackOut});
+    _bannerFocus = std::make_unique<KeyFocus>(hudLayer);
+    std::weak_ptr<ChapterBanner> weakBanner = banner;
+    _bannerFocus->setItems({{banner, [self, opened] {
+                               if (auto s = self.lock()) static_cast<SelectWorldState&>(*s).goToWorld(opened);
+                             }}});
+    _bannerFocus->show();
+  } else if (opened >= 0) {
+    ChapterNews::told(opened);
+  }
+
   _keys.listen([self](int key) {
     if (auto s = self.lock()) static_cast<SelectWorldState&>(*s).onKey(key);
   });
+}
+
+void SelectWorldState::update() {
+  QBState::update();
+  if (_bannerFocus) _bannerFocus->refresh();
+}
+
+void SelectWorldState::goToWorld(int world) {
+  if (_leaving || world < 0 || world >= static_cast<int>(planets.size())) return;
+  // From where the slide under way (if any) ends.
+  const int from = busy ? _slideTarget : Defines::CURRENTWORLD;
+  if (world == from) {
+    _queued = 0;
+    if (!busy) hideBanner();
+    return;
+  }
+  const int step = world > from ? 1 : -1;
+  if (busy) {
+    _queued = world - from;
+  } else {
+    _queued = world - from - step;
+    slide(step);
+  }
+}
+
+void SelectWorldState::hideBanner() {
+  _bannerFocus.reset();
+  if (banner) {
+    banner->removeFromParent();
+    banner.reset();
+  }
 }
 
 void SelectWorldState::setOnPlanet(int n) {
@@ -196,6 +250,7 @@ void SelectWorldState::onLeftHandler() { slide(-1); }
 void SelectWorldState::finishedTween(int world) {
   setOnPlanet(world);
   busy = false;
+  if (banner && banner->world() == world) hideBanner();
   if (_queued != 0) {
     const int delta = _queued > 0 ? 1 : -1;
     _queued -= delta;
@@ -272,7 +327,9 @@ void SelectWorldState::onKey(int keyCode) {
     case Key::Enter:
     case Key::Space:
     case Key::Start:
-      if (!busy && Defines::CURRENTWORLD < static_cast<int>(planets.size())) {
+      if (banner) {
+        _bannerFocus->choose();
+      } else if (!busy && Defines::CURRENTWORLD < static_cast<int>(planets.size())) {
         PlanetButton& planet = *planets[Defines::CURRENTWORLD];
         if (planet.open())
           press(planet);
@@ -290,6 +347,8 @@ void SelectWorldState::onKey(int keyCode) {
 
 void SelectWorldState::destroy() {
   _keys.stop();
+  _bannerFocus.reset();
+  banner.reset();
   if (leftButton) leftButton->destroy();
   if (rightButton) rightButton->destroy();
   QBState::destroy();

@@ -8,14 +8,17 @@
 // Escape goes back to the menu. Keys and wheel notches that come during a slide are queued
 // and slide on when it ends (taps on the arrows during a slide are still ignored).
 // A closed world answers a tap or Enter with a shake, the sound "locked" and a line saying
-// what it lacks.
+// what it lacks. When a chapter has opened since the player was last told, a banner says so;
+// a press on it (or Enter while it shows, its focus ring on it) slides to that chapter.
 #include <memory>
 #include <vector>
 
 #include "engine/QBState.h"
 #include "ui/StageKeys.h"
 
+class ChapterBanner;
 class HintLine;
+class KeyFocus;
 class HoverButton;
 class MuteButton;
 class PlanetButton;
@@ -46,6 +49,8 @@ class SelectWorldState : public QBState {
   bool busy = false;
   // Says what a closed world lacks.
   std::shared_ptr<HintLine> hint;
+  // The news of a newly opened chapter while it shows; else null.
+  std::shared_ptr<ChapterBanner> banner;
 
   SelectWorldState();
   ~SelectWorldState() override;
@@ -66,6 +71,9 @@ class SelectWorldState : public QBState {
   int queuedSlides() const { return _queued; }
   // A closed world was tapped (or chosen with Enter): the line of what it lacks.
   void onRefused(int world);
+  // Slides to world `world` (one slide after another); the banner's action.
+  void goToWorld(int world);
+  void update() override;
 
  private:
   void slide(int delta);
@@ -75,5 +83,8 @@ class SelectWorldState : public QBState {
   int _queued = 0;
   // The world the slide under way ends on.
   int _slideTarget = 0;
+  // The banner's focus ring (keys choose it while it shows).
+  std::unique_ptr<KeyFocus> _bannerFocus;
+  void hideBanner();
   StageKeys _keys;
 };
