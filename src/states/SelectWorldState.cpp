@@ -152,7 +152,7 @@ void SelectWorldState::create() {
 
   // News of a chapter opened since the player was last told: told now, once.
   if (const int opened = ChapterNews::newlyOpen(); opened >= 0 && opened != Defines::CURRENTWORLD) {
-    ChapterNews::told(opened);
+    ChapterNews::rememberOpen();
     banner = std::make_shared<ChapterBanner>(opened, [self, opened] {
       if (auto s = self.lock()) static_cast<SelectWorldState&>(*s).goToWorld(opened);
     });
@@ -167,7 +167,7 @@ void SelectWorldState::create() {
                              }}});
     _bannerFocus->show();
   } else if (opened >= 0) {
-    ChapterNews::told(opened);
+    ChapterNews::rememberOpen();
   }
 
   _keys.listen([self](int key) {
