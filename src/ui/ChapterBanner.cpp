@@ -30,7 +30,7 @@ ChapterBanner::ChapterBanner(int world, std::function<void()> onPress) : _world(
   addEventListener(platform::EventType::Click, [press = std::move(onPress)](platform::Event&) {
     if (press) press();
   });
-  _feel = std::make_unique<ButtonFeel>(*this, *this);
+  _feel = std::make_unique<ButtonFeel>(*this, *this, this);
 }
 
 ChapterBanner::~ChapterBanner() = default;

@@ -54,5 +54,5 @@ LevelButton::LevelButton(bool closed, int apples, int rabbits, int flowers, int)
 
   setButtonMode(true);
   setMouseChildren(false);
-  _feel = std::make_unique<ButtonFeel>(*this, *this, background, [this] { return !_closed; });
+  _feel = std::make_unique<ButtonFeel>(*this, *this, this, background, [this] { return !_closed; });
 }

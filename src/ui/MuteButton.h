@@ -29,5 +29,5 @@ class MuteButton : public QBBasic {
   void toggleMute(platform::Event* e = nullptr);
 
  private:
-  ButtonFeel _feel{*this, *this};
+  ButtonFeel _feel{*this, *this, this};
 };

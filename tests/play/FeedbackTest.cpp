@@ -1,5 +1,5 @@
-// What a press shows beside what it does: buttons grow under the pointer and darken while
-// held; the focus ring stands around the picture, inside the stage; a closed chapter or
+// What a press shows beside what it does: buttons (an armature button's figure) grow under
+// the pointer and darken while held; the focus ring stands around the picture, inside the stage; a closed chapter or
 // level shakes, plays "locked" and says what it lacks; keys and wheel notches queue behind a
 // slide; a newly opened chapter is announced one press away; and a loss shows its place and
 // cause for a moment before the level starts again.
@@ -85,12 +85,13 @@ TEST_F(MenuTest, AButtonGrowsUnderThePointerAboutItsCentreAndDarkensWhileHeld) {
   frames(200);
   QBArmatureButton& play = *menu->playButton;
   const platform::Rect before = stageBounds(*play.body);
-  const double scale = play.scaleX();
+  const double scale = play.scaleX(), figureScale = play.body->scaleX();
   const double cx = before.x + before.width / 2, cy = before.y + before.height / 2;
   backend->pointerMove(cx, cy);
   frames(1);
   ASSERT_TRUE(play.feel() && play.feel()->hovered());
-  EXPECT_NEAR(play.scaleX(), scale * ButtonFeel::HOVER_SCALE, 1e-9);
+  EXPECT_NEAR(play.body->scaleX(), figureScale * ButtonFeel::HOVER_SCALE, 1e-9);
+  EXPECT_EQ(play.scaleX(), scale) << "the button's own scale is its pulse's";
   const platform::Rect grown = stageBounds(*play.body);
   EXPECT_NEAR(grown.x + grown.width / 2, cx, 0.5) << "grown about its centre";
   EXPECT_NEAR(grown.y + grown.height / 2, cy, 0.5);
@@ -106,6 +107,7 @@ TEST_F(MenuTest, AButtonGrowsUnderThePointerAboutItsCentreAndDarkensWhileHeld) {
   frames(1);
   EXPECT_FALSE(play.feel()->hovered());
   EXPECT_NEAR(play.scaleX(), scale, 1e-9);
+  EXPECT_NEAR(play.body->scaleX(), figureScale, 1e-9);
   const platform::Rect after = stageBounds(*play.body);
   EXPECT_NEAR(after.x, before.x, 1e-6);
   EXPECT_NEAR(after.width, before.width, 1e-6);

@@ -51,7 +51,8 @@ void QBArmatureButton::setBound() {
                                                   [this](platform::Event& e) { onOverHandler(e); });
     _outListener = boundSprite->addEventListener(platform::EventType::MouseOut,
                                                  [this](platform::Event& e) { onOutHandler(e); });
-    _feel = std::make_unique<ButtonFeel>(*boundSprite, *this, body, [this] { return _enabled && !busy; });
+    // The figure grows under the pointer: the button's own scale is the pulse's.
+    _feel = std::make_unique<ButtonFeel>(*boundSprite, *this, body.get(), body, [this] { return _enabled && !busy; });
   }
   // The rectangle is drawn at the area's size (never rescaled), so the area is exactly
   // width x height: a rescaled node would count its outline in its size.

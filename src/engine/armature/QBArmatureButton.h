@@ -88,8 +88,8 @@ class QBArmatureButton : public QBArmature {
   void setScaleX(double v) override;
   void setScaleY(double v) override;
 
-  // Grows under the pointer and darkens while held, while enabled and not pulsing; null once
-  // destroyed.
+  // Its figure grows under the pointer and the button darkens while held, while enabled and
+  // not pulsing; null once destroyed.
   const ButtonFeel* feel() const { return _feel.get(); }
 
   double clickAreaOffsetX() const { return _clickAreaOffsetX; }

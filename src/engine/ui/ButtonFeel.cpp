@@ -3,8 +3,9 @@
 #include "platform/display/Event.h"
 
 ButtonFeel::ButtonFeel(platform::DisplayObject& target, platform::DisplayObject& button,
-                       std::weak_ptr<platform::DisplayObject> face, std::function<bool()> active)
-    : _target(&target), _button(&button), _face(std::move(face)), _active(std::move(active)) {
+                       platform::DisplayObject* grown, std::weak_ptr<platform::DisplayObject> face,
+                       std::function<bool()> active)
+    : _target(&target), _button(&button), _grown(grown), _face(std::move(face)), _active(std::move(active)) {
   using platform::EventType;
   // The feel is owned by the button, and the target is the button or a child of it: the
   // listeners are removed before `this` goes (destructor, detach).
@@ -27,38 +28,40 @@ void ButtonFeel::detach() {
 void ButtonFeel::over() {
   if (_hovered || (_active && !_active())) return;
   _hovered = true;
-  _x = _button->x();
-  _y = _button->y();
-  _sx = _button->scaleX();
-  _sy = _button->scaleY();
-  // The centre of the picture, in the button's parent's space, stays where it is.
+  if (!_grown) return;
+  platform::DisplayObject& g = *_grown;
+  _x = g.x();
+  _y = g.y();
+  _sx = g.scaleX();
+  _sy = g.scaleY();
+  // The centre of the picture, in the grown node's parent's space, stays where it is.
   auto face = _face.lock();
-  const platform::DisplayObject* parent = _button->parent();
-  platform::Rect r = face && parent ? face->getBounds(parent) : (parent ? _button->getBounds(parent) : platform::Rect{});
+  const platform::DisplayObject* parent = g.parent();
+  const platform::Rect r = !parent ? platform::Rect{} : face ? face->getBounds(parent) : g.getBounds(parent);
   const double cx = r.isEmpty() ? _x : r.x + r.width / 2;
   const double cy = r.isEmpty() ? _y : r.y + r.height / 2;
-  _button->setScaleX(_sx * HOVER_SCALE);
-  _button->setScaleY(_sy * HOVER_SCALE);
-  _button->setX(cx + (_x - cx) * HOVER_SCALE);
-  _button->setY(cy + (_y - cy) * HOVER_SCALE);
-  _grownX = _button->x();
-  _grownY = _button->y();
-  _grownSx = _button->scaleX();
-  _grownSy = _button->scaleY();
+  g.setScaleX(_sx * HOVER_SCALE);
+  g.setScaleY(_sy * HOVER_SCALE);
+  g.setX(cx + (_x - cx) * HOVER_SCALE);
+  g.setY(cy + (_y - cy) * HOVER_SCALE);
+  _grownX = g.x();
+  _grownY = g.y();
+  _grownSx = g.scaleX();
+  _grownSy = g.scaleY();
 }
 
 void ButtonFeel::out() {
   up();
   if (!_hovered) return;
   _hovered = false;
-  // Only what the hover did is undone: a pulse or a zoom since then keeps the button.
-  if (_button->x() != _grownX || _button->y() != _grownY || _button->scaleX() != _grownSx ||
-      _button->scaleY() != _grownSy)
-    return;
-  _button->setScaleX(_sx);
-  _button->setScaleY(_sy);
-  _button->setX(_x);
-  _button->setY(_y);
+  if (!_grown) return;
+  platform::DisplayObject& g = *_grown;
+  // Only what the hover did is undone: a pulse or a zoom since then keeps its own.
+  if (g.x() != _grownX || g.y() != _grownY || g.scaleX() != _grownSx || g.scaleY() != _grownSy) return;
+  g.setScaleX(_sx);
+  g.setScaleY(_sy);
+  g.setX(_x);
+  g.setY(_y);
 }
 
 void ButtonFeel::down() {

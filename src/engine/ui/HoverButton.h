@@ -31,7 +31,7 @@ class HoverButton : public platform::DisplayObject {
   // Only the pressed picture shows.
   void onOut(platform::Event& e);
 
-  // Grows a little under the pointer and darkens while held (beside the pictures).
+  // Darkens while held (beside the pictures, which show the hover).
   const ButtonFeel& feel() const { return *_feel; }
 
  private:
