@@ -198,7 +198,7 @@ def intro1_2flowers():
 
 def intro1_2character():
     s, w, h = new("FHDIntro1_2character")
-    s.add(girl(60, 132, 115, "run"))
+    s.add(girl(60, 132, 115, "leap"))
     s.save()
 
 
@@ -372,7 +372,7 @@ def stone_pillar_d(s, x, base, hgt, wdt):
 
 def intro2_2character():
     s, w, h = new("FHDIntro2_2character")
-    s.add(girl(70, h - 8, 150, "scared"))
+    s.add(girl(70, h - 8, 150, "wonder"))
     s.save()
 
 
@@ -515,7 +515,7 @@ def intro3_1rocks2():
 
 def intro3_1character():
     s, w, h = new("FHDIntro3_1character")
-    s.add(girl(180, h - 8, 120, "stand"))
+    s.add(girl(180, h - 8, 120, "wonder"))
     s.save()
 
 
@@ -556,7 +556,7 @@ def intro3_2trees1():
 
 def intro3_2character():
     s, w, h = new("FHDIntro3_2character")
-    s.add(girl(60, h - 6, 130, "walk"))
+    s.add(girl(60, h - 6, 130, "lookback"))
     s.save()
 
 
@@ -924,7 +924,7 @@ def intro6_1rocas():
 
 def intro6_1character():
     s, w, h = new("FHDIntro6_1character")
-    s.add(girl(100, h - 10, 190, "run"))
+    s.add(girl(100, h - 10, 190, "flee"))
     s.save()
 
 
@@ -960,7 +960,7 @@ def intro6_2bg():
 
 def intro6_2character():
     s, w, h = new("FHDIntro6_2character")
-    s.add(girl(75, h - 8, 170, "walk"))
+    s.add(girl(75, h - 8, 170, "relieved"))
     s.save()
 
 
@@ -989,7 +989,7 @@ def credits_bg():
     _hill_layer(s, rng, w, 330, 24, 80, "#3e2f5a", bottom=h + 2)
     p = _hill_layer(s, rng, w, 385, 16, 70, "#2b3f3a", bottom=h + 2)
     cottage(s, 160, _y_at(p, 160) + 4, 0.9)
-    s.add(girl(250, _y_at(p, 250) + 3, 50, "stand", flip=True))
+    s.add(girl(250, _y_at(p, 250) + 3, 50, "relieved", flip=True))
     s.add(path(silhouette_d(ridge_points(-20, w + 20, 470, 10, 70, rng), h + 2), fill="#1d2a2a"))
     for x in range(20, w, 60):
         s.add(rose(x + rng.uniform(-15, 15), 480 + rng.uniform(0, 60), 5, "#c2457a", "#7a2a4a", "#f58fb8"))
