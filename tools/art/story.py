@@ -24,7 +24,7 @@ import math
 from backgrounds import (_hill_layer, _soft_cloud, _stars, _y_at, bare_tree, basalt, boulder, bramble,
                          circles_d, cobweb, crystal_cluster, pine_d, stalactite, stalagmite)
 from palettes import WORLD
-from storyfolk import INK, crow, girl, spider, wolf
+from storyfolk import INK, girl, play_crow, play_wolf, spider, wolf
 from storyplan import SIZES
 from svgkit import (Svg, circle, ellipse, group, leaf_d, mix, n, path, polar, poly_d, pt, rect, ridge_points,
                     rng_for, silhouette_d, smooth_d, sparkle_d)
@@ -225,7 +225,9 @@ def intro1_3character1():
 
 def intro1_3character2():
     s, w, h = new("FHDIntro1_3character2")
-    s.add(crow(118, 230, 160, flip=True))
+    # Lit from behind by the moon: a pale rim round the play crow, its eyes glowing.
+    s.add(circle(118, 200, 100, fill=s.radial(118, 200, 100, [(0, "#f6e6d0", 0.25), (1, "#f6e6d0", 0)])))
+    s.add(play_crow(118, 190, 200, flip=True, rot=-20, rim="#f6e6d0"))
     s.save()
 
 
@@ -349,11 +351,22 @@ def intro2_2bg():
     hills_sky(s, w, h, P2, (300, 300), rng, 10)
     _hill_layer(s, rng, w, 330, 40, 90, P2.far[0], smooth=0.8, bottom=h + 2)
     p = _hill_layer(s, rng, w, 420, 30, 70, P2.far[1], smooth=0.8, bottom=h + 2)
+    pillars = []
     for x in range(60, w, 160):
-        s.add(stone_pillar_d(s, x + rng.uniform(-30, 30), _y_at(p, x) + 8, rng.uniform(90, 160), rng.uniform(40, 60)))
+        px, base, hgt, wdt = x + rng.uniform(-30, 30), _y_at(p, x) + 8, rng.uniform(90, 160), rng.uniform(40, 60)
+        pillars.append((px, base - hgt, wdt))
+        s.add(stone_pillar_d(s, px, base, hgt, wdt))
+    # Webs slung between neighbouring pillars, held by threads to the stone on each side.
+    for (xa, ta, wa), (xb, tb, wb) in (pillars[0:2], pillars[3:5]):
+        ax, bx = xa + wa * 0.4, xb - wb * 0.4
+        ay, by = ta + 30, tb + 30
+        cx, cy, r = (ax + bx) / 2, (ay + by) / 2 + 10, (bx - ax) * 0.32
+        s.add(cobweb(cx, cy, r, "#efe9de", 0.5))
+        anchors = ((ax, ay - 10), (ax, ay + 40), (bx, by - 10), (bx, by + 40))
+        threads = "".join(f"M{pt(*polar(cx, cy, r, math.degrees(math.atan2(qx - cx, cy - qy))))}L{pt(qx, qy)}"
+                          for qx, qy in anchors)
+        s.add(path(threads, fill="none", stroke="#efe9de", sw=1.2, op=0.5))
     s.add(path(silhouette_d(ridge_points(-20, w + 20, 560, 14, 60, rng), h + 2), fill=P2.near[1]))
-    s.add(cobweb(120, 120, 60, "#efe9de", 0.35))
-    s.add(cobweb(840, 80, 70, "#efe9de", 0.35))
     s.save()
 
 
@@ -824,16 +837,17 @@ def lobo_rising(name, pose, x, k):
     """A whole wolf leaping up onto the rocks, lit from below by the lava."""
     s, w, h = new(name)
     s.add(circle(w * 0.55, 170, 120, fill=s.radial(w * 0.55, 170, 120, [(0, "#ff8a2e", 0.22), (1, "#ff8a2e", 0)])))
-    s.add(wolf(x, 292, k, pose, col=dict(fur="#4a4e66", dark="#2a2c40", light="#7a7e96")))
+    s.add(ellipse(x, 293, k * 0.75, 6, fill="#000000", fop=0.4))
+    s.add(play_wolf(x, 294, k, pose, rim="#ff9a50"))
     s.save()
 
 
 def intro4_3lobo1():
-    lobo_rising("FHDIntro4_3lobo1", "prowl", 148, 150)
+    lobo_rising("FHDIntro4_3lobo1", "prowl", 150, 140)
 
 
 def intro4_3lobo2():
-    lobo_rising("FHDIntro4_3lobo2", "prowl", 150, 130)
+    lobo_rising("FHDIntro4_3lobo2", "prowl", 150, 120)
 
 
 def intro4_3overlay():
@@ -1035,7 +1049,13 @@ def intro6_1bg():
     # The way out: daylight at the right.
     glow(s, 820, 300, 300, "#ffe2a8", 0.8)
     s.add(path(smooth_d([(740, 470), (730, 330), (780, 210), (860, 190), (920, 260), (930, 470)]), fill="#fff0c8", fop=0.9))
-    s.add(path(f"M{pt(760, 200)}L{pt(560, 470)}L{pt(940, 470)}L{pt(900, 200)}Z", fill="#ffe2a8", fop=0.14))
+    # The beam of daylight through the opening: nested soft-edged shafts, each fading towards
+    # the floor, so that the light has no hard edge.
+    for k in range(5):
+        spread = 1 + k * 0.22
+        d = smooth_d([(780 - 10 * k, 200), (830, 196), (905 + 6 * k, 205), (940 + 40 * spread, 470), (740, 480),
+                      (820 - 260 * spread, 470)], tension=0.5)
+        s.add(path(d, fill=s.linear(0, 200, 0, 480, [(0, "#ffe2a8", 0.1), (1, "#ffe2a8", 0.02)])))
     for i in range(40):
         s.add(circle(rng.uniform(0, w), rng.uniform(0, h), rng.uniform(1.5, 4), fill="#d8fff8", fop=0.4))
     floor = ridge_points(-20, w + 20, 450, 10, 70, rng)
@@ -1050,7 +1070,7 @@ def intro6_1bg():
 def intro6_1lobo():
     s, w, h = new("FHDIntro6_1lobo")
     # Tumbling, head down, into the chasm.
-    s.add(group([wolf(0, 40, 150, "prowl")], transform=f"translate({n(w / 2)} {n(h / 2)}) rotate(45)"))
+    s.add(group([play_wolf(0, 40, 110, "tumble", rim="#8fe8dc")], transform=f"translate({n(w / 2)} {n(h / 2)}) rotate(45)"))
     s.save()
 
 

@@ -7,6 +7,7 @@ wolf fur and ink outline, with the outline a little heavier because they are sho
 """
 
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "figures"))
@@ -60,7 +61,57 @@ _TURNED = {"lookback", "flee"}
 _serial = [0]
 
 
-def girl(x, y, h, pose="walk", flip=False, rot=0, outline=None, sw=2.6):
+def _posed(parts, bones, angles, order, slot_bone=None, turned=(), scales=None):
+    """Parts of a play figure put on its bones in a pose: (defs, body, lowest y). `bones`
+    lists (bone, parent, x, y, rest rotation); `angles` adds degrees per bone; `turned`
+    bones are mirrored (a head looking back); `scales` stretches bones ((sx, sy))."""
+    from figkit import Matrix
+    slot_bone = slot_bone or {}
+    scales = scales or {}
+    world = {}
+    for bone, parent, bx, by, rest in bones:
+        t = f"translate({n(bx)} {n(by)}) rotate({n(rest + angles.get(bone, 0))})"
+        if bone in scales:
+            t += f" scale({scales[bone][0]} {scales[bone][1]})"
+        if bone in turned:
+            t += " scale(-1 1)"
+        world[bone] = (world[parent] + " " if parent else "") + t
+    low = -1e9
+    for name in order:
+        m = Matrix.parse(world[slot_bone.get(name, name)])
+        b = parts[name].bounds()
+        for px, py in ((b.x0, b.y1), (b.x1, b.y1), (b.x0, b.y0), (b.x1, b.y0)):
+            low = max(low, m.apply(px, py)[1])
+    defs, body = [], []
+    for name in order:
+        defs += parts[name].defs
+        body.append(f'<g transform="{world[slot_bone.get(name, name)]}">' + "".join(parts[name].items) + "</g>")
+    return defs, "".join(body), low
+
+
+def _thinned(text, f):
+    return re.sub(r'stroke-width="([0-9.]+)"', lambda m: f'stroke-width="{n(float(m.group(1)) * f)}"', text)
+
+
+def _rim(figure, col, width):
+    """The figure once more in one colour, a little larger: drawn behind it, a rim of light."""
+    halo = re.sub(r' (stroke|stroke-width|stroke-linejoin|stroke-linecap|fill-opacity|stroke-opacity|opacity)="[^"]*"',
+                  "", figure)
+    halo = re.sub(r'fill="(?!none)[^"]*"', f'fill="{col}"', halo)
+    return re.sub(r'<(path|circle|ellipse|rect) ',
+                  lambda m: f'<{m.group(1)} stroke="{col}" stroke-width="{n(width)}" stroke-linejoin="round" ', halo)
+
+
+def _figure(defs, body, low, k, sw, heaviest, rim, rim_op, x, y, flip, rot, ground=True):
+    thin = min(1.0, sw / (heaviest * k))
+    body = _thinned(body, thin)
+    items = ["<defs>" + "".join(defs) + "</defs>" if defs else "",
+             f'<g transform="translate(0 {n(-low if ground else 0)})">',
+             f'<g opacity="{rim_op}">{_rim(body, rim, 2 * sw / k)}</g>' if rim else "", body, "</g>"]
+    return _place(items, x, y, k, flip, rot)
+
+
+def girl(x, y, h, pose="walk", flip=False, rot=0, sw=2.6):
     """The heroine, lowest foot at (x, y), facing right unless flip, about h tall from her
     shoes to her hood (43 units in the play figure). `pose` is a key of POSES. Outlines are
     thinned to about `sw` units, the story's line weight at this size, and a warm rim light
@@ -68,7 +119,6 @@ def girl(x, y, h, pose="walk", flip=False, rot=0, outline=None, sw=2.6):
     import velisse as V
     angles, face = POSES[pose]
     P = V.HEROINE
-    k = h / 43.0
     _serial[0] += 1
     tag = f"g{_serial[0]}"
     parts = {
@@ -76,48 +126,58 @@ def girl(x, y, h, pose="walk", flip=False, rot=0, outline=None, sw=2.6):
         "thighB": V.thigh(P, tag + "tb", True), "shinB": V.shin(P, tag + "sb", True), "dress": V.dress(P, tag + "d"),
         "thighF": V.thigh(P, tag + "tf", False), "shinF": V.shin(P, tag + "sf", False),
         "head": V.head(P, tag + "h", face), "armF": V.arm(P, tag + "af", False)}
-    bone_of = {"dress": "chest"}
-    world = {}
-    for bone, parent, bx, by in _BONES:
-        t = f"translate({n(bx)} {n(by)}) rotate({n(angles.get(bone, 0))})"
-        if bone == "head" and pose in _TURNED:
-            t += " scale(-1 1)"
-        world[bone] = (world[parent] + " " if parent else "") + t
     order = ["capeTail", "cape", "armB", "thighB", "shinB", "dress", "thighF", "shinF", "head", "armF"]
     if pose == "back":
         # From behind the cape hangs over her back and arms: arms, legs and dress first.
         order = ["armB", "armF", "thighB", "shinB", "thighF", "shinF", "dress", "capeTail", "cape", "head"]
-    from figkit import Matrix
-    low = -1e9
-    for name in ("shinF", "shinB"):
-        m = Matrix.parse(world[name])
-        b = parts[name].bounds()
-        for px, py in ((b.x0, b.y1), (b.x1, b.y1), (b.x0, b.y0), (b.x1, b.y0)):
-            low = max(low, m.apply(px, py)[1])
-    thin = min(1.0, sw / (1.5 * k))
-    import re as _re
+    defs, body, _ = _posed(parts, [b + (0,) for b in _BONES], angles, order, {"dress": "chest"},
+                           _TURNED & {pose} and {"head"})
+    _, _, low = _posed(parts, [b + (0,) for b in _BONES], angles, ["shinF", "shinB"])
+    return _figure(defs, body, low, h / 43.0, sw, 1.5, mix(P["cape_hi"], "#ffffff", 0.3), 0.55, x, y, flip, rot)
 
-    def thinned(text):
-        return _re.sub(r'stroke-width="([0-9.]+)"', lambda mm: f'stroke-width="{n(float(mm.group(1)) * thin)}"', text)
 
-    defs = []
-    body = []
-    for name in order:
-        part = parts[name]
-        defs += part.defs
-        body.append(f'<g transform="{world[bone_of.get(name, name)]}">' + thinned("".join(part.items)) + "</g>")
-    rim = mix(P["cape_hi"], "#ffffff", 0.3)
-    figure = "".join(body)
-    # The rim: the figure drawn once more a little larger and behind, in one warm colour.
-    halo = _re.sub(r' (stroke|stroke-width|stroke-linejoin|stroke-linecap|fill-opacity|stroke-opacity|opacity)="[^"]*"',
-                   "", figure)
-    halo = _re.sub(r'fill="(?!none)[^"]*"', f'fill="{rim}"', halo)
-    halo = _re.sub(r'<(path|circle|ellipse|rect) ',
-                   lambda mm: f'<{mm.group(1)} stroke="{rim}" stroke-width="{n(2 * sw / k)}" stroke-linejoin="round" ', halo)
-    items = ["<defs>" + "".join(defs) + "</defs>" if defs else "",
-             f'<g transform="translate(0 {n(-low)})">',
-             f'<g opacity="0.55">{halo}</g>' if outline != "none" else "", figure, "</g>"]
-    return _place(items, x, y, k, flip, rot)
+_WOLF_BONES = (("body", None, 0, -16, 0), ("tail", "body", -14.5, -4, 0), ("legBF", "body", -9, 3.6, 0),
+               ("legFF", "body", 9, 3.6, 0), ("head", "body", 13.4, -3, 0), ("jaw", "head", 9.4, 0.9, 0),
+               ("mouth", "head", 9.4, 0.9, 0), ("legBN", "body", -11.4, 3.6, 0), ("legFN", "body", 11.8, 3.6, 0))
+WOLF_POSES = {
+    # Stalking forward, head low, jaws open: the play wolf's snarl held.
+    "prowl": dict(head=8, jaw=22, tail=-10, legFN=-14, legFF=10, legBN=12, legBF=-8),
+    # Tumbling: legs flung out, jaws wide.
+    "tumble": dict(head=-14, jaw=34, tail=30, legFN=-50, legFF=-30, legBN=50, legBF=30),
+}
+
+
+def play_wolf(x, y, h, pose="prowl", flip=False, rot=0, rim=None, sw=2.6):
+    """The play screen's wolf (tools/figures/creatures.py), its parts posed, feet at (x, y),
+    h tall to its ear tips (35 units in the play figure). `rim` adds a rim of light in
+    that colour, the light of the scene (lava, dawn)."""
+    import creatures as C
+    _serial[0] += 1
+    tag = f"w{_serial[0]}"
+    parts = {"tail": C._wolf_tail(tag + "t"), "legBF": C._wolf_leg(tag + "bf", True, False),
+             "legFF": C._wolf_leg(tag + "ff", True, True), "body": C._wolf_body(tag + "b"),
+             "mouth": C._wolf_mouth(tag + "m"), "jaw": C._wolf_jaw(tag + "j"), "head": C._wolf_head(tag + "h"),
+             "legBN": C._wolf_leg(tag + "bn", False, False), "legFN": C._wolf_leg(tag + "fn", False, True)}
+    order = ["tail", "legBF", "legFF", "body", "mouth", "jaw", "head", "legBN", "legFN"]
+    defs, body, _ = _posed(parts, _WOLF_BONES, WOLF_POSES[pose], order)
+    _, _, low = _posed(parts, _WOLF_BONES, WOLF_POSES[pose], ["legBF", "legFF", "legBN", "legFN"])
+    return _figure(defs, body, low, h / 35.0, sw, 1.4, rim, 0.6, x, y, flip, rot)
+
+
+_CROW_BONES = (("body", None, 0, 0, 0), ("wingB", "body", 1.6, -3.6, 0), ("tail", "body", -8, -0.6, 0),
+               ("head", "body", 7.4, -2.6, 0), ("wingF", "body", 0, -2.6, 0))
+
+
+def play_crow(x, y, h, flip=False, rot=0, rim=None, sw=2.4):
+    """The play screen's crow swooping, wings raised, centred on (x, y), h long (40 units)."""
+    import creatures as C
+    _serial[0] += 1
+    tag = f"c{_serial[0]}"
+    parts = {"wingB": C._crow_wing(tag + "wb", True), "tail": C._crow_tail(tag + "t"), "body": C._crow_body(tag + "b"),
+             "head": C._crow_head(tag + "h"), "wingF": C._crow_wing(tag + "wf", False)}
+    order = ["wingB", "tail", "body", "head", "wingF"]
+    defs, body, _ = _posed(parts, _CROW_BONES, dict(wingF=-12, wingB=-2, tail=-10, head=12), order)
+    return _figure(defs, body, 0, h / 40.0, sw, 1.2, rim, 0.6, x, y, flip, rot, ground=False)
 
 
 def wolf(x, y, h, pose="prowl", flip=False, eye_glow=True, col=None):
