@@ -1208,23 +1208,29 @@ def loading():
     _hill_layer(s, rng, w, 470, 24, 80, P1.far[0], bottom=h + 2)
     _hill_layer(s, rng, w, 520, 18, 70, P1.far[2], bottom=h + 2)
     s.save()
+    # The bar: the loading screen shows the empty track only through a clip that starts 2 units
+    # in from its left and top and is the full bar's size (360 x 30), so the track is drawn
+    # inside that part: the full bar then covers it exactly, with no sliver of it at the end.
     s, w, h = new("BarBG")
-    s.add(rect(1, 1, w - 2, h - 2, rx=(h - 2) / 2, fill="#1d1640", stroke="#fff0c8", sw=2))
+    s.add(rect(2, 2, 360, 30, rx=15, fill="#fff0c8"))
+    s.add(rect(4, 4, 356, 26, rx=13, fill=s.linear(0, 4, 0, 30, [(0, "#120c2c"), (1, "#2a2158")])))
     s.save()
     s, w, h = new("BarOver")
-    s.add(rect(0, 0, w, h, rx=h / 2, fill=s.linear(0, 0, 0, h, [(0, "#ff5060"), (0.5, "#e3122b"), (1, "#a00c24")])))
-    s.add(rect(8, 4, w - 16, h * 0.28, rx=h * 0.14, fill="#ffffff", fop=0.35))
+    s.add(rect(0, 0, w, h, rx=h / 2, fill="#fff0c8"))
+    s.add(rect(2, 2, w - 4, h - 4, rx=h / 2 - 2, fill=s.linear(0, 0, 0, h, [(0, "#ff5060"), (0.5, "#e3122b"), (1, "#a00c24")])))
+    s.add(rect(10, 5, w - 20, h * 0.24, rx=h * 0.12, fill="#ffffff", fop=0.35))
     s.save()
     s, w, h = new("MaskBG")
     s.add(rect(0, 0, w, h, fill="#ffffff"))
     s.save()
     s, w, h = new("Logo")
-    # The emblem: the girl on a little garden planet, before a full moon.
+    # The emblem: the girl on a little garden planet, before a full moon. The moon's glow
+    # fades out before the picture's top and the planet with its leaves ends above its foot.
     c = w / 2
-    glow(s, c, 100, 120, "#ffe2a8", 0.6)
-    s.add(circle(c, 100, 80, fill="#ffe9b8"))
-    planet(s, c, 192, 52, "logo")
-    s.add(girl(c - 4, 138, 84, "walk"))
+    glow(s, c, 94, 94, "#ffe2a8", 0.6)
+    s.add(circle(c, 94, 60, fill="#ffe9b8"))
+    planet(s, c, 182, 40, "logo")
+    s.add(girl(c - 4, 136, 76, "walk"))
     s.save()
 
 
