@@ -42,3 +42,17 @@ for size in 1024x768 1280x720 2520x1080; do
   label "$out/frames/load_$size.png" "loading $size"
 done
 convert "$out"/frames/load_1024x768.png "$out"/frames/load_1280x720.png "$out"/frames/load_2520x1080.png +append "$out/loading.png"
+
+# World and level selection (from the main menu: Play, then the first planet), the
+# level-complete window (a recorded win) and the bestiary on each chapter's ground.
+shot menu 1280x768 --frames 480
+for w in 1 2 3 4 5; do
+  level=$(( (w - 1) * 12 + 1 ))
+  shot "ground$w" 1280x768 --level-file data/levels/dev/bestiary.json --level "$level" --frames 90
+  label "$out/frames/ground$w.png" "bestiary, chapter $w"
+done
+convert "$out"/frames/ground[1-5].png +append "$out/grounds.png"
+"$game" --replay data/replays/world5level1.win.log --headless --frames 100000 --save-dir "$out/save" \
+  --screenshot "$out/frames/complete.png" >/dev/null
+label "$out/frames/complete.png" "level complete"
+cp "$out/frames/complete.png" "$out/panels.png"
