@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/armature/QBArmatureButton.h"
 #include "ui/Shake.h"
@@ -21,6 +22,7 @@ class PlanetButton : public QBArmatureButton {
   std::shared_ptr<TextField> txtApples;
   std::shared_ptr<TextField> txtRabbits;
   std::shared_ptr<TextField> txtTitle;
+  std::vector<std::shared_ptr<TextField>> titleOutline;
   // The icons and thresholds (scale 1.2), and the title (scale 1.35); both start transparent.
   std::shared_ptr<platform::DisplayObject> textContainer;
   std::shared_ptr<platform::DisplayObject> textContainer2;
