@@ -45,7 +45,12 @@ std::string findDataDir(const std::string& override) {
   candidates.push_back(WICKFEN_SOURCE_DATA_DIR);
 #endif
   for (const auto& c : candidates)
-    if (isDir(c)) return c;
+    if (isDir(c)) {
+      // Named plainly in messages: ".../bin/../share/wickfen" as ".../share/wickfen".
+      std::string plain = std::filesystem::path(c).lexically_normal().string();
+      if (plain.size() > 1 && plain.back() == '/') plain.pop_back();
+      return plain;
+    }
   return {};
 }
 
