@@ -156,9 +156,9 @@ void SelectWorldState::create() {
     banner = std::make_shared<ChapterBanner>(opened, [self, opened] {
       if (auto s = self.lock()) static_cast<SelectWorldState&>(*s).goToWorld(opened);
     });
-    banner->setPosition(W / 2 - W * (1 - r) / 2, 40);
+    banner->setPosition(W / 2 - W * (1 - r) / 2, 32);
     hudLayer->addChild(banner);
-    Tween::fromTo(banner, 0.6, {{Prop::Alpha, 0}, {Prop::Y, 10}}, {{Prop::Alpha, 1}, {Prop::Y, 40}},
+    Tween::fromTo(banner, 0.6, {{Prop::Alpha, 0}, {Prop::Y, 4}}, {{Prop::Alpha, 1}, {Prop::Y, 32}},
                   {.ease = Ease::BackOut});
     _bannerFocus = std::make_unique<KeyFocus>(hudLayer);
     std::weak_ptr<ChapterBanner> weakBanner = banner;

@@ -19,10 +19,10 @@ ChapterBanner::ChapterBanner(int world, std::function<void()> onPress) : _world(
   std::string name = Defines::WORLD_NAMES[std::clamp(world, 0, Defines::WORLD_COUNT - 1)];
   std::replace(name.begin(), name.end(), '\n', ' ');
   _headline = std::make_shared<TextField>(WIDTH - 16, 30, HEADLINE, "", 22);
-  _headline->setY(-11);
+  _headline->setY(-9);
   addChild(_headline);
   _title = std::make_shared<TextField>(WIDTH - 16, 26, name + "  >", "", 16);
-  _title->setY(17);
+  _title->setY(15);
   addChild(_title);
 
   setMouseChildren(false);

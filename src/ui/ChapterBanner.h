@@ -14,7 +14,7 @@ class TextField;
 class ChapterBanner : public platform::DisplayObject {
  public:
   static constexpr double WIDTH = 400;
-  static constexpr double HEIGHT = 62;
+  static constexpr double HEIGHT = 52;
   static constexpr const char* HEADLINE = "A new chapter is open!";
 
   // `world`: the chapter's index; `onPress` runs on a click.
