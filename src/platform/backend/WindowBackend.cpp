@@ -61,6 +61,10 @@ WindowBackend::WindowBackend(int width, int height, const std::string& title, do
   syncViewport();
   Graphics::setCurrent(_graphics.get());
   Host::setCurrent(&_host);
+  _host.windowFullscreen = [this] { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+  _host.setWindowFullscreen = [this](bool on) {
+    if (on != _host.fullscreen()) toggleFullscreen();
+  };
   SoundManager::instance().setBackend(SdlMixerAudio::openOrSilent());
 
   _arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
@@ -300,8 +304,10 @@ bool WindowBackend::runFrame() {
   in.events = pumpEvents();
   if (_quit) return false;
   if (_hook && !_hook(in)) return false;
-  if (_recorder) _recorder(in);
   runFramePhases(*_stage, in);
+  // Recorded once it has run: a speed the frame's input changed goes into its line.
+  if (_stage->takeSpeedChange()) in.events.push_back(InputEvent::speed(_stage->speedPercent()));
+  if (_recorder) _recorder(in);
   ++_frames;
 
   bool hand = _stage->wantsHandCursor();
