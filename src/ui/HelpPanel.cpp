@@ -3,12 +3,12 @@
 #include "engine/ui/HoverButton.h"
 
 const HelpPanel::Line HelpPanel::LINES[] = {
-    {"Tap, click, Space, Enter", "jump; again in the air: kick; choose"},
-    {"Escape", "pause and resume; back a screen"},
+    {"Tap, click, Space, Enter", "jump, kick in the air, choose"},
+    {"Escape", "pause, resume, back a screen"},
     {"R", "start the level again"},
     {"F11, Alt+Enter", "fullscreen and back"},
-    {"Arrows, mouse wheel", "move between buttons; slide the worlds"},
-    {"Controller A / B", "choose (jump) / back"},
+    {"Arrows, mouse wheel", "move between buttons, worlds"},
+    {"Controller A / B", "choose and jump / back"},
     {"Controller Start, d-pad", "pause / move between buttons"},
 };
 const int HelpPanel::LINE_COUNT = static_cast<int>(std::size(HelpPanel::LINES));
@@ -25,8 +25,8 @@ HelpPanel::HelpPanel() {
   build("FHDOptionsPanel", "Controls", 52);
   for (int i = 0; i < LINE_COUNT; ++i) {
     const double y = kFirstY + i * kLineGap;
-    label(LINES[i].keys, 38, y, 250, kSize, true, 0xFFE4A0);
-    label(LINES[i].does, 292, y, 280, kSize, true);
+    label(LINES[i].keys, 40, y, 240, kSize, true, 0xFFE4A0);
+    label(LINES[i].does, 285, y, 280, kSize, true);
   }
   backBtn = plaque("Back", 190, 368, 1, [this] { close(); });
   addFocus(backBtn, [this] { close(); });

@@ -304,10 +304,11 @@ bool WindowBackend::runFrame() {
   in.events = pumpEvents();
   if (_quit) return false;
   if (_hook && !_hook(in)) return false;
-  runFramePhases(*_stage, in);
-  // Recorded once it has run: a speed the frame's input changed goes into its line.
-  if (_stage->takeSpeedChange()) in.events.push_back(InputEvent::speed(_stage->speedPercent()));
+  // A speed the last frame's input changed opens this frame's line: the recorder sees a frame
+  // before it runs, and the replayed input of that frame changes the speed itself as well.
+  if (_stage->takeSpeedChange()) in.events.insert(in.events.begin(), InputEvent::speed(_stage->speedPercent()));
   if (_recorder) _recorder(in);
+  runFramePhases(*_stage, in);
   ++_frames;
 
   bool hand = _stage->wantsHandCursor();
