@@ -187,6 +187,8 @@ void MenuState::update() {
   if (_overlay && _overlay->closed()) _overlay.reset();
   if (_overlay) _overlay->refresh();
   if (_focus) _focus->refresh();
+  // The menu's ring keeps itself on top of the menu; a page over the menu stays above it.
+  if (_overlay) setChildIndex(_overlay.get(), numChildren() - 1);
 }
 
 void MenuState::openOverlay(std::shared_ptr<OverlayPanel> panel, bool byKey) {

@@ -74,6 +74,8 @@ TEST_F(SettingsTest, KeysOpenSettingsFromTheMenuAndEveryChangeIsHeardAppliedAndK
   auto settings = settingsOver(menu);
   ASSERT_TRUE(settings) << "Enter on the settings button opens them";
   EXPECT_TRUE(settings->focus().shown()) << "opened by a key, the ring shows at once";
+  frames(2);
+  EXPECT_EQ(menu->children().back(), settings) << "the menu's own ring stays under the page";
 
   auto& sounds = platform::SoundManager::instance();
   press(Key::Left);  // music 90
