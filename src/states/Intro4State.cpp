@@ -24,7 +24,10 @@ constexpr int kQuakeRepeats = 40;
 constexpr double kFlashIn = 0.1;
 constexpr double kFlashOut = 2;
 // With flashes softened the white fades in over this long instead.
-constexpr double kCalmFlashIn = 1.2;
+constexpr double kCalmFlashIn = 1.6;
+// And the quake sways this little, this many times.
+constexpr double kCalmQuakeReach = 1.5;
+constexpr int kCalmQuakeRepeats = 13;
 // The chapter this scene opens (from 0).
 constexpr int kWorld = 3;
 
@@ -83,7 +86,8 @@ void Intro4State::addCoverFades(int scene) {
     return s ? static_cast<Intro4State*>(s.get()) : nullptr;
   };
   const double start = scene * sceneTime;
-  const double flashIn = PlayerSettings::calmNow() ? kCalmFlashIn : kFlashIn;
+  const bool calm = PlayerSettings::calmNow();
+  const double flashIn = calm ? kCalmFlashIn : kFlashIn;
   switch (scene) {
     case 0:
       // Out of black as usual, but closed by the white flash.
@@ -94,7 +98,8 @@ void Intro4State::addCoverFades(int scene) {
       place(Tween::to(blackSquare, 2, {{Prop::Alpha, 0}}), start);
       // Softened, the white comes as a slow fade rather than a flash.
       place(Tween::to(whiteSquare, flashIn, {{Prop::Alpha, 1}},
-                      {.onComplete =
+                      {.ease = calm ? Ease::QuadInOut : Ease::QuadOut,
+                       .onComplete =
                            [me] {
                              if (auto s = me()) s->hideSprite(s->layers[0]);
                            },
@@ -146,6 +151,13 @@ void Intro4State::endLoop() {
 }
 
 void Intro4State::temblarClip(const std::shared_ptr<platform::DisplayObject>& clip) {
+  if (PlayerSettings::calmNow()) {
+    // Softened: a small, slow sway over the same time.
+    const double swing = kQuakeSwing * (kQuakeRepeats + 1) / (kCalmQuakeRepeats + 1);
+    Tween::to(clip, swing, {{Prop::Y, rel(-kCalmQuakeReach)}},
+              {.ease = Ease::QuadInOut, .repeat = kCalmQuakeRepeats, .yoyo = true});
+    return;
+  }
   Tween::to(clip, kQuakeSwing, {{Prop::Y, rel(-kQuakeReach)}},
             {.ease = Ease::Linear, .repeat = kQuakeRepeats, .yoyo = true});
 }
