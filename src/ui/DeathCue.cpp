@@ -6,6 +6,7 @@
 #include "engine/armature/QBArmature.h"
 #include "platform/display/Shape.h"
 #include "platform/tween/Tween.h"
+#include "plugins/PlayerSettings.h"
 #include "states/PlayState.h"
 
 #include <algorithm>
@@ -48,9 +49,10 @@ DeathCue::DeathCue(PlayState& state) {
     _flash->drawRect(0, 0, W, H);
     _flash->endFill();
     _flash->setMouseEnabled(false);
-    _flash->setAlpha(FLASH_ALPHA);
+    const bool calm = PlayerSettings::calmNow();
+    _flash->setAlpha(calm ? CALM_FLASH_ALPHA : FLASH_ALPHA);
     state.uiLayer->addChildAt(_flash, 0);
-    Tween::to(_flash, SECONDS, {{Prop::Alpha, 0}}, {.ease = Ease::QuadIn});
+    Tween::to(_flash, SECONDS, {{Prop::Alpha, 0}}, {.ease = calm ? Ease::Linear : Ease::QuadIn});
   }
   if (!hero || !state.gameLayer) return;
 

@@ -19,6 +19,8 @@ class DeathCue {
   static constexpr double SECONDS = 0.24;
   static constexpr unsigned FLASH_COLOR = 0xFFF4E8;
   static constexpr double FLASH_ALPHA = 0.42;
+  // With flashes and shakes softened (the player's setting): a faint fade instead.
+  static constexpr double CALM_FLASH_ALPHA = 0.14;
   static constexpr unsigned MARK_COLOR = 0xFF3B30;
 
   explicit DeathCue(PlayState& state);

@@ -14,6 +14,9 @@ class Shake {
   // Largest offset, in the node's parent's units, and the swings in one shake.
   static constexpr double AMPLITUDE = 10;
   static constexpr int SWINGS = 4;
+  // With flashes and shakes softened (the player's setting): one small, slow sway.
+  static constexpr double CALM_AMPLITUDE = 3;
+  static constexpr int CALM_SWINGS = 1;
 
   // The node outlives the shake (a member of the node, or of its screen).
   explicit Shake(platform::DisplayObject& node) : _node(node) {}
