@@ -73,11 +73,17 @@ TEST_F(MenuTest, TheFocusRingStandsAroundThePictureAndInsideTheStage) {
   EXPECT_LT(area.x, ring.x - 5) << "the click area, further left, is not what is outlined";
   EXPECT_TRUE(inside(ring, stage));
   // The sound toggle in the corner: the ring touches the edge instead of leaving the stage.
-  press(platform::Key::Right);
+  press(platform::Key::Left);  // past the hidden more-games button
   ASSERT_EQ(menu->keyFocus()->focused(), 0);
   const platform::Rect corner = stageBounds(*menu->keyFocus()->ring());
   EXPECT_TRUE(inside(corner, stage));
   EXPECT_TRUE(inside(stageBounds(*menu->muteButton), {corner.x - 1, corner.y - 1, corner.width + 2, corner.height + 2}));
+  // And so for every button of the menu.
+  for (size_t i = 0; i < menu->keyFocus()->size(); ++i) {
+    press(platform::Key::Right);
+    SCOPED_TRACE(menu->keyFocus()->focused());
+    EXPECT_TRUE(inside(stageBounds(*menu->keyFocus()->ring()), stage));
+  }
 }
 
 TEST_F(MenuTest, AButtonGrowsUnderThePointerAboutItsCentreAndDarkensWhileHeld) {
