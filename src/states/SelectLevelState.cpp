@@ -137,7 +137,7 @@ void SelectLevelState::create() {
 
   hint = std::make_shared<HintLine>();
   // Right of the counter, along the bottom.
-  hint->setPosition(W / 2 + 80, 452);
+  hint->setPosition(W / 2 + 90, 452);
   hudLayer->addChild(hint);
 
   const double r = Defines::GAME_SCALE_RATIO_X;

@@ -15,9 +15,9 @@ class Tween;
 
 class HintLine : public platform::DisplayObject {
  public:
-  static constexpr double WIDTH = 470;
+  static constexpr double WIDTH = 540;
   static constexpr double HEIGHT = 34;
-  static constexpr int FONT_SIZE = 17;
+  static constexpr int FONT_SIZE = 16;
   // Seconds fully shown, then the fade.
   static constexpr double SHOW_SECONDS = 2.6;
   static constexpr double FADE_SECONDS = 0.5;
