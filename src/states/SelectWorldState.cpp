@@ -150,24 +150,22 @@ void SelectWorldState::create() {
   rightButton->setX(rightButton->x() - W * (1 - r));
   planetLayer->setX(planetLayer->x() - W * (1 - r) / 2);
 
-  // News of a chapter opened since the player was last told: told now, once.
-  if (const int opened = ChapterNews::newlyOpen(); opened >= 0 && opened != Defines::CURRENTWORLD) {
-    ChapterNews::rememberOpen();
-    banner = std::make_shared<ChapterBanner>(opened, [self, opened] {
+  // News of a chapter opened since the player was last told: told now, once (and not at all
+  // when the screen opens on it).
+  const int opened = ChapterNews::newlyOpen();
+  if (opened >= 0) ChapterNews::rememberOpen();
+  if (opened >= 0 && opened != Defines::CURRENTWORLD) {
+    auto toOpened = [self, opened] {
       if (auto s = self.lock()) static_cast<SelectWorldState&>(*s).goToWorld(opened);
-    });
+    };
+    banner = std::make_shared<ChapterBanner>(opened, toOpened);
     banner->setPosition(W / 2 - W * (1 - r) / 2, 32);
     hudLayer->addChild(banner);
     Tween::fromTo(banner, 0.6, {{Prop::Alpha, 0}, {Prop::Y, 4}}, {{Prop::Alpha, 1}, {Prop::Y, 32}},
                   {.ease = Ease::BackOut});
     _bannerFocus = std::make_unique<KeyFocus>(hudLayer);
-    std::weak_ptr<ChapterBanner> weakBanner = banner;
-    _bannerFocus->setItems({{banner, [self, opened] {
-                               if (auto s = self.lock()) static_cast<SelectWorldState&>(*s).goToWorld(opened);
-                             }}});
+    _bannerFocus->setItems({{banner, toOpened}});
     _bannerFocus->show();
-  } else if (opened >= 0) {
-    ChapterNews::rememberOpen();
   }
 
   _keys.listen([self](int key) {

@@ -22,10 +22,6 @@ int ChapterNews::newlyOpen() {
   return -1;
 }
 
-void ChapterNews::told(int world) {
-  if (world >= 0 && world < Defines::WORLD_COUNT) _told |= 1u << world;
-}
-
 void ChapterNews::reset() {
   _told = 0;
   _known = false;

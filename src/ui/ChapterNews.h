@@ -11,8 +11,6 @@ class ChapterNews {
   // The furthest chapter (world index) open now that has not been told, or -1. The first
   // call of a run that made no rememberOpen() counts what is open as told and answers -1.
   static int newlyOpen();
-  // Counts chapter `world` as told.
-  static void told(int world);
   // Forgets everything (tests).
   static void reset();
 
