@@ -18,6 +18,7 @@
 #include "platform/tween/Tweens.h"
 
 #include <charconv>
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -64,7 +65,7 @@ int runTool(const platform::Options& opt, const std::string& dataDir) {
     std::cerr << "wickfen: the game font Quicksand-Bold.ttf was not found\n";
     return 1;
   }
-  platform::Store::setFolder(platform::findSaveDir(opt.saveDir));
+  useSaveFolder(opt.saveDir);
   platform::PictureDiskCache::openUserFolder(std::cerr);
   QBGlobals::DEBUGGER_ENABLED = opt.debug;
 
@@ -103,6 +104,9 @@ int runTool(const platform::Options& opt, const std::string& dataDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file size limit (ulimit -f) a write fails with EFBIG, which every writer reports
+  // naming its file, instead of the signal ending the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::string program = argc > 0 && argv[0] ? argv[0] : "wickfen";
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const auto& flags = allFlags();

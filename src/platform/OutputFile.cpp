@@ -119,7 +119,8 @@ bool writeAll(int fd, std::string_view bytes) {
 // Syncs, closes and renames a written temporary over `path`; the failure's message, or
 // nullopt. The descriptor is closed and, on a failure before the rename, the temporary removed.
 std::optional<std::string> commit(int fd, const std::string& temporary, const std::string& path,
-                                  const OutputOptions& options) {
+                                  const OutputOptions& options, bool& inPlace) {
+  inPlace = false;
   auto abandon = [&](const std::string& what, int err) {
     if (fd >= 0) ::close(fd);
     ::unlink(temporary.c_str());
@@ -137,6 +138,7 @@ std::optional<std::string> commit(int fd, const std::string& temporary, const st
   }
   if (injected(OutputStage::Rename) || ::rename(temporary.c_str(), path.c_str()) != 0)
     return abandon("cannot be written: rename failed", errno);
+  inPlace = true;
   if (options.sync && !syncFolder(folderOf(path)))
     return path + ": was written but its folder could not be synced (" + reason(errno) +
            "); it may not survive a power loss";
@@ -184,10 +186,16 @@ bool isOutputTemporaryOf(const std::string& name, const std::string& file) {
 
 std::optional<std::string> writeOutputFile(const std::string& path, std::string_view bytes,
                                            const OutputOptions& options) {
+  return writeOutputFile(path, bytes, options, nullptr);
+}
+
+std::optional<std::string> writeOutputFile(const std::string& path, std::string_view bytes,
+                                           const OutputOptions& options, bool* inPlace) {
+  if (inPlace) *inPlace = false;
   OutputStream out;
   if (std::optional<std::string> failed = out.open(path, options)) return failed;
   out.write(bytes);
-  return out.finish();
+  return out.finish(inPlace);
 }
 
 // --- OutputStream ---
@@ -224,7 +232,11 @@ void OutputStream::write(std::string_view bytes) {
   if (_buffer.size() >= 1 << 16) flush();
 }
 
-std::optional<std::string> OutputStream::finish() {
+std::optional<std::string> OutputStream::finish() { return finish(nullptr); }
+
+std::optional<std::string> OutputStream::finish(bool* inPlace) {
+  bool placed = false;
+  if (inPlace) *inPlace = false;
   if (_fd < 0) return (_path.empty() ? std::string("output") : _path) + ": was not opened";
   if (!flush()) {
     std::optional<std::string> failure = _failure;
@@ -232,8 +244,9 @@ std::optional<std::string> OutputStream::finish() {
     return failure;
   }
   const int fd = std::exchange(_fd, -1);
-  std::optional<std::string> result = commit(fd, _temporary, _path, _options);
+  std::optional<std::string> result = commit(fd, _temporary, _path, _options, placed);
   _temporary.clear();
+  if (inPlace) *inPlace = placed;
   return result;
 }
 

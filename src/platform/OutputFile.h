@@ -29,6 +29,10 @@ struct OutputOptions {
 // and that too is a message.
 std::optional<std::string> writeOutputFile(const std::string& path, std::string_view bytes,
                                            const OutputOptions& options = {});
+// The same, telling in `inPlace` whether the new file took the target's place (true on
+// success, and when only the folder's sync failed).
+std::optional<std::string> writeOutputFile(const std::string& path, std::string_view bytes,
+                                           const OutputOptions& options, bool* inPlace);
 
 // Why `path` cannot be an output ("out.png: is a FIFO, not a regular file; it is left as it
 // is"), or nullopt when it is a regular file or nothing yet. Never opens it; links are not
@@ -64,6 +68,9 @@ class OutputStream {
   // Writes what is buffered, syncs when asked and renames over the target; nullopt on
   // success, else the message (also for the first failed write). The stream is closed after.
   std::optional<std::string> finish();
+  // finish(), telling in `inPlace` whether the file took the target's place (see
+  // writeOutputFile).
+  std::optional<std::string> finish(bool* inPlace);
   // Closes and removes the temporary; the target is untouched.
   void abandon();
 
