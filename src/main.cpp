@@ -3,6 +3,7 @@
 #include "app/Defines.h"
 #include "states/GalleryState.h"
 #include "app/GameLaunch.h"
+#include "app/StageTeardown.h"
 #include "levels/LevelCheck.h"
 #include "app/ResourceData.h"
 #include "engine/QBGame.h"
@@ -43,9 +44,10 @@ const std::vector<platform::ExtraFlag>& allFlags() {
 }
 
 // Puts a root (the gallery or the demo) on the backend's stage, runs it and takes it down
-// before the backend goes, so no tween or listener outlives the renderer.
+// before the backend goes (also on a throw), so no tween or listener outlives the renderer.
 template <typename Backend>
 int show(Backend& backend, const platform::Options& opt, std::shared_ptr<platform::DisplayObject> root) {
+  const StageTeardown teardown(root);
   if (root->parent() == nullptr) backend.stage().addChild(root);
   if constexpr (std::is_same_v<Backend, platform::HeadlessBackend>) {
     backend.setDrawEveryFrame(false);
@@ -54,8 +56,6 @@ int show(Backend& backend, const platform::Options& opt, std::shared_ptr<platfor
     backend.run(opt.framesToRun());
   }
   if (!opt.screenshot.empty()) backend.screenshot(opt.screenshot);
-  platform::Tweens::killAll();
-  root->removeFromParent();
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "app/Defines.h"
 #include "app/GameDataLoad.h"
 #include "app/Main.h"
+#include "app/StageTeardown.h"
 #include "app/Starters.h"
 #include "engine/QBGlobals.h"
 #include "levels/LevelCheck.h"
@@ -77,24 +78,6 @@ class ScratchFolder {
 // Frames drawn and shown: a window's count; a headless run draws only for screenshots.
 int drawnFrames(const platform::WindowBackend& backend) { return backend.presentedCount(); }
 int drawnFrames(const platform::HeadlessBackend&) { return -1; }
-
-// Takes the game off the stage however the run ends, a throw inside a frame included: kills
-// every tween and delayed call (they may hold the game's nodes strongly) and removes the
-// root, so that nothing outlives the renderer until static destruction, after SDL is gone.
-class StageTeardown {
- public:
-  explicit StageTeardown(std::shared_ptr<platform::DisplayObject>& root) : _root(root) {}
-  StageTeardown(const StageTeardown&) = delete;
-  StageTeardown& operator=(const StageTeardown&) = delete;
-  ~StageTeardown() {
-    platform::Tweens::killAll();
-    if (_root) _root->removeFromParent();
-    _root.reset();
-  }
-
- private:
-  std::shared_ptr<platform::DisplayObject>& _root;
-};
 
 // Puts the game on the stage, runs `frames`, and takes it down before the backend goes, so no
 // tween or listener outlives the renderer (also when `run` or the screenshot throws). A plain

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -63,14 +64,16 @@ std::string findFontFile(const std::string& dataDir) {
 }
 
 std::string userDataDir(const std::string& xdgDataHome, const std::string& home, const std::string& passwdHome) {
+  // Absolute, without trailing slashes ("/" becomes ""); empty when not absolute.
+  auto base = [](std::string dir) {
+    if (dir.empty() || dir.front() != '/') return std::optional<std::string>();
+    while (!dir.empty() && dir.back() == '/') dir.pop_back();
+    return std::optional<std::string>(dir);
+  };
   // The XDG rules: a relative XDG_DATA_HOME is ignored. A relative home is no place either.
-  for (const std::string& base : {xdgDataHome, home.empty() ? std::string() : home + "/.local/share",
-                                  passwdHome.empty() ? std::string() : passwdHome + "/.local/share"})
-    if (!base.empty() && base.front() == '/') {
-      std::string dir = base;
-      while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-      return (dir == "/" ? "" : dir) + "/Wickfen/wickfen";
-    }
+  if (auto xdg = base(xdgDataHome)) return *xdg + "/Wickfen/wickfen";
+  for (const std::string& h : {home, passwdHome})
+    if (auto dir = base(h)) return *dir + "/.local/share/Wickfen/wickfen";
   return {};
 }
 
