@@ -180,7 +180,7 @@ bool writeSounds(const LaunchOptions& o, platform::HeadlessBackend& backend, std
 void useSaveFolder(const std::string& saveDir) {
   const std::string folder = platform::findSaveDir(saveDir);
   if (folder.empty())
-    platform::Store::setNoFolder("HOME is not set and the user database gives no home folder");
+    platform::Store::setNoFolder("HOME is not set and the user has no home folder");
   else
     platform::Store::setFolder(folder);
 }
