@@ -7,6 +7,8 @@
 #include "engine/ui/TextField.h"
 #include "platform/display/Bitmap.h"
 #include "ui/MuteButton.h"
+#include "platform/display/Shape.h"
+#include "ui/PanelDim.h"
 
 namespace {
 
@@ -21,6 +23,7 @@ std::shared_ptr<HoverButton> button(const char* up, const char* over, double x, 
 }  // namespace
 
 PauseMenu::PauseMenu() {
+  addChild(panelDim(185, 10));
   bg = ResourceData::getBitmapLater("FHDLevelCompleteWindow");
   addChild(bg);
 
