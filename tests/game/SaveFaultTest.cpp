@@ -279,12 +279,10 @@ TEST_F(SaveFaultTest, AResetQueuedBehindTheLockStaysAResetAfterTheSavesBeforeIt)
   ASSERT_TRUE(complete(0, 3, 1, false));
   const int other = ::open(saves.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-  testing::internal::CaptureStderr();
   EXPECT_TRUE(complete(1, 2, 0, true));
   EXPECT_TRUE(saver->resetProgress());
   ::close(other);
   ASSERT_TRUE(Store::waitForPendingWrites(10000));
-  testing::internal::GetCapturedStderr();
   // A later completion must not bring back what the save queued before the reset found.
   ASSERT_TRUE(complete(0, 1, 0, false));
   EXPECT_TRUE(reload());
