@@ -209,7 +209,7 @@ void SelectLevelState::levelRefused(const std::shared_ptr<LevelButton>& button) 
 }
 
 void SelectLevelState::buttonAnimated(const std::shared_ptr<LevelButton>& button) {
-  Defines::CURRENTLEVEL = button->level;
+  Defines::setCurrentLevel(button->level);
   auto& sounds = platform::SoundManager::instance();
   sounds.stopAll();
   sounds.play("music-game", 1, true);
