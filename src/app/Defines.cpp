@@ -56,6 +56,8 @@ const std::array<Defines::SoundEntry, Defines::SOUND_COUNT> Defines::SOUNDS{{
     {"wolf", "SoundWolf"},
     {"dust", "SoundDust"},
     {"laugh", "SoundLaugh"},
+    // Desktop feedback beside the touch game's sounds: a tap on a closed chapter or level.
+    {"locked", "SoundLocked"},
 }};
 
 std::string Defines::LINK_SPONSOR() {

@@ -71,7 +71,7 @@ class Defines {
     const char* name;
     const char* asset;
   };
-  static constexpr int SOUND_COUNT = 18;
+  static constexpr int SOUND_COUNT = 19;
   static const std::array<SoundEntry, SOUND_COUNT> SOUNDS;
 
   // The game's data folder (levels, art, figures, audio, text). The entry point sets it from

@@ -16,6 +16,7 @@
 #include "services/Settings.h"
 #include "states/DevState.h"
 #include "states/SplashOrvaneState.h"
+#include "ui/ChapterNews.h"
 #include "ui/SaveNotice.h"
 
 #include <nlohmann/json.hpp>
@@ -51,6 +52,8 @@ MainStartup::MainStartup() {
   SoundSetting::load();
   PlayerSettings::loadOnce();
   PlayerSettings::apply();
+  // The chapters open in the record need no announcement; those opened from now on get one.
+  ChapterNews::rememberOpen();
 
   QBBasic::SCALE_MULTIPLIER = ResourceData::COUNTER_SCALE;
 }

@@ -99,6 +99,7 @@ void Hero::update() {
   PlanetCrawler::update();
   if (body) body->update();
   if (planet && planet->spiked()) {
+    killedBy = planet;
     kill();
     return;
   }
@@ -167,6 +168,7 @@ void Hero::onOverlap(const std::shared_ptr<QBObject>& other) {
     if (element->cloudsScreenOnTouch()) {
       if (s) s->cloudScreen();
     } else if (element->killsHeroOnTouch()) {
+      if (alive) killedBy = other;
       kill();
     }
   }
@@ -196,7 +198,10 @@ void Hero::land(const std::shared_ptr<Planet>& target) {
   centerOnPlanet();
   instantCrawl();
   if (s) s->addDust();
-  if (target->spiked()) kill();
+  if (target->spiked()) {
+    killedBy = target;
+    kill();
+  }
   if (target->ghost() && s) s->addGhostAt(target);
 }
 

@@ -73,6 +73,10 @@ class Hero : public PlanetCrawler {
   void kill() override;
   void destroy() override;
 
+  // What killed her: the creature she touched, or the planet whose spikes were out; empty
+  // while she lives (and after a fall, which no element causes).
+  std::weak_ptr<QBObject> killedBy;
+
   std::shared_ptr<QBBCircle> bodyBound() const { return _body; }
   std::shared_ptr<QBBCircle> bodyFootBound() const { return _bodyFoot; }
 

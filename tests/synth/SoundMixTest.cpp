@@ -91,6 +91,7 @@ const OverMusic EFFECTS[] = {
     {"jump", 0.7, "music-game"}, {"flower", 1, "music-game"}, {"apple", 1, "music-game"},
     {"rabbit", 1, "music-game"}, {"laugh", 1, "music-game"},  {"fall", 1, "music-game"},
     {"wolf", 1, "music-game"},   {"dust", 1, "music-game"},   {"lobo", 1, "music-main"},
+    {"locked", 1, "music-main"},
 };
 
 class EffectOverMusic : public testing::TestWithParam<OverMusic> {};

@@ -1,4 +1,4 @@
-// The game's 18 sounds, rendered from data/audio/ through the library: each is there, audible,
+// The game's 19 sounds, rendered from data/audio/ through the library: each is there, audible,
 // below -1 dBFS, of a length that fits its moment; loops meet themselves without a jump;
 // one-shots start and end at rest; in a level nothing is louder than the jump and the effects
 // sit above the music.
@@ -41,15 +41,16 @@ const Expected SOUNDS[] = {
     {"flowers", false, 0.8, 3},     {"jump", false, 0.1, 0.5},       {"rabbit", false, 0.1, 0.8},
     {"laugh", false, 0.3, 1.5},     {"apple", false, 0.1, 0.6},      {"fall", false, 0.5, 1},
     {"wolf", false, 0.5, 1},        {"lobo", false, 1, 4},           {"dust", false, 0.1, 0.6},
+    {"locked", false, 0.15, 0.5},
 };
 
-TEST(SoundSources, TheFolderHoldsExactlyTheEighteenSounds) {
+TEST(SoundSources, TheFolderHoldsExactlyTheGamesSounds) {
   std::set<std::string> want, have;
   for (const Expected& e : SOUNDS) want.insert(e.name);
   for (const auto& entry : std::filesystem::directory_iterator(AUDIO_DIR))
     if (entry.path().extension() == ".json") have.insert(entry.path().stem().string());
   EXPECT_EQ(have, want);
-  EXPECT_EQ(want.size(), 18u);
+  EXPECT_EQ(want.size(), 19u);
 }
 
 class EachSound : public testing::TestWithParam<Expected> {};
