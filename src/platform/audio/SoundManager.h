@@ -8,6 +8,7 @@
 // music started then is heard once the volume comes back.
 #include "platform/audio/AudioBackend.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,6 +32,24 @@ class SoundManager {
   bool hasSound(const std::string& name) const;
   std::vector<std::string> soundNames() const;  // in registration order
 
+  // Arrangements: other renderings of a registered sound, each loaded into the backend under
+  // its own name (that of its file), so that one name sounds as fits the moment: the level
+  // music of each chapter, the steps of the flower chime. They are not among soundNames().
+  // False (and a message on stderr) when `name` is not registered or the file cannot be loaded.
+  bool registerArrangement(const std::string& name, const std::string& arrangement, const std::string& path);
+  std::vector<std::string> arrangementsOf(const std::string& name) const;  // in registration order
+  // Asked at every play(name): the arrangement to play. A name that is not one of the
+  // sound's arrangements (its own, say) plays the registered file.
+  void setArrangementChooser(const std::string& name, std::function<std::string()> choose);
+  // The arrangement play(name) would play now (the name itself for the registered file).
+  std::string arrangementFor(const std::string& name) const;
+  // Plays one arrangement of a sound by its name, as play does; the registered file when
+  // `arrangement` is none of them. NO_SOUND when the sound is unknown.
+  SoundHandle playArrangement(const std::string& name, const std::string& arrangement, double volume = 1,
+                              bool loop = false);
+  // Whether a sound that play started still plays (not ended, stopped or cut by a stopAll).
+  bool isPlaying(SoundHandle handle) const;
+
   // Plays a registered sound at a volume 0..MAX_SOUND_VOLUME (clamped; times the master
   // volume; above 1 the sound is played louder than its file); loops for
   // ever when `loop`. Unknown names are ignored. Returns the sound's handle for stop, or
@@ -46,7 +65,8 @@ class SoundManager {
   bool muted() const { return _muted; }
   void setMuted(bool m);  // silences without changing the master volume
 
-  // Forgets every sound and stops what plays; master volume 1, not muted. The backend stays.
+  // Forgets every sound (with its arrangements and chooser) and stops what plays; master
+  // volume 1, not muted. The backend stays.
   void reset();
 
  private:
@@ -61,7 +81,15 @@ class SoundManager {
   void forgetEnded();
 
   std::unique_ptr<AudioBackend> _backend;
+  struct Arrangement {
+    std::string sound, name, path;
+  };
+
+  SoundHandle start(const std::string& backendName, double volume, bool loop);
+
   std::vector<std::pair<std::string, std::string>> _sounds;  // name, path
+  std::vector<Arrangement> _arrangements;
+  std::vector<std::pair<std::string, std::function<std::string()>>> _choosers;  // sound, chooser
   std::vector<Started> _started;  // sounds that may still play, to follow volume changes
   double _master = 1;
   bool _muted = false;

@@ -5,7 +5,8 @@
 // applied sample by sample on the audio thread). A stopped sound is no longer playing for its
 // handle at once; its channel stays busy until the fade-out has run. Only one can
 // be open at a time, since SDL_mixer's device and channels are process-wide. Destroy it (for
-// the manager's: SoundManager::setBackend(nullptr)) before SDL_Quit.
+// the manager's: SoundManager::setBackend(nullptr)) before SDL_Quit. The mix goes out
+// through the look-ahead limiter (Limiter), so that no moment of the game clips.
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/SoundShape.h"
 
@@ -17,6 +18,8 @@
 struct Mix_Chunk;
 
 namespace platform {
+
+struct OutputStage;
 
 class SdlMixerAudio : public AudioBackend {
  public:
@@ -59,6 +62,7 @@ class SdlMixerAudio : public AudioBackend {
   std::vector<std::unique_ptr<SoundShape>> _shapes;  // per channel, read by the audio thread
   int _rate = 44100;
   bool _canShape = false;  // the device takes 16-bit samples, which the shapes work on
+  std::unique_ptr<OutputStage> _output;  // the limiter, read by the audio thread
   SoundHandle _lastHandle = NO_SOUND;
 };
 
