@@ -464,6 +464,17 @@ TEST_P(StoryScene, NeverFallsSilentForASecondAndAHalfBeforeItsHandOver) {
 INSTANTIATE_TEST_SUITE_P(Mix, StoryScene, testing::ValuesIn(SCENES),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The level selection starts the level music and the story scene it opens stops every sound
+// in the same frame: not a sample of the level music is heard before the scene's own.
+TEST(SoundMix, ALevelMusicStoppedInTheFrameItStartsIsNeverHeard) {
+  platform::SoundLog log;
+  log.events = {play("music-game", 1, true, 1, 0.5), stopAll(0.5)};
+  log.length = 1;
+  for (const auto& ch : mixed(log))
+    EXPECT_EQ(*std::max_element(ch.begin(), ch.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); }),
+              0.0f);
+}
+
 // The loudest moment of a level: a death (fall and wolf) with a jump, flowers, an apple and the
 // rabbit at once over the level music.
 platform::SoundLog worstMoment(const std::string& music) {
