@@ -1,7 +1,7 @@
 #include "elements/Planet.h"
 
-#include "Defines.h"
-#include "ResourceData.h"
+#include "app/Defines.h"
+#include "app/ResourceData.h"
 #include "engine/QBSpriteBitmap.h"
 #include "engine/QBUtils.h"
 #include "engine/collisions/QBBCircle.h"

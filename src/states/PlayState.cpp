@@ -1,7 +1,7 @@
 #include "states/PlayState.h"
 
-#include "Defines.h"
-#include "ResourceData.h"
+#include "app/Defines.h"
+#include "app/ResourceData.h"
 #include "elements/Apple.h"
 #include "elements/Bat.h"
 #include "elements/Bees.h"

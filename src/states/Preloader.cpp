@@ -1,8 +1,8 @@
 #include "states/Preloader.h"
 
-#include "Defines.h"
-#include "GameDataLoad.h"
-#include "ResourceData.h"
+#include "app/Defines.h"
+#include "app/GameDataLoad.h"
+#include "app/ResourceData.h"
 #include "engine/QBSpriteBitmap.h"
 #include "engine/ui/TextField.h"
 #include "platform/display/Bitmap.h"

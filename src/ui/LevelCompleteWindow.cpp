@@ -1,7 +1,7 @@
 #include "ui/LevelCompleteWindow.h"
 
-#include "Defines.h"
-#include "ResourceData.h"
+#include "app/Defines.h"
+#include "app/ResourceData.h"
 #include "engine/ui/HoverButton.h"
 #include "engine/ui/TextField.h"
 #include "platform/audio/SoundManager.h"

@@ -1,6 +1,6 @@
 #include "ui/RabbitCounter.h"
 
-#include "ResourceData.h"
+#include "app/ResourceData.h"
 #include "engine/QBSpriteBitmap.h"
 #include "engine/ui/TextField.h"
 #include "platform/display/Bitmap.h"

@@ -1,8 +1,8 @@
 // The catalogue: its entries against the shipped data, the background rungs and their error,
 // shared pictures, the figures of the game's table, the eighteen sounds, text and fonts.
 #include "CatalogueSupport.h"
-#include "Defines.h"
-#include "ResourceData.h"
+#include "app/Defines.h"
+#include "app/ResourceData.h"
 #include "engine/QBGlobals.h"
 #include "engine/armature/QBArmature.h"
 #include "engine/ui/TextField.h"

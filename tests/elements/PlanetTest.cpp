@@ -2,8 +2,8 @@
 // flourish, change announcements, and a torn-down planet calling into nothing.
 #include "ElementsSupport.h"
 
-#include "Defines.h"
-#include "ResourceData.h"
+#include "app/Defines.h"
+#include "app/ResourceData.h"
 #include "elements/Planet.h"
 #include "engine/QBSpriteBitmap.h"
 #include "engine/collisions/QBBCircle.h"

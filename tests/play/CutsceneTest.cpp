@@ -3,7 +3,7 @@
 // intro's white flash, quake, music change and slow end, and which intro each chapter opens with.
 #include "StoryTestSupport.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "engine/QBBasic.h"
 #include "engine/QBGlobals.h"
 #include "engine/QBSpriteBitmap.h"

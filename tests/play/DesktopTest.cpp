@@ -3,7 +3,7 @@
 // shape, started there or dragged there.
 #include "MenuTestSupport.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "elements/Hero.h"
 #include "engine/ui/HoverButton.h"
 #include "platform/audio/NullAudioBackend.h"

@@ -2,7 +2,7 @@
 #include "LaunchTestSupport.h"
 #include "StoryTestSupport.h"
 
-#include "GameLaunch.h"
+#include "app/GameLaunch.h"
 #include "levels/WorldData.h"
 #include "platform/display/Event.h"
 #include "platform/store/Store.h"

@@ -3,8 +3,8 @@
 // picture stopping the load with its name on screen.
 #include "StoryTestSupport.h"
 
-#include "GameDataLoad.h"
-#include "Main.h"
+#include "app/GameDataLoad.h"
+#include "app/Main.h"
 #include "engine/QBGlobals.h"
 #include "engine/QBSpriteBitmap.h"
 #include "engine/ui/TextField.h"

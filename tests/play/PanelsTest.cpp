@@ -1,9 +1,9 @@
 // The level-complete window's reveal, the pause menu and the sound toggle.
 #include "PlayTestSupport.h"
 
-#include "Defines.h"
-#include "Main.h"
-#include "ResourceData.h"
+#include "app/Defines.h"
+#include "app/Main.h"
+#include "app/ResourceData.h"
 #include "engine/QBSpriteBitmap.h"
 #include "engine/ui/HoverButton.h"
 #include "engine/ui/TextField.h"

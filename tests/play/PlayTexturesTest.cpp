@@ -3,8 +3,8 @@
 // ever shows them, and every shipped level within 32 MiB in play at 1920 x 1080.
 #include "PlayTestSupport.h"
 
-#include "Defines.h"
-#include "ResourceData.h"
+#include "app/Defines.h"
+#include "app/ResourceData.h"
 #include "elements/Hero.h"
 #include "elements/Planet.h"
 #include "elements/ScreenClouds.h"

@@ -4,9 +4,10 @@
 // frames (50 and 200 ms) on a machine whose clock runs ahead of the frames' recorded time, a
 // session replays to the steps and result it was played with. A level paused in a window,
 // its frames drawn again only where they change, shows exactly what drawing them whole shows.
-#include "Defines.h"
-#include "GameLaunch.h"
-#include "Main.h"
+#include "app/Defines.h"
+#include "app/GameLaunch.h"
+#include "app/Starters.h"
+#include "app/Main.h"
 #include "levels/LevelCheck.h"
 #include "levels/WorldData.h"
 #include "platform/Host.h"

@@ -1,9 +1,9 @@
 #pragma once
 // The game-wide statics that the game's test fixtures put back to their start-of-run values
 // before and after each test. Header only: only the test folders that link the game include it.
-#include "Defines.h"
-#include "Main.h"
-#include "ResourceData.h"
+#include "app/Defines.h"
+#include "app/Main.h"
+#include "app/ResourceData.h"
 #include "engine/QBBasic.h"
 #include "engine/QBGlobals.h"
 #include "platform/audio/SoundManager.h"

@@ -1,7 +1,7 @@
-#include "Main.h"
+#include "app/Main.h"
 
-#include "Defines.h"
-#include "ResourceData.h"
+#include "app/Defines.h"
+#include "app/ResourceData.h"
 #include "engine/QBBasic.h"
 #include "engine/QBGlobals.h"
 #include "platform/audio/SoundManager.h"
