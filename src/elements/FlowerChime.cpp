@@ -1,6 +1,6 @@
 #include "elements/FlowerChime.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "platform/audio/SoundManager.h"
 
 #include <algorithm>

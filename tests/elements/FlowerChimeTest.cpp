@@ -2,7 +2,7 @@
 // back to the first step on landing.
 #include "elements/FlowerChime.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/SoundManager.h"
 
