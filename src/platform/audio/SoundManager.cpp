@@ -157,6 +157,8 @@ void SoundManager::stopAll() {
   _started.clear();
 }
 
+void SoundManager::update() { _backend->update(); }
+
 void SoundManager::setMasterVolume(double v) {
   _master = clampUnit(v);
   applyVolume();

@@ -59,6 +59,9 @@ class SoundManager {
   // has ended, or came from before the last setBackend or stopAll, is ignored.
   void stop(SoundHandle handle);
   void stopAll();
+  // Once a frame, after the frame's work: the backend starts the loops the frame asked for
+  // (a loop stopped in the frame that started it is never heard).
+  void update();
 
   double masterVolume() const { return _master; }
   void setMasterVolume(double v);  // clamped to 0..1; applies to playing sounds too

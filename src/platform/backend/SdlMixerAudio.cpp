@@ -139,6 +139,7 @@ bool SdlMixerAudio::load(const std::string& name, const std::string& path, std::
 }
 
 void SdlMixerAudio::unloadAll() {
+  _pending.clear();
   for (auto& [name, chunk] : _chunks) Mix_FreeChunk(chunk);
   _chunks.clear();
 }
@@ -174,6 +175,22 @@ void SdlMixerAudio::fadeOut(int c) {
 }
 
 SoundHandle SdlMixerAudio::play(const std::string& name, double volume, bool loop) {
+  if (!_chunks.count(name)) return NO_SOUND;
+  if (loop) {
+    const SoundHandle h = ++_lastHandle;
+    _pending.push_back({h, name, volume});
+    return h;
+  }
+  return start(name, volume, loop, ++_lastHandle);
+}
+
+void SdlMixerAudio::update() {
+  std::vector<Pending> due;
+  due.swap(_pending);
+  for (const Pending& p : due) start(p.name, p.volume, true, p.handle);
+}
+
+SoundHandle SdlMixerAudio::start(const std::string& name, double volume, bool loop, SoundHandle handle) {
   auto it = _chunks.find(name);
   if (it == _chunks.end()) return NO_SOUND;
   int c = freeChannel();
@@ -182,9 +199,8 @@ SoundHandle SdlMixerAudio::play(const std::string& name, double volume, bool loo
   Mix_Volume(c, mixerVolume(volume));
   shapeChannel(c, volume);
   if (Mix_PlayChannel(c, it->second, loop ? -1 : 0) < 0) return NO_SOUND;
-  SoundHandle h = ++_lastHandle;
-  _channelSound[static_cast<size_t>(c)] = h;
-  return h;
+  _channelSound[static_cast<size_t>(c)] = handle;
+  return handle;
 }
 
 int SdlMixerAudio::channelOf(SoundHandle handle) const {
@@ -194,9 +210,14 @@ int SdlMixerAudio::channelOf(SoundHandle handle) const {
   return -1;
 }
 
-bool SdlMixerAudio::isPlaying(SoundHandle handle) const { return channelOf(handle) >= 0; }
+bool SdlMixerAudio::isPlaying(SoundHandle handle) const {
+  return channelOf(handle) >= 0 ||
+         std::any_of(_pending.begin(), _pending.end(), [handle](const Pending& p) { return p.handle == handle; });
+}
 
 void SdlMixerAudio::setVolume(SoundHandle handle, double volume) {
+  for (Pending& p : _pending)
+    if (p.handle == handle) p.volume = volume;
   int c = channelOf(handle);
   if (c < 0) return;
   Mix_Volume(c, mixerVolume(volume));
@@ -204,11 +225,13 @@ void SdlMixerAudio::setVolume(SoundHandle handle, double volume) {
 }
 
 void SdlMixerAudio::stop(SoundHandle handle) {
+  std::erase_if(_pending, [handle](const Pending& p) { return p.handle == handle; });
   int c = channelOf(handle);
   if (c >= 0) fadeOut(c);
 }
 
 void SdlMixerAudio::stopAll() {
+  _pending.clear();
   for (int c = 0; c < channelCount(); ++c)
     if (_channelSound[static_cast<size_t>(c)] != NO_SOUND && Mix_Playing(c)) fadeOut(c);
 }

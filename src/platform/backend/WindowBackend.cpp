@@ -302,6 +302,8 @@ bool WindowBackend::runFrame() {
   if (_hook && !_hook(in)) return false;
   if (_recorder) _recorder(in);
   runFramePhases(*_stage, in);
+  // The loops the frame started begin now, unless the frame stopped them again.
+  SoundManager::instance().update();
   ++_frames;
 
   bool hand = _stage->wantsHandCursor();
