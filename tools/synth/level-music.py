@@ -335,17 +335,17 @@ def night():
             "filter": {"type": "bandpass", "cutoff": 6000, "q": 1},
         },
     }
-    # The bells ring the first note of every other bar two octaves up, a little after the beat.
+    # The bells ring the first note of every other bar an octave up, a little after the beat.
     def bells(i, c):
         first = TUNE[i].split()[0].split(":")[0]
         return "r:4" if first == "r" or i % 2 else "r:1/2 " + first + ":7/2"
 
     tr = [
-        track("ocarina", bars(lambda i, c: TUNE[i]), volume=0.34, transpose=-12, echo=0.35, reverb=0.45,
+        track("ocarina", bars(lambda i, c: TUNE[i]), volume=0.3, echo=0.35, reverb=0.45,
               gate=0.9, pan=0.1, humanize=HAND),
         track("bell", bars(bells), volume=0.22, transpose=12, echo=0.4, reverb=0.6, pan=-0.5,
               humanize=HAND),
-        track("strings", bars(lambda i, c: low_triad(c) + ":4"), volume=0.4, reverb=0.5),
+        track("strings", bars(lambda i, c: low_triad(c) + ":4"), volume=0.3, reverb=0.5),
         track("bass", bars(lambda i, c: root(c) + ":2 " + fifth(c) + ":1@0.7 " + root(c) + ":1@0.8"),
               volume=0.4, gate=0.9, humanize=TIGHT),
         track("kick", bars(drums("x:2 r:2", "x:2 r:1 x:1/2@0.6 x:1/2@0.8")), volume=0.5, humanize=TIGHT),
@@ -355,8 +355,8 @@ def night():
     ]
     return piece(
         "Levels of the third chapter, the night forest; written by tools/synth/level-music.py (edit "
-        "it there). The same tune, hushed: an ocarina an octave lower with a long echo, bells two "
-        "octaves up, wide slow strings, a held bass, a half-time kick and rim under a soft shaker.",
+        "it there). The same tune, hushed: an ocarina with a long echo, bells an octave above it, "
+        " wide slow strings, a held bass, a half-time kick and rim under a soft shaker.",
         -6, {"beats": 0.75, "feedback": 0.4, "damp": 2000, "mix": 0.7, "spread": 0.9},
         {"size": 0.7, "damp": 0.5, "mix": 1}, ins, tr, 3)
 
@@ -419,14 +419,14 @@ def volcano():
 def caves():
     ins = {
         "whistle": {
-            "wave": "sine", "noise": 0.02, "gain": 0.9,
+            "wave": "sine", "noise": 0.06, "gain": 0.9,
             "env": {"attack": 0.05, "decay": 0.4, "sustain": 0.6, "release": 0.3},
             "vibrato": {"rate": 4.5, "depth": 18, "delay": 0.3},
         },
         "harp": {
             "wave": "triangle", "gain": 0.7,
             "env": {"attack": 0.003, "decay": 0.9, "sustain": 0, "release": 0.3},
-            "filter": {"type": "lowpass", "cutoff": 2600, "to": 700, "time": 0.6, "keytrack": 0.4},
+            "filter": {"type": "lowpass", "cutoff": 4500, "to": 900, "time": 0.6, "keytrack": 0.4},
         },
         "drone": {
             "wave": "saw", "voices": 3, "detune": 20, "spread": 1, "gain": 0.3,
@@ -460,7 +460,7 @@ def caves():
               humanize=HAND),
         track("harp", bars(harp), volume=0.24, reverb=0.5, echo=0.15, pan=0.35, humanize=HAND),
         track("drone", bars(lambda i, c: root(c, 1) + "+" + fifth(c, 1) + ":4"), volume=0.36, reverb=0.5),
-        track("drip", bars(lambda i, c: DRIPS[(i * 7 + i // 4) % len(DRIPS)]), volume=0.2, echo=0.5,
+        track("drip", bars(lambda i, c: DRIPS[(i * 7 + i // 4) % len(DRIPS)]), volume=0.4, echo=0.5,
               reverb=0.7, pan=0.6, humanize=HAND),
         track("bass", bars(lambda i, c: root(c) + ":3 " + root(c) + ":1@0.6"), volume=0.38, gate=0.9,
               humanize=TIGHT),
@@ -484,8 +484,8 @@ ARRANGEMENTS = {
 
 # Each arrangement's peak, set so that all are heard equally loud (measured with
 # wickfen-synth --measure; the mix test checks them).
-PEAKS = {"music-game": -6, "music-game-autumn": -6.2, "music-game-night": -9.1,
-         "music-game-volcano": -3.3, "music-game-caves": -9.3}
+PEAKS = {"music-game": -6, "music-game-autumn": -6.2, "music-game-night": -8.8,
+         "music-game-volcano": -3.3, "music-game-caves": -9.1}
 
 
 def main():
