@@ -266,6 +266,15 @@ TEST_F(SoundManagerTest, ArrangementsPlayUnderTheirSoundsNameAsTheChooserPicks) 
   EXPECT_EQ(null->plays().back().name, "jump");
   EXPECT_EQ(sm.playArrangement("nothing-here", "music-main-autumn"), platform::NO_SOUND);
 
+  // An arrangement plays at its sound's kind's volume.
+  sm.setKind("music-main", SoundManager::Kind::Music);
+  sm.setKindVolume(SoundManager::Kind::Music, 0.5);
+  sm.playArrangement("music-main", "music-main-autumn");
+  EXPECT_NEAR(null->plays().back().volume, 0.5, 1e-12);
+  sm.setKindVolume(SoundManager::Kind::Music, 0.25);
+  EXPECT_NEAR(null->playing().back().volume, 0.25, 1e-12) << "and follows it";
+  sm.setKindVolume(SoundManager::Kind::Music, 1);
+
   // A new backend loads them too; a reset forgets them with the chooser.
   auto fresh = std::make_unique<NullAudioBackend>();
   NullAudioBackend* second = fresh.get();

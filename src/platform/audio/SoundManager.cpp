@@ -118,7 +118,7 @@ std::string SoundManager::arrangementFor(const std::string& name) const {
 
 SoundHandle SoundManager::play(const std::string& name, double volume, bool loop) {
   if (!hasSound(name)) return NO_SOUND;
-  return start(arrangementFor(name), volume, loop);
+  return start(name, arrangementFor(name), volume, loop);
 }
 
 SoundHandle SoundManager::playArrangement(const std::string& name, const std::string& arrangement,
@@ -127,14 +127,16 @@ SoundHandle SoundManager::playArrangement(const std::string& name, const std::st
   const bool known = std::any_of(_arrangements.begin(), _arrangements.end(), [&](const Arrangement& a) {
     return a.sound == name && a.name == arrangement;
   });
-  return start(known ? arrangement : name, volume, loop);
+  return start(name, known ? arrangement : name, volume, loop);
 }
 
-SoundHandle SoundManager::start(const std::string& backendName, double volume, bool loop) {
+SoundHandle SoundManager::start(const std::string& name, const std::string& backendName, double volume,
+                                bool loop) {
   forgetEnded();
   double own = clampUnit(volume, MAX_SOUND_VOLUME);
-  SoundHandle h = _backend->play(backendName, own * gain(), loop);
-  if (h != NO_SOUND) _started.push_back({h, own});
+  const Kind kind = kindOf(name);
+  SoundHandle h = _backend->play(backendName, own * gain(kind), loop);
+  if (h != NO_SOUND) _started.push_back({h, own, kind});
   return h;
 }
 
@@ -169,19 +171,35 @@ void SoundManager::setMuted(bool m) {
   applyVolume();
 }
 
+void SoundManager::setKind(const std::string& name, Kind kind) {
+  std::erase(_music, name);
+  if (kind == Kind::Music) _music.push_back(name);
+}
+
+SoundManager::Kind SoundManager::kindOf(const std::string& name) const {
+  return std::find(_music.begin(), _music.end(), name) != _music.end() ? Kind::Music : Kind::Effect;
+}
+
+void SoundManager::setKindVolume(Kind kind, double v) {
+  _kindVolume[static_cast<int>(kind)] = clampUnit(v);
+  applyVolume();
+}
+
 void SoundManager::reset() {
   stopAll();
   _backend->unloadAll();
   _sounds.clear();
   _arrangements.clear();
   _choosers.clear();
+  _music.clear();
+  _kindVolume[0] = _kindVolume[1] = 1;
   _master = 1;
   _muted = false;
 }
 
 void SoundManager::applyVolume() {
   forgetEnded();
-  for (const Started& s : _started) _backend->setVolume(s.handle, s.volume * gain());
+  for (const Started& s : _started) _backend->setVolume(s.handle, s.volume * gain(s.kind));
 }
 
 void SoundManager::forgetEnded() {
