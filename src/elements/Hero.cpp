@@ -194,6 +194,7 @@ void Hero::land(const std::shared_ptr<Planet>& target) {
   }
   jumping = false;
   doubleJumped = false;
+  flowerChime.landed();
   direction = QBUtils::getAngleXY(target->x(), target->y(), x(), y());
   centerOnPlanet();
   instantCrawl();

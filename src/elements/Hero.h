@@ -10,6 +10,7 @@
 // landings (currentPlanet, planetChanged, addDust, addGhostAt) and of smoke (cloudScreen).
 #include <memory>
 
+#include "elements/FlowerChime.h"
 #include "elements/PlanetCrawler.h"
 
 class PlayState;
@@ -43,6 +44,8 @@ class Hero : public PlanetCrawler {
   bool preparing = true;
   // The air jump of this flight is spent.
   bool doubleJumped = false;
+  // The flowers of this flight climb a scale; landing starts it again.
+  FlowerChime flowerChime;
   // Apples touched this level run, minus one; rabbits reached this level run.
   int applesCollected = -1;
   int rabbitsCollected = 0;

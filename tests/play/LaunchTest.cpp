@@ -336,6 +336,41 @@ TEST_F(ReplayTest, AHeadlessReplayWritesItsSoundsAtTheirTimes) {
   EXPECT_GT(first("music-game-end"), first("flower"));
 }
 
+// A death restarts the level at once (the same level, a new attempt): the level music plays
+// on through it, neither stopped nor started again.
+TEST_F(ReplayTest, TheLevelMusicPlaysOnThroughADeathsRestart) {
+  const std::string sounds = (logs.path() / "death.sounds").string();
+  auto session = options({"--headless", "--level", "0", "--frames", "420", "--sound-log", sounds});
+  // The tap of frame 90 sends her off her planet into the void; the one of frame 330 is a jump
+  // of the next attempt.
+  session.script = {{90, InputEvent::pointerDown(400, 300)},
+                    {90, InputEvent::pointerUp(400, 300)},
+                    {330, InputEvent::pointerDown(400, 300)},
+                    {330, InputEvent::pointerUp(400, 300)}};
+  std::string out, err;
+  ASSERT_EQ(run(session, out, err), LAUNCH_OK) << err;
+  std::string error;
+  auto log = platform::readSoundLog(sounds, error);
+  ASSERT_TRUE(log) << error;
+  using Kind = platform::NullAudioBackend::Event::Kind;
+  std::vector<platform::NullAudioBackend::Event> music;
+  double fall = -1, lastJump = -1;
+  for (const auto& e : log->events) {
+    if (e.kind == Kind::Play && e.name.rfind("music-game", 0) == 0) music.push_back(e);
+    if (e.kind == Kind::Play && e.name == "fall" && fall < 0) fall = e.time;
+    if (e.kind == Kind::Play && e.name == "jump") lastJump = e.time;
+  }
+  ASSERT_EQ(music.size(), 1u) << "the level music started once";
+  EXPECT_TRUE(music[0].loop);
+  EXPECT_GT(fall, music[0].time) << "she fell";
+  EXPECT_GT(lastJump, fall + 1) << "and played on after the restart";
+  for (const auto& e : log->events) {
+    if (e.time <= music[0].time) continue;
+    EXPECT_NE(e.kind, Kind::StopAll) << "at " << e.time << " s";
+    EXPECT_FALSE(e.kind == Kind::Stop && e.handle == music[0].handle) << "the music stopped at " << e.time << " s";
+  }
+}
+
 TEST_F(ReplayTest, AWindowSessionRecordsEveryFrameAndReplaysInAWindowOrHeadlessToTheSameResult) {
   const std::string log = (logs.path() / "window.log").string();
   std::string recorded, err;
