@@ -594,9 +594,13 @@ void SdlGraphics::draw(const RenderList& list) {
     if (areas && areas->rects.empty()) continue;  // painted over entirely
     SDL_Rect clipRect{0, 0, targetW, targetH};
     if (b.clip >= 0) {
+      // Cut to the target first: a clip far off it (or not a number) never reaches an int.
       const Rect& c = clips[b.clip];
-      int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
-      int x1 = static_cast<int>(std::ceil(c.right())), y1 = static_cast<int>(std::ceil(c.bottom()));
+      auto within = [](double v, int hi) { return v >= 0 ? std::min(v, double(hi)) : 0.0; };
+      int x0 = static_cast<int>(std::floor(within(c.x, targetW))),
+          y0 = static_cast<int>(std::floor(within(c.y, targetH)));
+      int x1 = static_cast<int>(std::ceil(within(c.right(), targetW))),
+          y1 = static_cast<int>(std::ceil(within(c.bottom(), targetH)));
       if (x1 <= x0 || y1 <= y0) continue;  // clipped away entirely
       clipRect = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
     }
@@ -627,36 +631,36 @@ void SdlGraphics::draw(const RenderList& list) {
       SDL_SetRenderDrawBlendMode(_renderer, blend);
     }
     const Vertex* batchVerts = verts.data() + base;
-    int batchVertCount = *hi - base + 1;
+    const int batchVertCount = *hi - base + 1;
     if (_clipToTarget) {
-      // SDL's software rasterizer computes in 32-bit integers and overflows on triangles that
-      // reach far past its target or cover much of it with a large texture, as a large turned
-      // picture of a story scene does, reading outside the texture. Triangles far off the
-      // target are cut to a wide box around it (far enough that the cuts never show) and large
-      // textured ones split; the rest go as they are.
-      const double margin = 2048;
-      _clipped.clear();
-      _clippedIndices.clear();
-      clipTriangles(batchVerts, batchVertCount, _scratch.data(), b.indexCount,
-                    Rect{-margin, -margin, targetW + 2 * margin, targetH + 2 * margin}, _clipped, _clippedIndices);
-      if (tex) {
-        // Its texture lookup multiplies a texel coordinate by the triangle's doubled area (at
-        // two subpixels a unit) in 32 bits: a large turned picture overflows it and reads far
-        // outside the texture. Cut such triangles until the product fits.
-        int tw = 0, th = 0;
-        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-        const double maxArea = double(1 << 30) / (8.0 * std::max({tw, th, 1}));
-        splitLargeTriangles(_clipped, _clippedIndices, maxArea);
-      }
-      if (_clippedIndices.empty()) continue;
-      batchVerts = _clipped.data();
-      batchVertCount = static_cast<int>(_clipped.size());
+      // SDL's software rasterizer computes in 32-bit integers (see TriangleClip.h): its
+      // triangles are cut to a wide box about the target (far enough that the cuts never
+      // show) and split small enough for the texture, the rectangles it copies left whole.
+      int tw = 0, th = 0;
+      if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+      SoftwareLimits limits;
+      limits.target = Rect{0, 0, static_cast<double>(targetW), static_cast<double>(targetH)};
+      limits.margin = 2048;
+      limits.textureWidth = tw;
+      limits.textureHeight = th;
+      // Its texture lookup multiplies a texel coordinate by the triangle's doubled area (at
+      // two subpixels a unit) in 32 bits, and its colour blend a channel (up to 255) by the
+      // same area.
+      limits.maxArea = double(1 << 30) / (8.0 * std::max({tw, th, 256}));
+      layForSoftware(batchVerts, batchVertCount, _scratch.data(), b.indexCount, limits, _software);
+      if (_software.runs.empty()) continue;
     }
-    const int* batchIndices = _clipToTarget ? _clippedIndices.data() : _scratch.data();
-    const int batchIndexCount = _clipToTarget ? static_cast<int>(_clippedIndices.size()) : b.indexCount;
+    auto geometry = [&](const Vertex* v, int vertexCount, const int* idx, int indexCount) {
+      SDL_RenderGeometry(_renderer, tex, reinterpret_cast<const SDL_Vertex*>(v), vertexCount, idx, indexCount);
+    };
     auto submit = [&] {
-      SDL_RenderGeometry(_renderer, tex, reinterpret_cast<const SDL_Vertex*>(batchVerts), batchVertCount,
-                         batchIndices, batchIndexCount);
+      if (!_clipToTarget) {
+        geometry(batchVerts, batchVertCount, _scratch.data(), b.indexCount);
+        return;
+      }
+      for (const SoftwareBatch::Run& run : _software.runs)
+        geometry(_software.vertices.data() + run.firstVertex, run.vertexCount,
+                 _software.indices.data() + run.firstIndex, run.indexCount);
     };
     if (!areas) {
       submit();

@@ -12,6 +12,7 @@
 #include "platform/display/Graphics.h"
 #include "platform/display/PaintedOver.h"
 #include "platform/display/RenderList.h"
+#include "platform/display/TriangleClip.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -138,8 +139,7 @@ class SdlGraphics : public Graphics {
   std::vector<AreasToDraw> _areas;  // this frame's, per batch
   // The software renderer gets its triangles cut to its target (see draw).
   bool _clipToTarget = false;
-  std::vector<Vertex> _clipped;
-  std::vector<int> _clippedIndices;
+  SoftwareBatch _software;
   // A picture of loadPictureLater: where its pixels wait and how many uses its texture has.
   struct Later {
     std::weak_ptr<BitmapData> data;
