@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <stdexcept>
@@ -225,17 +226,34 @@ SdlTexture::~SdlTexture() {
 
 const SdlTexture::Held& SdlTexture::held() { return heldTextures; }
 
+namespace {
+std::function<void()> startCheck;
+}  // namespace
+
+void SdlGraphics::setStartCheck(std::function<void()> check) { startCheck = std::move(check); }
+
 SdlGraphics::SdlGraphics(SDL_Renderer* renderer)
     : _renderer(renderer), _life(std::make_shared<RendererLife>()) {
   if (!renderer) throw std::invalid_argument("SdlGraphics needs a renderer");
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
-    _maxTextureSide = std::min(info.max_texture_width, info.max_texture_height);
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-  if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
-  SDL_RendererInfo drawer;
-  _clipToTarget =
-      SDL_GetRendererInfo(renderer, &drawer) == 0 && drawer.name && std::string(drawer.name) == "software";
+  // The renderer is ours from here on, also when starting fails.
+  bool ttf = false;
+  try {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
+      _maxTextureSide = std::min(info.max_texture_width, info.max_texture_height);
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
+    ttf = true;
+    SDL_RendererInfo drawer;
+    _clipToTarget =
+        SDL_GetRendererInfo(renderer, &drawer) == 0 && drawer.name && std::string(drawer.name) == "software";
+    if (startCheck) startCheck();
+  } catch (...) {
+    if (ttf) TTF_Quit();
+    _life->alive = false;
+    SDL_DestroyRenderer(renderer);
+    throw;
+  }
 }
 
 SdlGraphics::~SdlGraphics() {

@@ -3,6 +3,7 @@
 // pixel scale), text through SDL_ttf, textures and each frame's triangles through one
 // SDL_Renderer. SDL itself stays out of this header.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,9 +57,13 @@ class SdlGraphics : public Graphics {
   // Largest picture or text side, in pixels, that loading accepts.
   static constexpr int MAX_SIDE = 16384;
 
-  // Takes the renderer over (it is destroyed with this object). Initializes SDL_image and
-  // SDL_ttf. Textures may outlive this object; they then hold nothing.
+  // Takes the renderer over (it is destroyed with this object, or at once when starting fails
+  // and this throws). Initializes SDL_image and SDL_ttf. Textures may outlive this object; they
+  // then hold nothing.
   explicit SdlGraphics(SDL_Renderer* renderer);
+  // For tests: called as graphics finish starting; what it throws fails the start, as SDL_ttf
+  // failing would. Empty: none.
+  static void setStartCheck(std::function<void()> check);
   ~SdlGraphics() override;
   SdlGraphics(const SdlGraphics&) = delete;
   SdlGraphics& operator=(const SdlGraphics&) = delete;
