@@ -3,6 +3,7 @@
 #include "platform/backend/WindowBackend.h"
 
 #include "platform/Host.h"
+#include "platform/backend/SdlGraphics.h"
 #include "platform/backend/SyntheticInput.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
@@ -12,6 +13,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,26 @@ TEST_F(WindowBackendTest, AStillScreenIsNotDrawnAgainUntilSomethingChanges) {
   shape->setAlpha(0.5);
   wb->run(1);
   EXPECT_EQ(wb->presentedCount(), 3);
+}
+
+// Graphics that fail to start (as when SDL_ttf cannot start) fail the window's start, and
+// what the start made is released: the renderer, the window, the video, events and controller
+// subsystems (LeakSanitizer sees the rest); a window then starts as before.
+TEST(WindowStartTest, AFailedStartReleasesWhatItMadeAndAWindowStartsAgainAfter) {
+  const Uint32 subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
+  const Uint32 before = SDL_WasInit(subsystems);
+  SdlGraphics::setStartCheck([] { throw std::runtime_error("the font cannot be loaded"); });
+  try {
+    WindowBackend failed(640, 400);
+    ADD_FAILURE() << "the start did not fail";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "the font cannot be loaded");
+  }
+  SdlGraphics::setStartCheck(nullptr);
+  EXPECT_EQ(SDL_WasInit(subsystems), before);
+  WindowBackend again(640, 400);
+  EXPECT_TRUE(again.runFrame());
+  EXPECT_EQ(again.presentedCount(), 1);
 }
 
 }  // namespace

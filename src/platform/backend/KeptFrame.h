@@ -57,6 +57,8 @@ class KeptFrame {
   bool on() const { return _on; }
   // How the last frame was drawn.
   Way lastWay() const { return _last; }
+  // Whether frames are shown by copying parts of the window's back buffer (GLX).
+  bool showsParts() const { return backIsKept(); }
   // The places drawn again in the last frame drawn in places.
   const std::vector<PixelBox>& lastPlaces() const { return _places; }
 

@@ -113,7 +113,32 @@ void WindowBackend::redrawAfterXErrors() {
             << (again ? "; frames are shown whole from now on\n" : "; the window is drawn again whole\n");
 }
 
+bool WindowBackend::fullscreen() const {
+  return _covering || (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void WindowBackend::toggleFullscreen() {
+  // Under X without a window manager nothing answers SDL's request (the window would keep its
+  // size while SDL takes it for the desktop's): the window itself covers the desktop, without
+  // borders, and goes back to where it was.
+  if (_covering || (_xErrors && !x11::windowManagerRunning(x11::displayOf(_window)))) {
+    if (!_covering) {
+      SDL_Rect desktop;
+      if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(_window), &desktop) != 0) return;
+      SDL_GetWindowPosition(_window, &_windowed.x, &_windowed.y);
+      SDL_GetWindowSize(_window, &_windowed.w, &_windowed.h);
+      SDL_SetWindowBordered(_window, SDL_FALSE);
+      SDL_SetWindowPosition(_window, desktop.x, desktop.y);
+      SDL_SetWindowSize(_window, desktop.w, desktop.h);
+    } else {
+      SDL_SetWindowSize(_window, _windowed.w, _windowed.h);
+      SDL_SetWindowPosition(_window, _windowed.x, _windowed.y);
+      SDL_SetWindowBordered(_window, SDL_TRUE);
+    }
+    _covering = !_covering;
+    _redraw = true;
+    return;
+  }
   // The desktop's resolution, no mode change: the stage follows the new size.
   const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

@@ -58,6 +58,9 @@ class WindowBackend {
   int presentedCount() const { return _presented; }
   // The window's kept frame: how frames are drawn again in places (see KeptFrame).
   KeptFrame& keptFrame() { return *_kept; }
+  SDL_Window* window() const { return _window; }
+  // Whether the window is fullscreen (or, under X without a window manager, covers the desktop).
+  bool fullscreen() const;
   // X errors caught so far (under SDL's X11 video driver), each followed by a frame drawn whole.
   int xErrorsCaught() const { return _xErrorCount; }
 
@@ -96,6 +99,11 @@ class WindowBackend {
   int _xErrorCount = 0;
   int _xErrorFrames = 0;  // frames that found X errors
   SDL_Window* _window = nullptr;
+  // Fullscreen without a window manager: the window covers the desktop; where it was before.
+  bool _covering = false;
+  struct {
+    int x = 0, y = 0, w = 0, h = 0;
+  } _windowed;
   std::unique_ptr<SdlGraphics> _graphics;
   std::unique_ptr<KeptFrame> _kept;  // the last frame shown, for drawing again in places
   std::shared_ptr<Stage> _stage;

@@ -1,6 +1,10 @@
 #include "platform/backend/X11Server.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
+
 #ifdef WICKFEN_X11
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #endif
 
@@ -30,6 +34,36 @@ int catchError(Display* display, XErrorEvent* e) {
 }
 
 }  // namespace
+
+void* displayOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  return info.info.x11.display;
+}
+
+unsigned long windowOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+  return info.info.x11.window;
+}
+
+bool windowManagerRunning(void* display) {
+  if (!display) return false;
+  auto* d = static_cast<Display*>(display);
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                        &count, &after, &data) == Success &&
+                     type == XA_WINDOW && count == 1;
+  if (data) XFree(data);
+  return found;
+}
 
 bool drawableSize(void* display, unsigned long drawable, int& width, int& height) {
   if (!display || !drawable) return false;
@@ -68,6 +102,9 @@ int ErrorCatcher::take(std::string& line) {
 
 #else
 
+void* displayOf(SDL_Window*) { return nullptr; }
+unsigned long windowOf(SDL_Window*) { return 0; }
+bool windowManagerRunning(void*) { return false; }
 bool drawableSize(void*, unsigned long, int&, int&) { return false; }
 ErrorCatcher::ErrorCatcher() = default;
 ErrorCatcher::~ErrorCatcher() = default;

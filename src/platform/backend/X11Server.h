@@ -4,7 +4,17 @@
 // what Xlib's own handler does. Without X11 at build time both do nothing.
 #include <string>
 
+struct SDL_Window;
+
 namespace platform::x11 {
+
+// The X display and window of an SDL window under SDL's X11 video driver; null and 0 elsewhere.
+void* displayOf(SDL_Window* window);
+unsigned long windowOf(SDL_Window* window);
+
+// Whether a window manager runs on the display (one that follows the desktop's conventions
+// says so on the root window); without one nothing answers a request for fullscreen.
+bool windowManagerRunning(void* display);
 
 // The drawable's size on the server (a round trip); false without X11, or when it cannot be
 // had (the drawable went).
