@@ -3,6 +3,7 @@
 #include "app/Defines.h"
 #include "states/GalleryState.h"
 #include "app/GameLaunch.h"
+#include "app/StageTeardown.h"
 #include "levels/LevelCheck.h"
 #include "app/ResourceData.h"
 #include "engine/QBGame.h"
@@ -18,6 +19,7 @@
 #include "platform/tween/Tweens.h"
 
 #include <charconv>
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -42,9 +44,10 @@ const std::vector<platform::ExtraFlag>& allFlags() {
 }
 
 // Puts a root (the gallery or the demo) on the backend's stage, runs it and takes it down
-// before the backend goes, so no tween or listener outlives the renderer.
+// before the backend goes (also on a throw), so no tween or listener outlives the renderer.
 template <typename Backend>
 int show(Backend& backend, const platform::Options& opt, std::shared_ptr<platform::DisplayObject> root) {
+  const StageTeardown teardown(root);
   if (root->parent() == nullptr) backend.stage().addChild(root);
   if constexpr (std::is_same_v<Backend, platform::HeadlessBackend>) {
     backend.setDrawEveryFrame(false);
@@ -53,8 +56,6 @@ int show(Backend& backend, const platform::Options& opt, std::shared_ptr<platfor
     backend.run(opt.framesToRun());
   }
   if (!opt.screenshot.empty()) backend.screenshot(opt.screenshot);
-  platform::Tweens::killAll();
-  root->removeFromParent();
   return 0;
 }
 
@@ -64,7 +65,7 @@ int runTool(const platform::Options& opt, const std::string& dataDir) {
     std::cerr << "wickfen: the game font Quicksand-Bold.ttf was not found\n";
     return 1;
   }
-  platform::Store::setFolder(platform::findSaveDir(opt.saveDir));
+  useSaveFolder(opt.saveDir);
   platform::PictureDiskCache::openUserFolder(std::cerr);
   QBGlobals::DEBUGGER_ENABLED = opt.debug;
 
@@ -103,6 +104,9 @@ int runTool(const platform::Options& opt, const std::string& dataDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file size limit (ulimit -f) a write fails with EFBIG, which every writer reports
+  // naming its file, instead of the signal ending the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::string program = argc > 0 && argv[0] ? argv[0] : "wickfen";
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const auto& flags = allFlags();
