@@ -228,7 +228,10 @@ const SdlTexture::Held& SdlTexture::held() { return heldTextures; }
 
 namespace {
 std::function<void()> startCheck;
+std::map<std::string, int> rasterizedPictures;
 }  // namespace
+
+const std::map<std::string, int>& SdlGraphics::rasterized() { return rasterizedPictures; }
 
 void SdlGraphics::setStartCheck(std::function<void()> check) { startCheck = std::move(check); }
 
@@ -297,7 +300,7 @@ void SdlGraphics::makeTexture(BitmapData& data) {
   if (data.texture) return;
   std::optional<CachedPixels> read;
   const CachedPixels* px = l->pixels.get();
-  if (!px && (read = PictureDiskCache::load(l->key))) px = &*read;
+  if (!px && (read = PictureDiskCache::load(l->key, l->expect))) px = &*read;
   if (!px) {
     // The disk entry went away (removed as damaged, or by hand): rasterized again.
     data.texture = load(l->path, l->scale, false)->texture;
@@ -356,6 +359,7 @@ std::shared_ptr<BitmapData> SdlGraphics::load(const std::string& path, double sc
     const uint64_t key = PictureDiskCache::key(stretched.empty() ? data + (trim ? "|trimmed" : "")
                                                                  : stretched + "|stretched" + (trim ? "|trimmed" : ""),
                                                w, h, scale);
+    const PictureDiskCache::Expect expect{w, h, _maxTextureSide};
     // The pixels, from the disk or rasterized (and, for a trimmed picture, cut to the part
     // that is not fully transparent), become the texture.
     auto show = [&](const CachedPixels& px) {
@@ -368,15 +372,19 @@ std::shared_ptr<BitmapData> SdlGraphics::load(const std::string& path, double sc
                       static_cast<double>(std::min(h, px.height))};
       }
       if (waits) {
-        const bool kept = !PictureDiskCache::writable();
-        _later.push_back({bd, path, scale, key, kept ? std::make_shared<const CachedPixels>(px) : nullptr, 0});
+        // Its pixels wait in memory where the disk cannot keep them until the texture is made:
+        // the cache cannot be written, or the picture is large beside what a trim leaves (the
+        // trim its own store starts may remove it first).
+        const bool kept = !PictureDiskCache::writable() || !PictureDiskCache::trimKeeps(px.rgba.size());
+        _later.push_back(
+            {bd, path, scale, key, expect, kept ? std::make_shared<const CachedPixels>(px) : nullptr, 0});
         return bd;
       }
       bd->texture = createTexture(px.width, px.height, px.rgba.data());
       bd->texture->setOpaque(px.opaque);
       return bd;
     };
-    if (auto cached = PictureDiskCache::load(key)) {
+    if (auto cached = PictureDiskCache::load(key, expect)) {
       SDL_RWclose(mem);
       return show(*cached);
     }
@@ -388,6 +396,7 @@ std::shared_ptr<BitmapData> SdlGraphics::load(const std::string& path, double sc
     surface = IMG_LoadSizedSVG_RW(mem, w, h);
     SDL_RWclose(mem);
     if (!surface) throw fileError(path, std::string("cannot decode SVG: ") + IMG_GetError());
+    ++rasterizedPictures[path];
     // The rasterizer rounds its size up; the picture proper is the requested w x h.
     bd->region = {0, 0, static_cast<double>(std::min(w, surface->w)),
                   static_cast<double>(std::min(h, surface->h))};

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backend/PictureDiskCache.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/PaintedOver.h"
 #include "platform/display/RenderList.h"
@@ -64,6 +65,8 @@ class SdlGraphics : public Graphics {
   // For tests: called as graphics finish starting; what it throws fails the start, as SDL_ttf
   // failing would. Empty: none.
   static void setStartCheck(std::function<void()> check);
+  // SVG pictures rasterized since the start, by file: how often each was.
+  static const std::map<std::string, int>& rasterized();
   ~SdlGraphics() override;
   SdlGraphics(const SdlGraphics&) = delete;
   SdlGraphics& operator=(const SdlGraphics&) = delete;
@@ -151,6 +154,7 @@ class SdlGraphics : public Graphics {
     std::string path;
     double scale = 1;
     uint64_t key = 0;                           // its disk cache entry
+    PictureDiskCache::Expect expect;             // what the entry must be
     std::shared_ptr<const CachedPixels> pixels;  // the pixels themselves when the disk cache is off
     int uses = 0;
   };
