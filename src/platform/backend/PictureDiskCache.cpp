@@ -240,7 +240,9 @@ std::optional<CachedPixels> PictureDiskCache::load(uint64_t key, const Expect& e
     if (f.kind == FileFault::Kind::Missing) return std::nullopt;
     // Something else in the entry's place: said, and left as it is when it is not a file
     // (the store replaces a regular one, and refuses the rest).
-    std::cerr << "picture cache: " << path << " " << f.what << "; rasterizing it again\n";
+    std::cerr << "picture cache: " << path << " " << f.what
+              << (f.kind == FileFault::Kind::TooLarge ? " (more than a picture of this size)" : "")
+              << "; rasterizing it again\n";
     ++state().counts.damaged;
     if (f.kind == FileFault::Kind::TooLarge) {
       std::error_code ec;
@@ -254,12 +256,12 @@ std::optional<CachedPixels> PictureDiskCache::load(uint64_t key, const Expect& e
     return std::nullopt;
   }
   if (std::memcmp(h.magic, MAGIC, 4) != 0 || h.version != FORMAT_VERSION || h.key != key || h.opaque > 1 ||
-      h.cropped > 1 || h.width == 0 || h.height == 0 || h.width > 16384 || h.height > 16384 ||
-      h.offsetX > 16384 || h.offsetY > 16384) {
+      h.cropped > 1 || h.width == 0 || h.height == 0 || h.offsetX > 16384 || h.offsetY > 16384) {
     reportDamaged(path, "bad header");
     return std::nullopt;
   }
-  if (!sizeFits(expect, static_cast<int>(h.width), static_cast<int>(h.height), h.cropped == 1,
+  if (h.width > 16384 || h.height > 16384 ||
+      !sizeFits(expect, static_cast<int>(h.width), static_cast<int>(h.height), h.cropped == 1,
                 static_cast<int>(h.offsetX), static_cast<int>(h.offsetY))) {
     const std::string why = "holds a " + std::to_string(h.width) + " x " + std::to_string(h.height) +
                             " picture for one of " + std::to_string(expect.width) + " x " +
@@ -269,7 +271,7 @@ std::optional<CachedPixels> PictureDiskCache::load(uint64_t key, const Expect& e
   }
   const uint64_t bytes = uint64_t(h.width) * h.height * 4;
   if (in.size() != sizeof h + bytes) {
-    reportDamaged(path, in.size() < sizeof h + bytes ? "truncated" : "longer than its pixels");
+    reportDamaged(path, in.size() < sizeof h + bytes ? "shorter than its header says" : "longer than its pixels");
     return std::nullopt;
   }
   CachedPixels px;
@@ -299,6 +301,23 @@ std::optional<CachedPixels> PictureDiskCache::load(uint64_t key, const Expect& e
   return px;
 }
 
+std::string PictureDiskCache::entryBytes(uint64_t key, const CachedPixels& pixels) {
+  Header h{};
+  std::memcpy(h.magic, MAGIC, 4);
+  h.version = FORMAT_VERSION;
+  h.width = static_cast<uint32_t>(pixels.width);
+  h.height = static_cast<uint32_t>(pixels.height);
+  h.opaque = pixels.opaque ? 1 : 0;
+  h.key = key;
+  h.cropped = pixels.cropped ? 1 : 0;
+  h.offsetX = static_cast<uint32_t>(pixels.offsetX);
+  h.offsetY = static_cast<uint32_t>(pixels.offsetY);
+  h.checksum = checksum(pixels.rgba) ^ headerSum(h);
+  std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
+  bytes.append(reinterpret_cast<const char*>(pixels.rgba.data()), pixels.rgba.size());
+  return bytes;
+}
+
 bool PictureDiskCache::writable() { return enabled() && !state().writeFailed; }
 
 void PictureDiskCache::store(uint64_t key, const CachedPixels& pixels) {
@@ -313,28 +332,13 @@ void PictureDiskCache::store(uint64_t key, const CachedPixels& pixels) {
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
   if (ec) return fail(ec.message());
-  Header h{};
-  std::memcpy(h.magic, MAGIC, 4);
-  h.version = FORMAT_VERSION;
-  h.width = static_cast<uint32_t>(pixels.width);
-  h.height = static_cast<uint32_t>(pixels.height);
-  h.opaque = pixels.opaque ? 1 : 0;
-  h.key = key;
-  h.cropped = pixels.cropped ? 1 : 0;
-  h.offsetX = static_cast<uint32_t>(pixels.offsetX);
-  h.offsetY = static_cast<uint32_t>(pixels.offsetY);
-  h.checksum = checksum(pixels.rgba) ^ headerSum(h);
   // Something other than a regular file in the entry's place (a link, a FIFO) is left as it
   // is: this picture is not cached, the others still are.
   if (refuseOutputTarget(path)) return;
   // A cache needs no sync: an entry cut short by a power loss is found damaged and rebuilt.
-  OutputStream out;
-  if (auto why = out.open(path, OutputOptions{.sync = false})) return fail(*why);
-  out.write(std::string_view(reinterpret_cast<const char*>(&h), sizeof h));
-  out.write(std::string_view(reinterpret_cast<const char*>(pixels.rgba.data()), pixels.rgba.size()));
-  if (auto why = out.finish()) return fail(*why);
+  if (auto why = writeOutputFile(path, entryBytes(key, pixels), OutputOptions{.sync = false})) return fail(*why);
   ++s.counts.stores;
-  const uint64_t size = sizeof h + pixels.rgba.size();
+  const uint64_t size = sizeof(Header) + pixels.rgba.size();
   if (s.estimate.fetch_add(size) + size > s.limit) trimInBackground();
 }
 

@@ -121,6 +121,8 @@ class PictureDiskCache {
   // Writes the entry through the safe writer (a temporary beside it created exclusively, no
   // link followed, renamed into place). Failures are reported once.
   static void store(uint64_t key, const CachedPixels& pixels);
+  // An entry file's bytes for these pixels (what store writes).
+  static std::string entryBytes(uint64_t key, const CachedPixels& pixels);
   // Whether a picture of `bytes` pixel bytes is a small share of what a trim leaves: one
   // larger may be removed by the trim its own store starts, before it is read back.
   static bool trimKeeps(uint64_t bytes);
