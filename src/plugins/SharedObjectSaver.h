@@ -40,6 +40,11 @@ class SharedObjectSaver {
   // store's queue), and what it finds on disk joins DATA at the next save.
   bool saveData();
 
+  // The player's reset: a fresh record in force, written over the slot at once (not merged:
+  // the progress on disk is what is being given up). False when the store refuses; the fresh
+  // record stays in force either way.
+  bool resetProgress();
+
   // Entry by entry the better of two records: apples and rabbits the maximum, the flower mark
   // the or, open levels the union.
   static GameStats merged(const GameStats& a, const GameStats& b);

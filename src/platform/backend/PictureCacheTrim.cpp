@@ -92,8 +92,7 @@ PictureTrim trimPictureFolder(const std::string& pictures, uint64_t limit, uint6
   target = std::min(target, limit);
   uint64_t left = out.bytes;
   for (const Entry& e : entries) {
-    // Oldest first: from here on every entry was stored or used in the last minutes.
-    if (left <= target || stopped() || now - e.used < FRESH_ENTRY_AGE) break;
+    if (left <= target || stopped()) break;
     std::error_code fe;
     fs::remove(e.path, fe);
     // Gone either way (removed here, or by another game trimming too).

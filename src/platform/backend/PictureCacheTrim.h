@@ -18,10 +18,6 @@
 namespace platform {
 
 constexpr std::chrono::minutes STALE_TEMP_AGE{10};
-// Entries stored or read this recently are never removed: a picture stored now for a panel
-// that opens later (or read back a moment ago) is not lost to the trim its own store started.
-// The folder may then stay over its limit by what the last minutes stored, until they age.
-constexpr std::chrono::minutes FRESH_ENTRY_AGE{2};
 
 struct PictureTrim {
   int entries = 0;         // entries found
@@ -37,7 +33,7 @@ bool isPictureEntryName(std::string_view name);
 bool isPictureTempName(std::string_view name);
 
 // When the entries of `pictures` total more than `limit` bytes, removes the least recently
-// used (none younger than FRESH_ENTRY_AGE) until they total at most `target` (at most `limit`; a little less leaves room for
+// used until they total at most `target` (at most `limit`; a little less leaves room for
 // the next screen's pictures before another trim is due). A set `stop` ends the work early.
 // Files that vanish meanwhile (another game trimming) are no error.
 PictureTrim trimPictureFolder(const std::string& pictures, uint64_t limit, uint64_t target,

@@ -226,7 +226,10 @@ bool PictureDiskCache::sizeFits(const Expect& e, int pw, int ph, bool cropped, i
   return near(pw, e.width) && near(ph, e.height) && (exact(pw, e.width) || exact(ph, e.height));
 }
 
-bool PictureDiskCache::trimKeeps(uint64_t bytes) { return bytes <= trimTarget(state().limit) / 16; }
+bool PictureDiskCache::trimKeeps(uint64_t bytes) {
+  const uint64_t target = trimTarget(state().limit);
+  return target >= LATER_ROOM && bytes <= target / 16;
+}
 
 std::optional<CachedPixels> PictureDiskCache::load(uint64_t key, const Expect& expect) {
   if (!enabled()) return std::nullopt;

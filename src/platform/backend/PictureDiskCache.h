@@ -123,8 +123,11 @@ class PictureDiskCache {
   static void store(uint64_t key, const CachedPixels& pixels);
   // An entry file's bytes for these pixels (what store writes).
   static std::string entryBytes(uint64_t key, const CachedPixels& pixels);
-  // Whether a picture of `bytes` pixel bytes is a small share of what a trim leaves: one
-  // larger may be removed by the trim its own store starts, before it is read back.
+  // Whether a picture of `bytes` pixel bytes stored now is still there when read back a screen
+  // later: the pictures a screen stores after it (a level's, up to tens of megabytes) fit
+  // beside it in what a trim leaves (at least LATER_ROOM), and it is a small share of that.
+  // Otherwise the trim its own store or the next ones start may remove it first.
+  static constexpr uint64_t LATER_ROOM = uint64_t(64) << 20;
   static bool trimKeeps(uint64_t bytes);
 
   // Entries read, rasterized pictures stored, damaged entries met and trims started since

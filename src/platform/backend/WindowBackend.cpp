@@ -70,6 +70,10 @@ void WindowBackend::start(int width, int height, const std::string& title, doubl
   syncViewport();
   Graphics::setCurrent(_graphics.get());
   Host::setCurrent(&_host);
+  _host.windowFullscreen = [this] { return fullscreen(); };
+  _host.setWindowFullscreen = [this](bool on) {
+    if (on != _host.fullscreen()) toggleFullscreen();
+  };
   SoundManager::instance().setBackend(SdlMixerAudio::openOrSilent());
 
   _arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
@@ -355,6 +359,9 @@ bool WindowBackend::runFrame() {
   redrawAfterXErrors();
   if (_quit) return false;
   if (_hook && !_hook(in)) return false;
+  // A speed the last frame's input changed opens this frame's line: the recorder sees a frame
+  // before it runs, and the replayed input of that frame changes the speed itself as well.
+  if (_stage->takeSpeedChange()) in.events.insert(in.events.begin(), InputEvent::speed(_stage->speedPercent()));
   if (_recorder) _recorder(in);
   runFramePhases(*_stage, in);
   ++_frames;
