@@ -3,6 +3,7 @@
 #include "platform/backend/WindowBackend.h"
 
 #include "platform/Host.h"
+#include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/SdlGraphics.h"
 #include "platform/backend/SyntheticInput.h"
 #include "platform/display/Shape.h"
@@ -184,6 +185,23 @@ TEST(WindowStartTest, AFailedStartReleasesWhatItMadeAndAWindowStartsAgainAfter) 
   WindowBackend again(640, 400);
   EXPECT_TRUE(again.runFrame());
   EXPECT_EQ(again.presentedCount(), 1);
+}
+
+// The same of a headless start, on either renderer (the offscreen GL one keeps its video
+// subsystem for the process on purpose: a failed start leaves it as it found it held).
+TEST(WindowStartTest, AFailedHeadlessStartReleasesWhatItMade) {
+  for (auto renderer : {HeadlessBackend::Renderer::Software, HeadlessBackend::Renderer::OffscreenGL}) {
+    SCOPED_TRACE(renderer == HeadlessBackend::Renderer::Software ? "software" : "GL");
+    if (renderer == HeadlessBackend::Renderer::OffscreenGL) HeadlessBackend(renderer, 32, 32);  // holds it
+    const Uint32 before = SDL_WasInit(SDL_INIT_VIDEO);
+    SdlGraphics::setStartCheck([] { throw std::runtime_error("the font cannot be loaded"); });
+    EXPECT_THROW(HeadlessBackend(renderer, 320, 200), std::runtime_error);
+    SdlGraphics::setStartCheck(nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), before);
+    HeadlessBackend again(renderer, 320, 200);
+    again.runFrame();
+    EXPECT_NO_THROW(again.pixel(0, 0));
+  }
 }
 
 }  // namespace
