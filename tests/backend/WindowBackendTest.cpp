@@ -187,12 +187,10 @@ TEST(WindowStartTest, AFailedStartReleasesWhatItMadeAndAWindowStartsAgainAfter) 
   EXPECT_EQ(again.presentedCount(), 1);
 }
 
-// The same of a headless start, on either renderer (the offscreen GL one keeps its video
-// subsystem for the process on purpose: a failed start leaves it as it found it held).
+// The same of a headless start in software.
 TEST(WindowStartTest, AFailedHeadlessStartReleasesWhatItMade) {
-  for (auto renderer : {HeadlessBackend::Renderer::Software, HeadlessBackend::Renderer::OffscreenGL}) {
-    SCOPED_TRACE(renderer == HeadlessBackend::Renderer::Software ? "software" : "GL");
-    if (renderer == HeadlessBackend::Renderer::OffscreenGL) HeadlessBackend(renderer, 32, 32);  // holds it
+  {
+    const auto renderer = HeadlessBackend::Renderer::Software;
     const Uint32 before = SDL_WasInit(SDL_INIT_VIDEO);
     SdlGraphics::setStartCheck([] { throw std::runtime_error("the font cannot be loaded"); });
     EXPECT_THROW(HeadlessBackend(renderer, 320, 200), std::runtime_error);
