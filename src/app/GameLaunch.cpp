@@ -1,8 +1,8 @@
 #include "app/GameLaunch.h"
 
 #include "platform/DataFile.h"
-#include "platform/OutputFile.h"
 #include "platform/Host.h"
+#include "platform/OutputFile.h"
 
 #include "app/Defines.h"
 #include "app/GameDataLoad.h"
@@ -182,7 +182,7 @@ bool writeSounds(const LaunchOptions& o, platform::HeadlessBackend& backend, std
 void useSaveFolder(const std::string& saveDir) {
   const std::string folder = platform::findSaveDir(saveDir);
   if (folder.empty())
-    platform::Store::setNoFolder("HOME is not set and the user database gives no home folder");
+    platform::Store::setNoFolder("HOME is not set and the user has no home folder");
   else
     platform::Store::setFolder(folder);
 }

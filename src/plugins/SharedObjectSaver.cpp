@@ -75,6 +75,9 @@ int repairOpenLevels(GameStats& s) {
 struct DiskProgress {
   std::mutex mutex;
   std::optional<GameStats> stats;
+  // Counts the records put in force: a merge made for an earlier one (queued before a reset)
+  // keeps what it found to itself.
+  unsigned generation = 0;
 };
 
 std::shared_ptr<DiskProgress> diskProgress() {
@@ -87,6 +90,7 @@ void forgetDiskProgress() {
   const auto fromDisk = diskProgress();
   std::lock_guard<std::mutex> lock(fromDisk->mutex);
   fromDisk->stats.reset();
+  ++fromDisk->generation;
 }
 
 // Joins to DATA what the merges found on disk since the last call; on the frame's thread.
@@ -215,15 +219,22 @@ bool SharedObjectSaver::saveData() {
   // lock), so it works on a copy; what it found on disk joins DATA here, or at the next save.
   absorbFromDisk();
   const auto fromDisk = diskProgress();
-  const bool saved = platform::Store::update(soname, [snapshot = DATA, fromDisk](const nlohmann::json& onDisk) {
-    GameStats result = snapshot;
-    if (auto stored = progressOf(onDisk, [](const std::string&) {})) {
-      result = merged(result, *stored);
-      std::lock_guard<std::mutex> lock(fromDisk->mutex);
-      fromDisk->stats = fromDisk->stats ? merged(*fromDisk->stats, *stored) : *stored;
-    }
-    return recordOf(result);
-  });
+  unsigned generation;
+  {
+    std::lock_guard<std::mutex> lock(fromDisk->mutex);
+    generation = fromDisk->generation;
+  }
+  const bool saved =
+      platform::Store::update(soname, [snapshot = DATA, fromDisk, generation](const nlohmann::json& onDisk) {
+        GameStats result = snapshot;
+        if (auto stored = progressOf(onDisk, [](const std::string&) {})) {
+          result = merged(result, *stored);
+          std::lock_guard<std::mutex> lock(fromDisk->mutex);
+          if (fromDisk->generation == generation)
+            fromDisk->stats = fromDisk->stats ? merged(*fromDisk->stats, *stored) : *stored;
+        }
+        return recordOf(result);
+      });
   absorbFromDisk();
   if (saved) return true;
   std::cerr << "progress " << platform::Store::pathOf(soname)

@@ -275,6 +275,22 @@ TEST_F(SaveFaultTest, ALevelCompletedWhileAnotherCopyHoldsTheLockIsSavedWhenItFr
   EXPECT_TRUE(SharedObjectSaver::DATA.isOpen(3));
 }
 
+TEST_F(SaveFaultTest, AResetQueuedBehindTheLockStaysAResetAfterTheSavesBeforeIt) {
+  ASSERT_TRUE(complete(0, 3, 1, false));
+  const int other = ::open(saves.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  EXPECT_TRUE(complete(1, 2, 0, true));
+  EXPECT_TRUE(saver->resetProgress());
+  ::close(other);
+  ASSERT_TRUE(Store::waitForPendingWrites(10000));
+  // A later completion must not bring back what the save queued before the reset found.
+  ASSERT_TRUE(complete(0, 1, 0, false));
+  EXPECT_TRUE(reload());
+  EXPECT_EQ(SharedObjectSaver::DATA.level_apples[0], 1);
+  EXPECT_EQ(SharedObjectSaver::DATA.level_rabbits[0], 0);
+  EXPECT_EQ(SharedObjectSaver::DATA.level_flowers[1], 0);
+}
+
 TEST_F(SaveFaultTest, ALaterLevelCompletedOnAFreshRecordReadsBackWithoutRepair) {
   // As after `--level 2-4` on a first run: levels 0 to 14 were never completed.
   ASSERT_TRUE(complete(15, 2, 1, false));

@@ -263,7 +263,7 @@ Store::Outcome loadPath(const std::string& path, json& record, std::string& prob
 
 bool tellNoFolder(const std::string& why) {
   say("there is no folder for saved progress (" + why + "); progress is kept only while the game runs");
-  tellPlayer("there is no folder for it (" + why + "); progress is kept only while the game runs");
+  tellPlayer("no folder for it was found (" + why + ")");
   return false;
 }
 
