@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,14 @@ struct SearchOptions {
   bool air = true;  // try air jumps at all
   double windowLaps = 1.1;
   double budget = 240;  // seconds of wall clock for one goal
+  // The seed the sessions are recorded with; every jump chosen must land alike under this
+  // many seeds (this one and the ones after it), or the candidate is dropped.
+  uint64_t seed = 20240611;
+  int seeds = 10;
 };
+
+// The seeds a session must hold under: its own and the `count - 1` after it.
+std::vector<uint64_t> seedsFrom(uint64_t seed, int count);
 
 // A tap window: frames (and steps) early and late the tap may move, up to WINDOW_REACH.
 struct Window {
@@ -120,6 +128,8 @@ struct Route {
   std::string why;   // when not found
   int planetsSearched = 0;
   int tries = 0;
+  int seedRejects = 0;  // candidates dropped as some seed plays them otherwise
+  std::vector<uint64_t> seedFailures;  // seeds under which the whole session ends otherwise
   double seconds = 0;
   std::vector<std::string> missing;  // full goal: what the best route left behind
 

@@ -167,6 +167,8 @@ class Player {
     }
     return g;
   }
+  const std::string& saveDir() const { return _save; }
+  uint64_t seed() const { return _seed; }
   // A fresh game played to the end of her arrival (she may jump from the next frame).
   std::unique_ptr<Game> arrive() const {
     auto g = replay({}, 0);

@@ -101,7 +101,8 @@ void usage() {
   std::cerr
       << "Usage: wickfen-levelbot [LEVEL.json] [--level N] [--goal win|full|both] [--win LOG] [--full LOG]\n"
          "                        [--report JSON] [--path CSV] [--jobs J] [--budget S] [--no-air]\n"
-         "                        [--max-air F] [--air-step F] [--seed S] [--data-dir DIR]\n"
+         "                        [--max-air F] [--air-step F] [--seed S] [--seeds N]\n"
+         "                        [--data-dir DIR]\n"
          "       wickfen-levelbot [LEVEL.json] [--level N] --plan PLAN [--path CSV] [--tolerance R] [--out "
          "LOG]\n"
          "LEVEL.json is any level file (a draft too); it plays in the slot its name says (worldWlevelL)\n"
@@ -111,6 +112,9 @@ void usage() {
 }  // namespace
 
 int run(int argc, char** argv);
+
+// She should be in view for at least this share of each flight's frames.
+constexpr int IN_VIEW_PERCENT = 97;
 
 int main(int argc, char** argv) {
   try {
@@ -125,9 +129,9 @@ int run(int argc, char** argv) {
   int level = -1;
   std::string file, winOut, fullOut, reportOut, planText, pathFile, dataDir, planOut;
   std::string goals = "both";
-  uint64_t seed = 20240611;
-  int tolerance = 0;
   SearchOptions so;
+  uint64_t& seed = so.seed;
+  int tolerance = 0;
   {
     // The cores this process may run on (taskset counts), at most 6: the machine is shared.
     cpu_set_t set;
@@ -163,6 +167,8 @@ int run(int argc, char** argv) {
         pathFile = value();
       else if (a == "--seed")
         seed = std::stoull(value());
+      else if (a == "--seeds")
+        so.seeds = std::max(1, std::stoi(value()));
       else if (a == "--data-dir")
         dataDir = value();
       else if (a == "--jobs")
@@ -309,15 +315,55 @@ int run(int argc, char** argv) {
         std::cerr << "levelbot: the session found does not complete the level when played again\n";
         allFound = false;
       }
+      // The session's log with its seed line changed: every other seed plays it to the same end.
+      for (uint64_t other : seedsFrom(seed, so.seeds)) {
+        if (other == seed) continue;
+        const Session s = playSession(info, other, saves, taps, frames, "");
+        const bool held = s.end.complete && (goal == Goal::WIN || (s.end.apples == session->end.apples &&
+                                                                   s.end.rabbits == session->end.rabbits &&
+                                                                   s.end.flowers == session->end.flowers));
+        if (!held) {
+          std::cerr << "levelbot: under seed " << other << " the " << goalName(goal)
+                    << " session ends otherwise (complete=" << (s.end.complete ? "yes" : "no")
+                    << " apples=" << s.end.apples << " flowers=" << s.end.flowers << ")\n";
+          allFound = false;
+          route.seedFailures.push_back(other);
+        }
+      }
     }
     allFound = allFound && route.found;
     nlohmann::json j =
         routeReport(route, session ? &*session : nullptr, goal, out.empty() ? "(not written)" : out);
-    printRoute(j, std::cout);
+    j["seeds"] = so.seeds;
+    j["seedRejects"] = route.seedRejects;
+    if (!route.seedFailures.empty()) j["seedFailures"] = route.seedFailures;
+    std::vector<std::string> warnings;
     if (route.found) {
+      const std::vector<FlightView> views = flightViews(player, route);
+      int flight = 0, out = 0;
+      for (size_t i = 0; i < views.size() && i < j["jumps"].size(); ++i) {
+        auto& x = j["jumps"][i];
+        x["flightFrames"] = views[i].flightFrames;
+        x["outOfView"] = views[i].outOfView;
+        x["unseen"] = views[i].unseen;
+        flight += views[i].flightFrames;
+        out += views[i].outOfView;
+        const std::string jump = "jump " + std::to_string(x["planet"].get<int>()) + "->" +
+                                 std::to_string(x["landed"].get<int>());
+        if (views[i].outOfView * 100 > views[i].flightFrames * (100 - IN_VIEW_PERCENT))
+          warnings.push_back(jump + ": she is out of view " + std::to_string(views[i].outOfView) + " of " +
+                             std::to_string(views[i].flightFrames) + " flight frames");
+        for (const auto& k : views[i].unseen)
+          warnings.push_back(jump + ": " + k + " could kill on this flight and is out of view before the tap");
+      }
+      j["flightFrames"] = flight;
+      j["outOfViewFrames"] = out;
       j["framing"] = framingFaults(player, route);
-      for (const auto& f : j["framing"]) std::cout << "  WARNING " << f.get<std::string>() << "\n";
+      for (const auto& f : j["framing"]) warnings.push_back(f.get<std::string>());
     }
+    printRoute(j, std::cout);
+    for (const auto& w : warnings) std::cout << "  WARNING " << w << "\n";
+    j["warnings"] = warnings;
     report[goalName(goal)] = j;
   }
   if (!pathFile.empty()) writePath(pathFile, lastRows);
