@@ -54,6 +54,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -103,10 +105,104 @@ void usage() {
          "                        [--report JSON] [--path CSV] [--jobs J] [--budget S] [--no-air]\n"
          "                        [--max-air F] [--air-step F] [--seed S] [--seeds N]\n"
          "                        [--data-dir DIR]\n"
+         "       wickfen-levelbot [LEVEL.json] --session LOG [--seeds N]\n"
          "       wickfen-levelbot [LEVEL.json] [--level N] --plan PLAN [--path CSV] [--tolerance R] [--out "
          "LOG]\n"
          "LEVEL.json is any level file (a draft too); it plays in the slot its name says (worldWlevelL)\n"
          "or in --level N (global index 0..59). Without a file, --level N plays the shipped level.\n";
+}
+
+// A session log's flights, played again with the solver's frame times: where each jump left
+// and landed, the frames she spent out of view, the killers out of view before each tap; then
+// the whole session under `seeds` seeds (the log's and the ones after it). Exit code 1 when
+// the session does not complete, or ends otherwise under some seed.
+int reportSession(const Player& player, const LevelInfo& info, const SessionLog& log, int seeds,
+                  const std::string& saves) {
+  std::vector<int> taps;
+  for (size_t f = 0; f < log.frames.size(); ++f)
+    for (const auto& e : log.frames[f].events)
+      if (e.kind == platform::InputEvent::Kind::PointerDown) {
+        taps.push_back(static_cast<int>(f));
+        break;
+      }
+  Route route;
+  {
+    auto g = player.replay({}, 0);
+    size_t next = 0;
+    bool open = false;
+    for (int f = 0; f < static_cast<int>(log.frames.size()); ++f) {
+      const View before = g->view();
+      const bool tap = next < taps.size() && taps[next] == f;
+      if (tap) ++next;
+      g->frame(tap);
+      const View v = g->view();
+      if (!v.sameRun) {
+        if (before.sameRun) break;  // the run is over
+        continue;                   // not begun
+      }
+      if (tap && !before.jumping && before.planet >= 0 && v.jumping) {
+        Jump j;
+        j.planet = before.planet;
+        j.tapFrame = f;
+        j.choice.angle = before.angle;
+        route.jumps.push_back(j);
+        open = true;
+      } else if (tap && open && before.jumping && route.jumps.back().airFrame < 0) {
+        route.jumps.back().airFrame = f;
+      }
+      if (open && !v.jumping && v.planet >= 0) {
+        Try& t = route.jumps.back().choice.result;
+        t.outcome = LANDED;
+        t.landed = v.planet;
+        t.frames = f + 1 - route.jumps.back().tapFrame;
+        t.complete = v.complete;
+        t.apples = v.apples;
+        t.rabbits = v.rabbits;
+        t.flowers = v.flowers;
+        open = false;
+      }
+      if (v.complete || !v.alive) break;
+    }
+    if (open) route.jumps.pop_back();  // a flight that never landed: she died or fell
+  }
+  const int frames = static_cast<int>(log.frames.size());
+  const Session s = playSession(info, player.seed(), saves, taps, frames, "");
+  std::cout << "session: level=" << info.level << " complete=" << (s.end.complete ? "yes" : "no")
+            << " apples=" << s.end.apples << " rabbits=" << s.end.rabbits << " flowers=" << s.end.flowers << "/"
+            << s.flowersTotal << " taps=" << taps.size() << " time=" << std::round(s.end.steps * 0.16) / 10
+            << " s\n";
+  const std::vector<FlightView> views = flightViews(player, route);
+  std::cout << "  planet  angle  tap frame  air tap  out of view  gathered (apples rabbits flowers)\n";
+  int flight = 0, out = 0;
+  std::vector<std::string> warnings;
+  for (size_t i = 0; i < route.jumps.size(); ++i) {
+    const Jump& j = route.jumps[i];
+    const Try& t = j.choice.result;
+    std::printf("  %2d->%-3d %6.1f  %9d  %7s  %11s  %d %d %d\n", j.planet, t.landed, j.choice.angle, j.tapFrame,
+                j.airFrame >= 0 ? ("+" + std::to_string(j.airFrame - j.tapFrame) + "f").c_str() : "-",
+                (std::to_string(views[i].outOfView) + "/" + std::to_string(views[i].flightFrames)).c_str(), t.apples,
+                t.rabbits, t.flowers);
+    flight += views[i].flightFrames;
+    out += views[i].outOfView;
+    for (const auto& k : views[i].unseen)
+      warnings.push_back("jump " + std::to_string(j.planet) + "->" + std::to_string(t.landed) + ": " + k +
+                         " could kill on this flight and is out of view before the tap");
+  }
+  std::cout << "  out of view: " << out << " of " << flight << " flight frames\n";
+  for (const auto& w : warnings) std::cout << "  WARNING " << w << "\n";
+  bool held = s.end.complete;
+  for (uint64_t other : seedsFrom(player.seed(), seeds)) {
+    if (other == player.seed()) continue;
+    const Session o = playSession(info, other, saves, taps, frames, "");
+    if (!o.end.complete || o.end.apples != s.end.apples || o.end.flowers != s.end.flowers ||
+        o.end.rabbits != s.end.rabbits) {
+      std::cout << "  under seed " << other << ": complete=" << (o.end.complete ? "yes" : "no")
+                << " apples=" << o.end.apples << " flowers=" << o.end.flowers << "\n";
+      held = false;
+    }
+  }
+  std::cout << "  seeds: " << (held ? "the same end under all " : "NOT the same end under all ") << seeds << "\n";
+  return held ? 0 : 1;
 }
 
 }  // namespace
@@ -127,7 +223,8 @@ int main(int argc, char** argv) {
 
 int run(int argc, char** argv) {
   int level = -1;
-  std::string file, winOut, fullOut, reportOut, planText, pathFile, dataDir, planOut;
+  std::string file, winOut, fullOut, reportOut, planText, pathFile, dataDir, planOut, sessionFile;
+  SessionLog sessionLog;
   std::string goals = "both";
   SearchOptions so;
   uint64_t& seed = so.seed;
@@ -163,6 +260,8 @@ int run(int argc, char** argv) {
         reportOut = value();
       else if (a == "--plan")
         planText = value();
+      else if (a == "--session")
+        sessionFile = value();
       else if (a == "--path")
         pathFile = value();
       else if (a == "--seed")
@@ -200,6 +299,17 @@ int run(int argc, char** argv) {
   if (goals != "win" && goals != "full" && goals != "both") {
     usage();
     return 2;
+  }
+  if (!sessionFile.empty()) {
+    std::string error;
+    auto log = readSessionLog(sessionFile, error);
+    if (!log) {
+      std::cerr << "levelbot: " << error << "\n";
+      return 1;
+    }
+    sessionLog = *log;
+    if (level < 0 && sessionLog.level) level = *sessionLog.level;
+    seed = sessionLog.seed;
   }
   if (level < 0 && !file.empty()) level = slotOfName(file).value_or(-1);
   if (level < 0 || level >= PlayState::LEVEL_COUNT) {
@@ -267,6 +377,9 @@ int run(int argc, char** argv) {
     if (!pathFile.empty()) writePath(pathFile, s.rows);
     return ok ? 0 : 1;
   }
+
+  // A session log played again: its flights as the player saw them, and its seeds.
+  if (!sessionFile.empty()) return reportSession(player, info, sessionLog, so.seeds, saves);
 
   // The search.
   std::cerr << "levelbot: " << info.file << " as " << name << " (level " << level << "), " << so.jobs
