@@ -26,6 +26,7 @@ Try playOut(Game& g, int planet, int tapFrame) {
       t.outcome = !v.sameRun && last.alive ? FELL : KILLED;
       return t;
     }
+    if (v.jumping && !v.inView) ++t.outOfView;
     if (!v.jumping && v.planet >= 0) {
       t.outcome = v.planet == planet ? BACK : LANDED;
       t.landed = v.planet;
@@ -279,7 +280,8 @@ PlanetSearch searchPlanet(const Player& player, const std::vector<int>& taps, in
     c.jump = window(run(-1, 0, kStep), run(1, 0, kStep), kStep);
     if (c.m > 0) c.air = window(run(0, -1, mStep), run(0, 1, mStep), mStep);
     // A plain jump, or an air tap, beyond the reach counts as the reach.
-    c.key = -std::min(c.robustness(), 5) * 10.0 + (c.m > 0 ? 15 : 0) + c.k * 0.01;
+    // A flight that carries her out of the camera's view comes after every one that does not.
+    c.key = -std::min(c.robustness(), 5) * 10.0 + (c.m > 0 ? 15 : 0) + c.k * 0.01 + (c.inView() ? 0 : 100);
   };
   auto collect = [&](int kStep, int mStep) {
     std::vector<Choice> all;

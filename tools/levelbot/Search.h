@@ -48,6 +48,7 @@ struct Try {
   int landed = -1;  // planet reached
   int apples = 0, rabbits = 0, flowers = 0;
   int frames = 0;  // frames from the jump's tap to the landing
+  int outOfView = 0;  // frames of the flight in which she is out of the camera's view
   long steps = 0;  // playing steps at the landing
   bool complete = false;
 };
@@ -107,6 +108,9 @@ struct Choice {
   bool measured = false;
   int score = 0;
   double key = 0;  // smaller is better
+  // She stays in view for at least this share of the flight (percent).
+  static constexpr int IN_VIEW_PERCENT = 97;
+  bool inView() const { return result.outOfView * 100 <= result.frames * (100 - IN_VIEW_PERCENT); }
   int robustness() const { return m > 0 ? std::min(jump.narrowest(), air.narrowest()) : jump.narrowest(); }
 };
 

@@ -209,8 +209,7 @@ int reportSession(const Player& player, const LevelInfo& info, const SessionLog&
 
 int run(int argc, char** argv);
 
-// She should be in view for at least this share of each flight's frames.
-constexpr int IN_VIEW_PERCENT = 97;
+constexpr int IN_VIEW_PERCENT = Choice::IN_VIEW_PERCENT;
 
 int main(int argc, char** argv) {
   try {
