@@ -1,8 +1,8 @@
 #pragma once
 // Files the benchmarks make: text files, and stand-in figures for a data folder whose figures
 // are not drawn yet.
-#include "Defines.h"
-#include "ResourceData.h"
+#include "app/Defines.h"
+#include "app/ResourceData.h"
 
 #include <nlohmann/json.hpp>
 

@@ -6,8 +6,8 @@
 // Both use the headless renderer that WICKFEN_HEADLESS_RENDERER names (software, gl or auto;
 // auto when unset) and say it in their label.
 // Both skip (with a message) until data/figures/ holds the figures.
-#include "Defines.h"
-#include "ResourceData.h"
+#include "app/Defines.h"
+#include "app/ResourceData.h"
 #include "engine/QBGlobals.h"
 #include "engine/armature/QBArmature.h"
 #include "platform/backend/HeadlessBackend.h"

@@ -3,8 +3,8 @@
 // cover, at 1920 x 1080 with the GL renderer (software when GL cannot start; the label says
 // which). Each iteration moves the scene's timeline to the next point of its 1 to 7 s pan and
 // draws the frame. Limit 4 ms.
-#include "Defines.h"
-#include "Main.h"
+#include "app/Defines.h"
+#include "app/Main.h"
 #include "engine/QBGlobals.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/display/Stage.h"

@@ -18,9 +18,9 @@
 //                      level's pictures, 0: it is empty; limit 50 ms warm at 1920 x 1080
 // Counter `texture_MiB` (PlayDraw, LevelStart): the textures alive in the level.
 #include "BenchFiles.h"
-#include "Defines.h"
-#include "Main.h"
-#include "ResourceData.h"
+#include "app/Defines.h"
+#include "app/Main.h"
+#include "app/ResourceData.h"
 #include "engine/QBGame.h"
 #include "engine/QBGlobals.h"
 #include "engine/QBState.h"

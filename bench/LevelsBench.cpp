@@ -4,8 +4,8 @@
 //                  how many were read), texts already in memory; limit 50 ms for all 61
 //   ReplayAllSessions  every proof session of data/replays replayed headless as
 //                  `wickfen --replay` does (counter `sessions`); limit one minute for all 120
-#include "Defines.h"
-#include "GameLaunch.h"
+#include "app/Defines.h"
+#include "app/GameLaunch.h"
 #include "levels/LevelCheck.h"
 #include "levels/WorldData.h"
 #include "platform/backend/Options.h"

@@ -15,9 +15,9 @@
 //                   seconds / wall seconds, at least 1,000
 #include "AllocCounter.h"
 #include "BenchFiles.h"
-#include "Defines.h"
-#include "Main.h"
-#include "ResourceData.h"
+#include "app/Defines.h"
+#include "app/Main.h"
+#include "app/ResourceData.h"
 #include "elements/Hero.h"
 #include "elements/Planet.h"
 #include "engine/QBGame.h"

@@ -1,8 +1,8 @@
 // A level of many spiked planets, every spike going out and in again: the cost of a step must
 // grow with the number of spikes, not with its square (each spike stops its own tweens at
 // every turn of the cycle).
-#include "Defines.h"
-#include "Main.h"
+#include "app/Defines.h"
+#include "app/Main.h"
 #include "engine/QBGlobals.h"
 #include "levels/WorldData.h"
 #include "platform/Random.h"

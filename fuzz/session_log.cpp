@@ -1,7 +1,7 @@
 // The session-log reader on any text: a log it accepts writes back as text that reads again
 // to the same log.
 #include "FuzzCheck.h"
-#include "GameLaunch.h"
+#include "app/GameLaunch.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 // The wickfen executable: reads the flags and starts the game, or one of the tools that share
 // its runtime: the level checker, the art gallery and the display demo.
-#include "Defines.h"
+#include "app/Defines.h"
 #include "states/GalleryState.h"
-#include "GameLaunch.h"
+#include "app/GameLaunch.h"
 #include "levels/LevelCheck.h"
-#include "ResourceData.h"
+#include "app/ResourceData.h"
 #include "engine/QBGame.h"
 #include "engine/QBGlobals.h"
 #include "platform/backend/DemoScene.h"

@@ -1,6 +1,6 @@
 #include "elements/Bees.h"
 
-#include "ResourceData.h"
+#include "app/ResourceData.h"
 #include "elements/Planet.h"
 #include "engine/QBUtils.h"
 #include "platform/skeleton/ArmatureFactory.h"

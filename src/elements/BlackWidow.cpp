@@ -1,6 +1,6 @@
 #include "elements/BlackWidow.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "elements/Hero.h"
 #include "elements/Planet.h"
 #include "engine/QBGlobals.h"

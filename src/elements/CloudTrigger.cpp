@@ -1,6 +1,6 @@
 #include "elements/CloudTrigger.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "elements/Hero.h"
 #include "engine/collisions/QBBCircle.h"
 #include "platform/Random.h"

@@ -1,6 +1,6 @@
 #include "elements/Coin.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "states/PlayState.h"
 #include "elements/Hero.h"
 #include "engine/QBUtils.h"

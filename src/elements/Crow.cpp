@@ -1,6 +1,6 @@
 #include "elements/Crow.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "elements/Planet.h"
 #include "engine/collisions/QBBCircle.h"
 

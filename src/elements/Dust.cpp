@@ -1,6 +1,6 @@
 #include "elements/Dust.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "elements/Hero.h"
 #include "elements/Planet.h"
 #include "platform/skeleton/Armature.h"

@@ -1,6 +1,6 @@
 #include "elements/Hero.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "states/PlayState.h"
 #include "elements/Apple.h"
 #include "elements/Planet.h"

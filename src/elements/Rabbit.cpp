@@ -1,6 +1,6 @@
 #include "elements/Rabbit.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "elements/Planet.h"
 #include "engine/collisions/QBBCircle.h"
 #include "platform/audio/SoundManager.h"

@@ -1,6 +1,6 @@
 #include "elements/ScreenClouds.h"
 
-#include "ResourceData.h"
+#include "app/ResourceData.h"
 #include "platform/display/Bitmap.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/Tweens.h"

@@ -1,6 +1,6 @@
 #include "elements/Spider.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "engine/collisions/QBBCircle.h"
 #include "platform/display/Shape.h"
 #include "platform/tween/Tween.h"

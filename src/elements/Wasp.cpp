@@ -1,6 +1,6 @@
 #include "elements/Wasp.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "elements/Hero.h"
 #include "engine/QBGlobals.h"
 #include "engine/collisions/QBBCircle.h"

@@ -1,6 +1,6 @@
 #include "elements/Wolf.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "engine/collisions/QBBCircle.h"
 
 Wolf::Wolf(std::shared_ptr<Planet> p, double dir, double rotVelocity, double crawlVel, double x, double y)

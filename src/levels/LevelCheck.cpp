@@ -1,6 +1,6 @@
 #include "levels/LevelCheck.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "levels/WorldData.h"
 #include "platform/JsonLimits.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/DataFile.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "levels/LevelData.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "states/DevState.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "states/PlayState.h"
 #include "levels/WorldData.h"
 #include "engine/QBGlobals.h"

@@ -1,6 +1,6 @@
 #include "states/GalleryState.h"
 
-#include "ResourceData.h"
+#include "app/ResourceData.h"
 #include "engine/QBGame.h"
 #include "engine/QBGlobals.h"
 #include "engine/QBSpriteBitmap.h"

@@ -1,7 +1,7 @@
 #include "states/SelectLevelState.h"
 
-#include "Defines.h"
-#include "ResourceData.h"
+#include "app/Defines.h"
+#include "app/ResourceData.h"
 #include "engine/QBGlobals.h"
 #include "engine/QBSpriteBitmap.h"
 #include "engine/armature/QBArmature.h"

@@ -1,7 +1,7 @@
 #include "states/SelectWorldState.h"
 
-#include "Defines.h"
-#include "ResourceData.h"
+#include "app/Defines.h"
+#include "app/ResourceData.h"
 #include "engine/QBGlobals.h"
 #include "engine/QBGroup.h"
 #include "engine/QBObject.h"

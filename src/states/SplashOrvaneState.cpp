@@ -1,7 +1,7 @@
 #include "states/SplashOrvaneState.h"
 
-#include "Defines.h"
-#include "ResourceData.h"
+#include "app/Defines.h"
+#include "app/ResourceData.h"
 #include "engine/QBGlobals.h"
 #include "engine/QBSpriteBitmap.h"
 #include "platform/audio/SoundManager.h"

@@ -1,6 +1,6 @@
 #include "states/StoryScenes.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "states/CreditsState.h"
 #include "states/Intro1State.h"
 #include "states/Intro2State.h"

@@ -1,7 +1,7 @@
 #include "ui/LevelButton.h"
 
-#include "Defines.h"
-#include "ResourceData.h"
+#include "app/Defines.h"
+#include "app/ResourceData.h"
 #include "engine/ui/TextField.h"
 #include "platform/display/Bitmap.h"
 

@@ -1,6 +1,6 @@
 #include "ui/PictureButton.h"
 
-#include "ResourceData.h"
+#include "app/ResourceData.h"
 #include "engine/ui/HoverButton.h"
 #include "platform/display/Bitmap.h"
 

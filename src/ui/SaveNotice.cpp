@@ -1,6 +1,6 @@
 #include "ui/SaveNotice.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "engine/ui/TextField.h"
 #include "platform/display/Event.h"
 #include "platform/display/Shape.h"

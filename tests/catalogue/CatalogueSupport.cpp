@@ -1,6 +1,6 @@
 #include "CatalogueSupport.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "engine/QBBasic.h"
 #include "engine/QBGlobals.h"
 #include "platform/display/Stage.h"

@@ -1,7 +1,7 @@
 // The gallery screen, run headlessly through a game root: its pages label every figure and
 // every present picture once, and clicks and arrow keys turn the pages.
 #include "CatalogueSupport.h"
-#include "ResourceData.h"
+#include "app/ResourceData.h"
 #include "engine/QBGame.h"
 #include "engine/QBGlobals.h"
 #include "platform/display/Event.h"

@@ -1,8 +1,8 @@
 // The catalogue: its entries against the shipped data, the background rungs and their error,
 // shared pictures, the figures of the game's table, the eighteen sounds, text and fonts.
 #include "CatalogueSupport.h"
-#include "Defines.h"
-#include "ResourceData.h"
+#include "app/Defines.h"
+#include "app/ResourceData.h"
 #include "engine/QBGlobals.h"
 #include "engine/armature/QBArmature.h"
 #include "engine/ui/TextField.h"
@@ -264,7 +264,7 @@ TEST_F(ResourceDataTest, ShippedPicturesAreEntriesAndShareOneRasterization) {
   std::set<std::string> pictures;
   for (Kind k : {Kind::Picture, Kind::Background})
     for (const std::string& n : ResourceData::entryNames(k)) pictures.insert(n);
-  EXPECT_EQ(pictures.size(), 136u + 16u);
+  EXPECT_EQ(pictures.size(), 136u + 16u + 18u);
   int present = 0;
   for (const auto& f : std::filesystem::directory_iterator(std::string(WICKFEN_SOURCE_DATA_DIR) + "/art")) {
     if (f.path().extension() != ".svg") continue;

@@ -1,8 +1,8 @@
 #include "ElementsSupport.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "states/PlayState.h"
-#include "ResourceData.h"
+#include "app/ResourceData.h"
 #include "levels/WorldData.h"
 #include "engine/QBGame.h"
 #include "engine/QBGlobals.h"

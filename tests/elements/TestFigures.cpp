@@ -2,7 +2,7 @@
 // declare a platform::Animation and cannot share a translation unit.
 #include "ElementsSupport.h"
 
-#include "ResourceData.h"
+#include "app/ResourceData.h"
 #include "engine/armature/QBFactoryCache.h"
 #include "platform/skeleton/ArmatureFactory.h"
 

@@ -1,9 +1,9 @@
 // The development screen starts the furthest open level that ships, on a tap or a key.
 #include "ShellSupport.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "states/DevState.h"
-#include "Main.h"
+#include "app/Main.h"
 #include "states/PlayState.h"
 #include "engine/QBGlobals.h"
 #include "platform/backend/HeadlessBackend.h"

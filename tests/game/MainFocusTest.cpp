@@ -3,7 +3,7 @@
 // focus comes back first; a desktop window (the game's default) never ends by itself.
 #include "ShellSupport.h"
 
-#include "Main.h"
+#include "app/Main.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/display/Stage.h"

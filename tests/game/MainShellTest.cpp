@@ -2,8 +2,8 @@
 // key and the first screen.
 #include "ShellSupport.h"
 
-#include "Defines.h"
-#include "Main.h"
+#include "app/Defines.h"
+#include "app/Main.h"
 #include "engine/QBBasic.h"
 #include "engine/QBGlobals.h"
 #include "platform/audio/NullAudioBackend.h"

@@ -2,9 +2,9 @@
 // the calls and their arguments with them, and no setting's value is ever printed or shown.
 #include "ShellSupport.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "states/DevState.h"
-#include "Main.h"
+#include "app/Main.h"
 #include "engine/QBGlobals.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/display/Stage.h"

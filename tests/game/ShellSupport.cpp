@@ -1,6 +1,6 @@
 #include "ShellSupport.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "platform/store/Store.h"
 #include "plugins/SharedObjectSaver.h"
 #include "support/GameStatics.h"

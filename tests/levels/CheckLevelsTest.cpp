@@ -1,7 +1,7 @@
 // The `--check-levels` command: output per file, the summary and the exit codes.
 #include "LevelTestSupport.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "levels/LevelCheck.h"
 #include "levels/WorldData.h"
 

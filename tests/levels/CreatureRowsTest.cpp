@@ -1,7 +1,7 @@
 // The level checker on the rows of the walking creatures, bees and smoke bombs: each bad field
 // named by file and field path; and the bestiary level, checked on request, never counted among
 // the shipped texts.
-#include "Defines.h"
+#include "app/Defines.h"
 #include "levels/LevelCheck.h"
 #include "levels/WorldData.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the level tests: fixture files, and a scratch data folder that stands in for
 // Defines::DATA_DIR while a test runs.
-#include "Defines.h"
+#include "app/Defines.h"
 #include "levels/WorldData.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // missing and oversized files.
 #include "LevelTestSupport.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "levels/LevelCheck.h"
 #include "levels/LevelData.h"
 #include "levels/WorldData.h"

@@ -4,7 +4,7 @@
 // the credits.
 #include "StoryTestSupport.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "engine/QBBasic.h"
 #include "engine/QBGlobals.h"
 #include "engine/QBSpriteBitmap.h"

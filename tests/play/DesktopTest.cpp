@@ -3,7 +3,7 @@
 // shape, started there or dragged there.
 #include "MenuTestSupport.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "elements/Hero.h"
 #include "engine/ui/HoverButton.h"
 #include "platform/audio/NullAudioBackend.h"
@@ -63,8 +63,8 @@ class DesktopTest : public MenuTest {
     ASSERT_TRUE(runUntil([&] { return !play->hero->preparing; }, 60));
     press(key(Key::Start));
     ASSERT_TRUE(play->paused());
-    press(key(Key::Left));  // from resume over the hidden more-games button to the sound
-    press(key(Key::Left));  // and to exit
+    press(key(Key::Left));  // from resume to restart
+    press(key(Key::Left));  // and over the hidden more-games button to exit
     press(key(Key::Enter));
     ASSERT_TRUE(runUntil([] { return current<SelectLevelState>() != nullptr; }, 5)) << "exit";
     press(key(Key::Escape));

@@ -4,7 +4,7 @@
 // values come from the game's seeded source.
 #include "PlayTestSupport.h"
 
-#include "GameLaunch.h"
+#include "app/GameLaunch.h"
 #include "levels/WorldData.h"
 #include "platform/store/Store.h"
 #include "support/TempDir.h"

@@ -3,7 +3,7 @@
 // of test fixtures and throwaway save and log folders.
 #include "PlayTestSupport.h"
 
-#include "GameLaunch.h"
+#include "app/GameLaunch.h"
 #include "levels/WorldData.h"
 #include "platform/store/Store.h"
 #include "support/TempDir.h"

@@ -2,7 +2,7 @@
 // --level, refused with the file and field when it is bad or has changed since the recording.
 #include "LaunchTestSupport.h"
 
-#include "GameLaunch.h"
+#include "app/GameLaunch.h"
 #include "levels/WorldData.h"
 #include "platform/store/Store.h"
 #include "support/TempDir.h"

@@ -3,7 +3,7 @@
 // maker splash first), goes straight to a screen, clicks and presses keys.
 #include "PlayTestSupport.h"
 
-#include "Main.h"
+#include "app/Main.h"
 #include "engine/QBGlobals.h"
 #include "platform/display/Stage.h"
 

@@ -3,7 +3,7 @@
 // everything drawn, on GL; and something is really left out.
 #include "PlayTestSupport.h"
 
-#include "Main.h"
+#include "app/Main.h"
 #include "platform/backend/SdlGraphics.h"
 #include "platform/display/PaintedOver.h"
 #include "platform/display/Stage.h"

@@ -2,7 +2,7 @@
 // window shows, the next level opened, and the level-complete window's result.
 #include "PlayTestSupport.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "elements/Hero.h"
 #include "engine/QBObject.h"
 #include "engine/armature/QBArmature.h"

@@ -3,7 +3,7 @@
 // screen included (their clocks ran; they are posed when seen again).
 #include "PlayTestSupport.h"
 
-#include "Main.h"
+#include "app/Main.h"
 #include "elements/Coin.h"
 #include "engine/QBObject.h"
 #include "platform/Random.h"

@@ -2,7 +2,7 @@
 // menu's exit, the world's last level and the game's last level.
 #include "PlayTestSupport.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "elements/Hero.h"
 #include "engine/QBGlobals.h"
 #include "engine/QBSpriteBitmap.h"

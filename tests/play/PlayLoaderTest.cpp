@@ -2,7 +2,7 @@
 // levels, and levels that cannot be played.
 #include "PlayTestSupport.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "elements/Apple.h"
 #include "elements/Coin.h"
 #include "elements/Hero.h"

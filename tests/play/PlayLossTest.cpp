@@ -2,7 +2,7 @@
 // nothing.
 #include "PlayTestSupport.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "elements/Hero.h"
 #include "engine/QBGlobals.h"
 #include "engine/QBObject.h"

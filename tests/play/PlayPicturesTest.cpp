@@ -3,8 +3,8 @@
 #include "LaunchTestSupport.h"
 #include "PlayTestSupport.h"
 
-#include "Main.h"
-#include "ResourceData.h"
+#include "app/Main.h"
+#include "app/ResourceData.h"
 #include "engine/QBGlobals.h"
 #include "engine/QBState.h"
 #include "engine/armature/QBFactoryCache.h"

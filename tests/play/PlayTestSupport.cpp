@@ -1,8 +1,8 @@
 #include "PlayTestSupport.h"
 
-#include "Defines.h"
-#include "Main.h"
-#include "ResourceData.h"
+#include "app/Defines.h"
+#include "app/Main.h"
+#include "app/ResourceData.h"
 #include "elements/Hero.h"
 #include "engine/QBGlobals.h"
 #include "levels/WorldData.h"

@@ -3,8 +3,8 @@
 // ever shows them, and every shipped level within 32 MiB in play at 1920 x 1080.
 #include "PlayTestSupport.h"
 
-#include "Defines.h"
-#include "ResourceData.h"
+#include "app/Defines.h"
+#include "app/ResourceData.h"
 #include "elements/Hero.h"
 #include "elements/Planet.h"
 #include "elements/ScreenClouds.h"
@@ -101,8 +101,9 @@ TEST_F(TexturesTest, ThePanelsHoldTexturesOnlyWhileTheyShowAndDrawTheirPicturesA
     // No publisher's page in the tests: the hidden more-games button gets no texture.
     EXPECT_TRUE(allTextured(pause, true, state->pauseMenu->moregamesBtn.get()));
     EXPECT_TRUE(allTextured(*state->pauseMenu->moregamesBtn, false));
-    // The window's own pictures wait for the window (its backdrop is the pause menu's too).
-    EXPECT_TRUE(allTextured(*state->levelComplete->replayBtn, false));
+    // The window's own pictures wait for the window (its backdrop is the pause menu's too, and
+    // on a desktop its replay picture the pause menu's restart).
+    EXPECT_TRUE(allTextured(*state->levelComplete->continueBtn, false));
     ASSERT_TRUE(bg.texture);
     // The texture is the rasterized picture's, as large as its region says.
     EXPECT_EQ(bg.texture->width(), static_cast<int>(bg.region.width));

@@ -2,7 +2,7 @@
 // world, where a chosen level leads and with which music, and the narrow-screen layout.
 #include "MenuTestSupport.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "engine/ui/HoverButton.h"
 #include "engine/ui/TextField.h"
 #include "platform/audio/NullAudioBackend.h"

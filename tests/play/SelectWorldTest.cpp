@@ -2,7 +2,7 @@
 // slide, the world it opens on, and the way into a world.
 #include "MenuTestSupport.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "engine/armature/QBArmatureButton.h"
 #include "engine/ui/HoverButton.h"
 #include "engine/ui/TextField.h"

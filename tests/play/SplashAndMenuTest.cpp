@@ -2,7 +2,7 @@
 // the main menu with its Play button, more-games button and sound toggle.
 #include "MenuTestSupport.h"
 
-#include "Defines.h"
+#include "app/Defines.h"
 #include "engine/QBSpriteBitmap.h"
 #include "engine/armature/QBArmatureButton.h"
 #include "engine/ui/HoverButton.h"

@@ -1,7 +1,7 @@
 #include "StoryTestSupport.h"
 
-#include "Main.h"
-#include "ResourceData.h"
+#include "app/Main.h"
+#include "app/ResourceData.h"
 #include "engine/QBGlobals.h"
 #include "engine/QBState.h"
 #include "platform/audio/NullAudioBackend.h"

@@ -5,9 +5,10 @@
 // session replays to the steps and result it was played with; with its seed line changed to
 // any of the nine seeds after its own, each still completes with its counts. A level paused in a window,
 // its frames drawn again only where they change, shows exactly what drawing them whole shows.
-#include "Defines.h"
-#include "GameLaunch.h"
-#include "Main.h"
+#include "app/Defines.h"
+#include "app/GameLaunch.h"
+#include "app/Starters.h"
+#include "app/Main.h"
 #include "levels/LevelCheck.h"
 #include "levels/WorldData.h"
 #include "platform/Host.h"

@@ -3,8 +3,9 @@
 // (same data, seed, viewport, frame times and level start), so every frame played is a frame
 // of the session log it writes. Taps are a pointer down and up at one stage point, away from
 // the pause button.
-#include "GameLaunch.h"
-#include "Main.h"
+#include "app/GameLaunch.h"
+#include "app/Starters.h"
+#include "app/Main.h"
 #include "elements/Apple.h"
 #include "elements/Coin.h"
 #include "elements/Hero.h"

@@ -39,7 +39,7 @@
 // The parts: SoloGame.h (the game as a replay plays it), Search.h (a planet's tries and the
 // route over the planets), Report.h (sessions, paths, reports, the resting views), Plan.h (a
 // designer's plan); this file: the level file, its data folder and the command line.
-#include "Defines.h"
+#include "app/Defines.h"
 #include "Plan.h"
 #include "Report.h"
 #include "Search.h"

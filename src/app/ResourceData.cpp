@@ -1,9 +1,9 @@
-#include "ResourceData.h"
+#include "app/ResourceData.h"
 
 #include "platform/DataFile.h"
 
-#include "Defines.h"
-#include "Main.h"
+#include "app/Defines.h"
+#include "app/Main.h"
 #include "engine/QBGlobals.h"
 #include "engine/armature/QBFactoryCache.h"
 #include "engine/ui/TextField.h"
@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -25,7 +25,7 @@
 #include <utility>
 
 namespace {
-constexpr size_t kMaxCreditsBytes = 1 << 20;  // far beyond any credits text
+constexpr size_t kMaxCreditsBytes = 1 << 20;   // far beyond any credits text
 constexpr size_t kMaxPictureBytes = 64 << 20;  // as the renderer reads them
 
 using Kind = ResourceData::Kind;
@@ -113,6 +113,25 @@ const char* const kPictures[] = {
     // Sound toggle of the menus.
     "Mute2On",
     "Mute2Off",
+    // Settings, help and the confirmations, over the menu and the pause panel.
+    "FHDOptionsPanel",
+    "FHDConfirmPanel",
+    "FHDSettingsButton1",
+    "FHDSettingsButton2",
+    "FHDHelpButton1",
+    "FHDHelpButton2",
+    "FHDQuitButton1",
+    "FHDQuitButton2",
+    "FHDSliderTrack",
+    "FHDSliderKnob",
+    "FHDCheckOn",
+    "FHDCheckOff",
+    "FHDStepLeft1",
+    "FHDStepLeft2",
+    "FHDStepRight1",
+    "FHDStepRight2",
+    "FHDPlaque1",
+    "FHDPlaque2",
     // Planets.
     "FHDLand1",
     "FHDLand2",

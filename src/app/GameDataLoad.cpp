@@ -1,7 +1,7 @@
-#include "GameDataLoad.h"
+#include "app/GameDataLoad.h"
 
-#include "Defines.h"
-#include "ResourceData.h"
+#include "app/Defines.h"
+#include "app/ResourceData.h"
 #include "platform/DataFile.h"
 #include "platform/backend/SvgSize.h"
 

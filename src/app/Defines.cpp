@@ -1,4 +1,4 @@
-#include "Defines.h"
+#include "app/Defines.h"
 
 #include "platform/Host.h"
 #include "services/Settings.h"

@@ -100,8 +100,10 @@ class ResourceData {
   // but for the subtree `except` (a part that never shows). Calls pair up: a texture shared by
   // two open panels stays until both have closed. Making them marks a load stall on the stage
   // (Stage::markLoadStall), so the time spent does not reach the tweens.
-  static void makeTextures(const platform::DisplayObject& root, const platform::DisplayObject* except = nullptr);
-  static void dropTextures(const platform::DisplayObject& root, const platform::DisplayObject* except = nullptr);
+  static void makeTextures(const platform::DisplayObject& root,
+                           const platform::DisplayObject* except = nullptr);
+  static void dropTextures(const platform::DisplayObject& root,
+                           const platform::DisplayObject* except = nullptr);
   // Forgets every rasterized picture (they are rasterized again on the next use). Done by
   // itself when the renderer changes.
   static void clearPictureCache();
