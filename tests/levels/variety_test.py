@@ -46,7 +46,7 @@ def moved(level, planets=(), pickups=(), dx=0, dy=0, far_planets=False, far_pick
 
 # Pairs still waiting for their second design (docs/levels.md says which): each must still be
 # a near-copy, so that a pair redesigned leaves this list, and no other pair may be one.
-NOT_YET_REDESIGNED = {("world4level9", "world4level12"), ("world5level1", "world5level5")}
+NOT_YET_REDESIGNED = {("world4level9", "world4level12")}
 
 
 class Shipped(unittest.TestCase):
