@@ -44,22 +44,12 @@ def moved(level, planets=(), pickups=(), dx=0, dy=0, far_planets=False, far_pick
     return out
 
 
-# Pairs still waiting for their second design (docs/levels.md says which): each must still be
-# a near-copy, so that a pair redesigned leaves this list, and no other pair may be one.
-NOT_YET_REDESIGNED = {("world4level9", "world4level12")}
-
-
 class Shipped(unittest.TestCase):
     def test_no_two_levels_are_near_copies(self):
         levels = variety.shipped(LEVELS)
         self.assertGreater(len(levels), 1, f"no levels in {LEVELS}")
-        found = [f for f in variety.near_copies(levels)
-                 if tuple(f.split(" are near-copies")[0].split(" and ")) not in NOT_YET_REDESIGNED]
+        found = variety.near_copies(levels)
         self.assertEqual(found, [], "\n" + "\n".join(found))
-        for a, b in sorted(NOT_YET_REDESIGNED):
-            if a in levels and b in levels:
-                self.assertIsNotNone(variety.near_copy(levels[a], levels[b]),
-                                     f"{a} and {b} are no near-copies any more: take them off the list")
 
 
 class TheCheck(unittest.TestCase):
