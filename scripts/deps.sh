@@ -3,6 +3,8 @@
 # only those that are missing; uses sudo when not run as root. Mesa's EGL and its DRI drivers
 # (llvmpipe) give headless runs an offscreen GL renderer without a display or GPU. clang and
 # its libFuzzer runtime build the fuzz targets (`make fuzz`), a second compiler for the tree.
+# desktop-file-utils and appstream validate the installed menu entry and AppStream file (the
+# install test); dpkg-dev's dpkg-shlibdeps finds the Debian package's library dependencies.
 set -euo pipefail
 
 packages=(
@@ -13,6 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-quicksand
   clang libclang-rt-14-dev
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

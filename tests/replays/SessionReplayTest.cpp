@@ -114,6 +114,7 @@ void resetRun() {
   testsupport::resetGameStatics();
   PlayState::resetDestinations();
   PlayState::LAST_RUN = {};
+  PlayState::DEATH_CUE_STEPS = PlayState::DEATH_CUE_STEPS_DEFAULT;
   WorldData::reload();
   platform::Store::setFolder("");
 }
@@ -384,6 +385,8 @@ TEST_F(SessionReplayTest, LongFramesReplayToTheStepsAndResultTheyWerePlayedWith)
     WorldData::reload();
     platform::Store::setFolder(saves.str());
     platform::seedRandom(log.seed);
+    // A loss restarts as the log says (this log predates the death cue: at once).
+    PlayState::DEATH_CUE_STEPS = log.deathCueSteps;
     platform::HeadlessBackend backend(log.viewportWidth, log.viewportHeight);
     backend.setDrawEveryFrame(false);
     LaggingHost clock(backend.host());

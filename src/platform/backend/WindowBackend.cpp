@@ -309,6 +309,8 @@ bool WindowBackend::runFrame() {
   if (_stage->takeSpeedChange()) in.events.insert(in.events.begin(), InputEvent::speed(_stage->speedPercent()));
   if (_recorder) _recorder(in);
   runFramePhases(*_stage, in);
+  // The loops the frame started begin now, unless the frame stopped them again.
+  SoundManager::instance().update();
   ++_frames;
 
   bool hand = _stage->wantsHandCursor();
