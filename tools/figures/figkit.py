@@ -360,6 +360,8 @@ class Part:
         self._stack = [Matrix()]
         self._ids = 0
         self.gid = re.sub(r"[^A-Za-z0-9]", "_", name)
+        self._glows = set()   # items that a rim leaves out (soft glows)
+        self._scale = 1.0     # the largest scale of a nested space drawn in
 
     # -- transforms
     class _Group:
@@ -384,6 +386,7 @@ class Part:
 
     def _extend(self, points, sw):
         m = self._stack[-1]
+        self._scale = max(self._scale, m.scale_factor())
         pad = (sw or 0) / 2 * m.scale_factor()
         for x, y in points:
             X, Y = m.apply(x, y)
@@ -446,6 +449,30 @@ class Part:
     def glow(self, cx, cy, r, color, strength=0.6, inner=0.0):
         """A soft round halo fading to nothing at r."""
         self.circle(cx, cy, r, fill=self.radial(cx, cy, r, [(inner, color, strength), (1, color, 0)]))
+        self._glows.add(len(self.items) - 1)
+
+    def rim(self, color, width):
+        """The part's silhouette in one colour, grown by `width` all round (glows left out):
+        drawn behind the figure's parts, a rim that outlines the whole figure."""
+        r = Part(self.name + "Rim")
+        for i, item in enumerate(self.items):
+            if i in self._glows:
+                continue
+            m = re.match(r"<(path|circle|ellipse|rect) ", item)
+            if not m:
+                r.items.append(re.sub(r' opacity="[^"]*"', "", item))
+                continue
+            sw = re.search(r'stroke-width="([0-9.]+)"', item)
+            w = (float(sw.group(1)) if sw else 0) + 2 * width
+            text = re.sub(r' (stroke|stroke-width|stroke-linejoin|stroke-linecap|fill-opacity|stroke-opacity|opacity)'
+                          r'="[^"]*"', "", item)
+            text = re.sub(r'fill="(?!none)[^"]*"', f'fill="{color}"', text)
+            r.items.append(text.replace(f"<{m.group(1)} ", f'<{m.group(1)} stroke="{color}" stroke-width="{n(w)}" '
+                                        f'stroke-linejoin="round" stroke-linecap="round" ', 1))
+        b, pad = self.bounds(), width * self._scale
+        r.box.add(b.x0, b.y0, pad)
+        r.box.add(b.x1, b.y1, pad)
+        return r
 
     def bounds(self):
         if self.box.empty():
@@ -631,6 +658,21 @@ class Armature:
         self.slots.append((name, bone, part, alpha, visible))
         self.slot_names.append(name)
         return name
+
+    def rim(self, color, width, alpha=1.0, skip=(), suffix="Rim"):
+        """Behind all its slots, a copy of each (but `skip`) in one colour grown by `width`
+        design units: one outline round the whole figure, with no seams between its parts.
+        Rim slots are named after their slots with `suffix` added."""
+        made = {}
+        rims = []
+        for (name, bone, part, _, visible) in self.slots:
+            if name in skip:
+                continue
+            if id(part) not in made:
+                made[id(part)] = part.rim(color, width)
+            rims.append((name + suffix, bone, made[id(part)], alpha, visible))
+        self.slots[:0] = rims
+        self.slot_names[:0] = [r[0] for r in rims]
 
     def animation(self, name, duration, loop=True, fade_in=0.0, play_times=None):
         a = Animation(self, name, duration, 0 if loop else (play_times or 1), fade_in)
