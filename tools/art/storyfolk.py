@@ -111,16 +111,18 @@ def _figure(defs, body, low, k, sw, heaviest, rim, rim_op, x, y, flip, rot, grou
     return _place(items, x, y, k, flip, rot)
 
 
-def girl(x, y, h, pose="walk", flip=False, rot=0, sw=2.6):
+def girl(x, y, h, pose="walk", flip=False, rot=0, sw=2.6, tag=None):
     """The heroine, lowest foot at (x, y), facing right unless flip, about h tall from her
     shoes to her hood (43 units in the play figure). `pose` is a key of POSES. Outlines are
     thinned to about `sw` units, the story's line weight at this size, and a warm rim light
-    of the cape's highlight keeps her clear of dark grounds."""
+    of the cape's highlight keeps her clear of dark grounds. `tag` names her gradients (by
+    default a serial number)."""
     import velisse as V
     angles, face = POSES[pose]
     P = V.HEROINE
-    _serial[0] += 1
-    tag = f"g{_serial[0]}"
+    if tag is None:
+        _serial[0] += 1
+        tag = f"g{_serial[0]}"
     parts = {
         "capeTail": V.cape_tail(P, tag + "ct"), "cape": V.cape(P, tag + "c"), "armB": V.arm(P, tag + "ab", True),
         "thighB": V.thigh(P, tag + "tb", True), "shinB": V.shin(P, tag + "sb", True), "dress": V.dress(P, tag + "d"),
