@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,6 +69,36 @@ TEST_F(CreditsTest, UndisturbedTheyScrollForSeventyTwoSecondsToTheMainMenu) {
   const int n = framesToMenu(3000);
   EXPECT_NEAR((n + 2250) * 0.016, 72, 0.05);
   EXPECT_EQ(played().back(), "music-game") << "the menu's music";
+}
+
+TEST_F(CreditsTest, HeadingsAreLargerTextOverTheLinesTheNamesLeaveBlank) {
+  // A heading is a line of capitals; names, notices and the last line keep their small letters.
+  const auto split = CreditsState::splitHeadings("CREDITS\n\nMUSIC\nHop Along - Wickfen\nSDL2 (zlib)\n\nWickfen (c) 2026");
+  EXPECT_EQ(split.names, "\n\n\nHop Along - Wickfen\nSDL2 (zlib)\n\nWickfen (c) 2026");
+  const std::vector<std::pair<int, std::string>> heads = {{0, "CREDITS"}, {2, "MUSIC"}};
+  EXPECT_EQ(split.headings, heads);
+
+  auto s = enter(std::make_shared<CreditsState>());
+  const std::string names = s->textfield->field()->text();
+  EXPECT_EQ(names.find("SPECIAL THANKS TO"), std::string::npos) << "headings are not in the names' text";
+  EXPECT_NE(names.find("GoogleTest (BSD-3)"), std::string::npos);
+  ASSERT_GE(s->headings.size(), 10u);
+  std::vector<std::string> texts;
+  double lastY = -1e9;
+  for (const auto& h : s->headings) {
+    texts.push_back(h->field()->text());
+    EXPECT_GT(h->fontSize(), s->textfield->fontSize()) << h->field()->text();
+    EXPECT_EQ(h->parent(), s->textfield.get()) << "it scrolls with the names";
+    EXPECT_GT(h->y(), lastY) << "in the order of the text";
+    lastY = h->y();
+  }
+  EXPECT_EQ(texts.front(), "CREDITS");
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "SPECIAL THANKS TO"), texts.end());
+
+  drag(0, 0, 800, 480);  // the love song has no headings
+  ASSERT_TRUE(s->inLove());
+  EXPECT_TRUE(s->headings.empty());
+  EXPECT_EQ(s->textfield->numChildren(), 1) << "only the song's own text";
 }
 
 TEST_F(CreditsTest, ATapOrAReleaseUpTo900UnitsAwayClosesThemOverTwoSeconds) {
