@@ -30,6 +30,9 @@ void deliverInput(Stage& stage, const std::vector<InputEvent>& events) {
       case InputEvent::Kind::Resize:
         stage.setViewport(static_cast<int>(e.x), static_cast<int>(e.y));
         break;
+      case InputEvent::Kind::Speed:
+        stage.setSpeedPercent(static_cast<unsigned>(e.keyCode));
+        break;
     }
   }
 }
@@ -37,7 +40,7 @@ void deliverInput(Stage& stage, const std::vector<InputEvent>& events) {
 void runFramePhases(Stage& stage, const FrameInput& input) {
   deliverInput(stage, input.events);
   stage.enterFrame(input.deltaMs);
-  Tweens::advance(input.deltaMs / 1000.0);
+  Tweens::advance(stage.frameDeltaMs() / 1000.0);
 }
 
 }  // namespace platform
