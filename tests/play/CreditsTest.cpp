@@ -5,6 +5,7 @@
 #include "StoryTestSupport.h"
 
 #include "app/Defines.h"
+#include "app/ResourceData.h"
 #include "engine/QBBasic.h"
 #include "engine/QBGlobals.h"
 #include "engine/QBSpriteBitmap.h"
@@ -79,21 +80,19 @@ TEST_F(CreditsTest, HeadingsAreLargerTextOverTheLinesTheNamesLeaveBlank) {
   EXPECT_EQ(split.headings, heads);
 
   auto s = enter(std::make_shared<CreditsState>());
-  const std::string names = s->textfield->field()->text();
-  EXPECT_EQ(names.find("SPECIAL THANKS TO"), std::string::npos) << "headings are not in the names' text";
-  EXPECT_NE(names.find("GoogleTest (BSD-3)"), std::string::npos);
-  ASSERT_GE(s->headings.size(), 10u);
-  std::vector<std::string> texts;
+  const auto credits = CreditsState::splitHeadings(ResourceData::CreditsText());
+  EXPECT_EQ(s->textfield->field()->text(), credits.names);
+  ASSERT_EQ(s->headings.size(), credits.headings.size());
+  ASSERT_FALSE(s->headings.empty());
   double lastY = -1e9;
-  for (const auto& h : s->headings) {
-    texts.push_back(h->field()->text());
+  for (size_t i = 0; i < s->headings.size(); ++i) {
+    const auto& h = s->headings[i];
+    EXPECT_EQ(h->field()->text(), credits.headings[i].second);
     EXPECT_GT(h->fontSize(), s->textfield->fontSize()) << h->field()->text();
     EXPECT_EQ(h->parent(), s->textfield.get()) << "it scrolls with the names";
     EXPECT_GT(h->y(), lastY) << "in the order of the text";
     lastY = h->y();
   }
-  EXPECT_EQ(texts.front(), "CREDITS");
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "SPECIAL THANKS TO"), texts.end());
 
   drag(0, 0, 800, 480);  // the love song has no headings
   ASSERT_TRUE(s->inLove());

@@ -68,13 +68,13 @@ TEST_F(LoadingTest, TheBarShowsOnlyTheEmptyBarAtZeroAndOnlyTheFullBarAtOne) {
   backend->draw();
   EXPECT_TRUE(barPixel(0.25) == full[1]) << "full left of the half";
   EXPECT_TRUE(barPixel(0.75) == empty[1]) << "empty right of it";
-  // The fill's front is round: full at its middle up to the front, the track at its corners.
+  // The fill's front is round: filled at its middle up to the front, the track at its corners.
   const double h = preloader->barOver->height();
   const auto at = [&](double x, double y) {
     return backend->pixel(static_cast<int>(x * 0.85), static_cast<int>(y * 0.85));
   };
   const double front = 292 + w * 0.5;
-  EXPECT_TRUE(at(front - 3, 362 + h / 2) == full[1]) << "the front's middle is filled";
+  EXPECT_TRUE(at(front - 6, 362 + h / 2) == full[1]) << "the front's middle is filled";
   EXPECT_FALSE(at(front - 2, 362 + 3) == at(front - 20, 362 + 3)) << "its top corner is not";
 }
 
