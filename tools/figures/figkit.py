@@ -715,19 +715,29 @@ class Factory:
                     region = f"{a.name}/{part.name}@{a.k:g}"
                 entries[key] = {"part": part, "k": a.k, "w": w, "h": h, "region": region}
         order = sorted(entries.values(), key=lambda e: (-e["h"], -e["w"], e["region"]))
-        x = y = GUTTER
-        shelf = 0
+        # Bottom-left packing on a skyline (the lowest free row of every column): each region,
+        # tallest first, goes where its top is highest up, then leftmost. A tall thin part (the
+        # spider's silk) then no longer makes a whole shelf of its height.
+        sky = [GUTTER] * self.width
+        bottom = GUTTER
         for e in order:
-            if e["w"] + 2 * GUTTER > self.width:
+            w = e["w"] + GUTTER
+            if w + GUTTER > self.width:
                 raise ValueError(f"part {e['region']} is wider than the sheet")
-            if x + e["w"] + GUTTER > self.width:
-                x = GUTTER
-                y += shelf + GUTTER
-                shelf = 0
+            best = None
+            starts = [GUTTER] + [x for x in range(GUTTER + 1, self.width - w + 1) if sky[x] != sky[x - 1]]
+            for x in starts:
+                if x + w > self.width:
+                    break
+                y = max(sky[x:x + w])
+                if best is None or y < best[1]:
+                    best = (x, y)
+            x, y = best
             e["x"], e["y"] = x, y
-            x += e["w"] + GUTTER
-            shelf = max(shelf, e["h"])
-        self.height = int(math.ceil((y + shelf + GUTTER) / 8) * 8)
+            for c in range(x, x + w):
+                sky[c] = y + e["h"] + GUTTER
+            bottom = max(bottom, y + e["h"] + GUTTER)
+        self.height = int(math.ceil(bottom / 8) * 8)
         return entries
 
     def write(self, folder, sheet="sheet.svg", atlas="atlas.json", skeleton="skeleton.json"):
