@@ -94,7 +94,12 @@ def _thinned(text, f):
 
 
 def _rim(figure, col, width):
-    """The figure once more in one colour, a little larger: drawn behind it, a rim of light."""
+    """The figure once more in one colour, a little larger: drawn behind it, a rim of light.
+    Only its outlined shapes are copied (a fill with a stroke): the silhouette is made of them,
+    while unoutlined fills and bare lines (faces, highlights, folds) lie inside it and would only
+    cost rasterizing."""
+    figure = re.sub(r'<(path|circle|ellipse|rect) (?![^>]*stroke=)[^>]*/>', "", figure)
+    figure = re.sub(r'<(path|circle|ellipse|rect) (?=[^>]*fill="none")[^>]*/>', "", figure)
     halo = re.sub(r' (stroke|stroke-width|stroke-linejoin|stroke-linecap|fill-opacity|stroke-opacity|opacity)="[^"]*"',
                   "", figure)
     halo = re.sub(r'fill="(?!none)[^"]*"', f'fill="{col}"', halo)
