@@ -120,7 +120,7 @@ def girl(x, y, h, pose="walk", flip=False, rot=0, sw=2.6, tag=None):
     """The heroine, lowest foot at (x, y), facing right unless flip, about h tall from her
     shoes to her hood (43 units in the play figure). `pose` is a key of POSES. Outlines are
     thinned to about `sw` units, the story's line weight at this size, and a warm rim light
-    of the cape's highlight keeps her clear of dark grounds. `tag` names her gradients (by
+    of the cape's highlight keeps her clear of dark grounds (from 100 units tall). `tag` names her gradients (by
     default a serial number)."""
     import velisse as V
     angles, face = POSES[pose]
@@ -140,7 +140,10 @@ def girl(x, y, h, pose="walk", flip=False, rot=0, sw=2.6, tag=None):
     defs, body, _ = _posed(parts, [b + (0,) for b in _BONES], angles, order, {"dress": "chest"},
                            _TURNED & {pose} and {"head"})
     _, _, low = _posed(parts, [b + (0,) for b in _BONES], angles, ["shinF", "shinB"])
-    return _figure(defs, body, low, h / 43.0, sw, 1.5, mix(P["cape_hi"], "#ffffff", 0.3), 0.55, x, y, flip, rot)
+    # Small figures (under 100 units: far off, in the logo, in the credits) go without the rim:
+    # at their size it hardly shows, and each would be rasterized twice.
+    rim = mix(P["cape_hi"], "#ffffff", 0.3) if h >= 100 else None
+    return _figure(defs, body, low, h / 43.0, sw, 1.5, rim, 0.55, x, y, flip, rot)
 
 
 _WOLF_BONES = (("body", None, 0, -16, 0), ("tail", "body", -14.5, -4, 0), ("legBF", "body", -9, 3.6, 0),
