@@ -18,6 +18,27 @@ class Defines {
   // 0); 60 once the last level is completed.
   static int CURRENTLEVEL;
 
+  // What a change of the two means; setCurrentLevel says what each does.
+  enum class LevelMove {
+    // `level` (0 to 59) is the one to play next: chosen on the level selection, the world's
+    // first on the world selection, a story scene's, a replay's, the command line's.
+    // CURRENTLEVEL = level, CURRENTWORLD = its world.
+    Play,
+    // `level` (0 to 59) was just completed. CURRENTLEVEL = level + 1 (12 after a world's
+    // last, 60 after the game's), the next level; CURRENTWORLD stays `level`'s, the world just
+    // played, which the level selection shows and the world selection opens on. Until a level
+    // is chosen again the two do not name one level (WorldData::currentLevelText throws), and
+    // nothing loads a level before that: continuing from a world's last level leads to the
+    // world selection, a replay goes back with Play.
+    Completed,
+    // The world selection shows the world of `level` (a world's first level; out of 0 to 59:
+    // the first world). CURRENTWORLD follows; CURRENTLEVEL is left until a world is chosen.
+    ShowWorld,
+  };
+  // The one writer of CURRENTWORLD and CURRENTLEVEL: the world always follows from a level.
+  // Throws std::out_of_range for a Play or Completed level outside 0 to 59.
+  static void setCurrentLevel(int level, LevelMove move = LevelMove::Play);
+
   // The logical stage that layouts are written for, in stage units.
   static constexpr double DEFAULT_GAME_RESOLUTION_X = 800;
   static constexpr double DEFAULT_GAME_RESOLUTION_Y = 480;
@@ -50,8 +71,19 @@ class Defines {
     const char* name;
     const char* asset;
   };
-  static constexpr int SOUND_COUNT = 18;
+  static constexpr int SOUND_COUNT = 19;
   static const std::array<SoundEntry, SOUND_COUNT> SOUNDS;
+  // Arrangements (other renderings) of those sounds, which Main registers with them; each is
+  // the file audio/<name>.wav. The level music of each chapter, all played as "music-game"
+  // (the first is the registered file itself), and the steps of the flower chime, climbing
+  // the level music's scale (the first is "flower" itself), and the tick of the
+  // level-complete window's flower count.
+  static const std::array<std::string, WORLD_COUNT> LEVEL_MUSIC;
+  static constexpr int FLOWER_CHIME_STEPS = 8;
+  static const std::array<std::string, FLOWER_CHIME_STEPS> FLOWER_CHIMES;
+  static constexpr const char* FLOWER_COUNT = "flower-count";
+  // The level music for CURRENTLEVEL: its chapter's (the first chapter's outside the sixty).
+  static std::string levelMusic();
 
   // The game's data folder (levels, art, figures, audio, text). The entry point sets it from
   // --data-dir before Main is built; Main looks it up when it is still empty.

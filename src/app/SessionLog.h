@@ -7,6 +7,8 @@
 //   levelfile 9f0c… /abs/x.json  only for --level-file: the text's hash (16 hex digits) and
 //                             the file's absolute path (the rest of the line)
 //   viewport 1280 768         the stage's pixel size when the session began
+//   deathcue 15               engine steps from a loss to the restart (optional: a log that
+//                             does not say was recorded when the restart came at once, 0)
 //   speed 80                  the game speed in percent (70 to 100); absent: 100
 //   calm 1                    flashes and shakes were softened (the player's setting); absent: 0
 //   f 16 down 412.5 240 up 412.5 240   one line per display frame: the timer's advance in
@@ -16,10 +18,10 @@
 // deactivate, resize W H (pixels), speed N (the game speed changed to N percent, before the
 // frame's clock moved). Replaying the frames through a headless backend with the
 // same seed, level and viewport repeats the session step for step.
+#include "platform/OutputFile.h"
 #include "platform/backend/FrameInput.h"
 
 #include <cstdint>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +49,11 @@ struct SessionLog {
   uint64_t levelFileHash = 0;
   int viewportWidth = 0;
   int viewportHeight = 0;
+  // Steps of the death cue the session was played with (PlayState::DEATH_CUE_STEPS); a log
+  // read without the item has 0.
+  static constexpr int DEFAULT_DEATH_CUE_STEPS = 15;
+  static constexpr int MAX_DEATH_CUE_STEPS = 600;
+  int deathCueSteps = DEFAULT_DEATH_CUE_STEPS;
   // The game speed and the softened flashes and shakes the session began with.
   unsigned speedPercent = 100;
   bool calm = false;
@@ -70,23 +77,24 @@ std::optional<SessionLog> parseSessionLog(const std::string& text, const std::st
                                           std::string& error);
 
 // Writes a log as the session runs: the header at open, a line per frame, "end" at finish.
+// The log goes to a temporary beside the file and takes the file's place at finish() only
+// (platform::OutputStream), so a session cut short leaves what was there.
 class SessionRecorder {
  public:
   SessionRecorder() = default;
   SessionRecorder(const SessionRecorder&) = delete;
   SessionRecorder& operator=(const SessionRecorder&) = delete;
-  ~SessionRecorder();
 
-  // False (with `error`) when the file cannot be written.
+  // False (with `error` naming the file) when it cannot be written: a target that is not a
+  // regular file (a FIFO, a device, a link, a folder) is refused, never opened.
   bool open(const std::string& path, const SessionLog& header, std::string& error);
   void frame(const platform::FrameInput& frame);
   // Writes "end" and closes; false when any write failed.
   bool finish(std::string& error);
-  bool isOpen() const { return _out.is_open(); }
+  bool isOpen() const { return _out.isOpen(); }
 
  private:
-  std::ofstream _out;
-  std::string _path;
+  platform::OutputStream _out;
 };
 
 // The hash a session log keeps of a --level-file text (64-bit FNV-1a).

@@ -137,6 +137,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   // Every EnterFrame listener of every node, once.
   static void dispatchEnterFrame();
+  // EnterFrame listeners of every node now alive: what a torn-down game must leave at none.
+  static size_t enterFrameListenerCount();
 
   // Appends this node and its visible descendants to the render list. `parentWorld` maps the
   // parent's space to pixels.
