@@ -467,9 +467,13 @@ void PlayState::update() {
     if (applesHud[static_cast<size_t>(i)]->alpha() < 1) applesHud[static_cast<size_t>(i)]->setAlpha(1);
 
   // Follow her flight horizontally.
-  if (hero->jumping)
-    Tween::to(content, kFollowSeconds, {{Prop::X, (FOLLOW_ANCHOR_X - hx) * content->scaleX()}},
-              {.ease = platform::Ease::SineOut});
+  if (hero->jumping) {
+    // Two steps in one frame: the first one's glide has not moved yet, and starting both
+    // would move the camera twice in the frame (a visible lurch).
+    if (auto last = _follow.lock(); last && !last->hasStarted()) last->kill();
+    _follow = Tween::to(content, kFollowSeconds, {{Prop::X, (FOLLOW_ANCHOR_X - hx) * content->scaleX()}},
+                        {.ease = platform::Ease::SineOut});
+  }
 
   updateSummary();
 

@@ -23,6 +23,7 @@
 
 namespace platform {
 struct Event;
+class Tween;
 }  // namespace platform
 
 class QBArmature;
@@ -273,6 +274,8 @@ class PlayState : public QBState {
   int _focusPanel = 0;
   // The parallax glides of bg and bgTop, retargeted every step.
   std::unique_ptr<Glide> _bgGlide;
+  // The camera's latest glide after her flight.
+  std::weak_ptr<platform::Tween> _follow;
   std::unique_ptr<Glide> _bgTopGlide;
   std::string _loadError;
   bool _completed = false;
