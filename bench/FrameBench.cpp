@@ -8,7 +8,8 @@
 //                      limits (GL): 10 ms at 1280 x 768, 20 ms at 1920 x 1080; counter
 //                      `process_cpu_ms`: the CPU time of every thread of the process, the GL
 //                      driver's rasterizers too, per frame: what the frame costs however busy
-//                      the machine is
+//                      the machine is; `screens` (GL): the frame's time over a frame of one
+//                      blended full-screen quad at the size (bench/FloorBench.cpp), limit 1.5
 //   PlayDrawAll/W/H/R  the same, drawing also what a later opaque picture paints over (left
 //                      out on GL): what leaving it out saves
 //   PlayStepFigures    one engine step with every figure animating, after a drawn frame has
@@ -24,6 +25,7 @@
 //                      flight, % of its mean; `frames`: the flight's frames measured
 // Counter `texture_MiB` (PlayDraw, LevelStart): the textures alive in the level.
 #include "BenchFiles.h"
+#include "BenchFloor.h"
 #include "app/Defines.h"
 #include "app/Main.h"
 #include "app/ResourceData.h"
@@ -199,11 +201,13 @@ void drawFrames(benchmark::State& st, bool skipCovered) {
   if (!g.playing()) st.SkipWithError("the busy level cannot be played");
   g.backend.setDrawEveryFrame(true);
   platform::RenderList list;
-  double flatten = 0, process = 0;
+  double flatten = 0, process = 0, wall = 0;
   int n = 0;
   for (auto _ : st) {
     const double before = processCpuMs();
+    const auto w0 = Clock::now();
     g.backend.runFrame();
+    wall += std::chrono::duration<double, std::milli>(Clock::now() - w0).count();
     process += processCpuMs() - before;
     // Flattening measured apart, on a list of its own (nothing is submitted).
     st.PauseTiming();
@@ -217,6 +221,9 @@ void drawFrames(benchmark::State& st, bool skipCovered) {
   st.counters["process_cpu_ms"] = n ? process / n : 0;
   st.counters["quads"] = static_cast<double>(list.indices().size() / 6);
   st.counters["texture_MiB"] = textureMiB();
+  // Fill in screens: the frame over one blended full-screen quad's (GL only).
+  if (st.range(2) != 0 && n > 0)
+    st.counters["screens"] = wall / n / benchfloor::screenMs(static_cast<int>(st.range(0)), static_cast<int>(st.range(1)));
   st.SetLabel(g.backend.rendererName());
 }
 void PlayDraw(benchmark::State& st) { drawFrames(st, true); }
