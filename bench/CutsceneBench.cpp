@@ -30,6 +30,8 @@ void CutsceneFrame(benchmark::State& st) {
   fs::create_directories(saves);
   platform::Store::setFolder(saves.string());
   Defines::DATA_DIR = WICKFEN_SOURCE_DATA_DIR;
+  double wall = 0;
+  int n = 0;
   {
     platform::HeadlessBackend backend{platform::HeadlessBackend::Renderer::OffscreenGL, 1920, 1080};
     backend.setFixedDelta(16);
@@ -41,8 +43,7 @@ void CutsceneFrame(benchmark::State& st) {
     QBGlobals::switchState(scene);
     backend.runFrames(2);
     backend.draw();  // every picture rasterized and uploaded before timing
-    double t = 1, wall = 0;
-    int n = 0;
+    double t = 1;
     for (auto _ : st) {
       const auto w0 = std::chrono::steady_clock::now();
       scene->timeline1->seek(t);
@@ -51,11 +52,12 @@ void CutsceneFrame(benchmark::State& st) {
       ++n;
       t = t >= 7 ? 1 : t + 0.016;
     }
-    if (n > 0) st.counters["screens"] = wall / n / benchfloor::screenMs(1920, 1080);
     st.SetLabel(backend.rendererName());
     platform::Tweens::killAll();
     game->removeFromParent();
   }
+  // Measured once the scene's renderer is gone: one offscreen renderer at a time.
+  if (n > 0) st.counters["screens"] = wall / n / benchfloor::screenMs(1920, 1080);
   platform::Store::setFolder("");
   std::error_code ec;
   fs::remove_all(saves, ec);

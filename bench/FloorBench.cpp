@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -58,9 +57,6 @@ struct FloorScene {
 };
 
 double screenMs(int width, int height) {
-  static std::map<std::pair<int, int>, double> measured;
-  auto it = measured.find({width, height});
-  if (it != measured.end()) return it->second;
   FloorScene scene(width, height, true);
   for (int i = 0; i < 10; ++i) scene.frame(1);
   // The median of five runs of 20 frames each.
@@ -71,7 +67,7 @@ double screenMs(int width, int height) {
     runs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / 20);
   }
   std::sort(runs.begin(), runs.end());
-  return measured[{width, height}] = runs[2];
+  return runs[2];
 }
 
 namespace {

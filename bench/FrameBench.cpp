@@ -194,37 +194,41 @@ struct BusyGame {
 };
 
 void drawFrames(benchmark::State& st, bool skipCovered) {
-  BusyGame g(static_cast<int>(st.range(0)), static_cast<int>(st.range(1)), st.range(2) != 0);
-  g.backend.graphics().setSkipCovered(skipCovered);
-  g.start();
-  g.backend.runFrames(90);  // past the glide and her arrival
-  if (!g.playing()) st.SkipWithError("the busy level cannot be played");
-  g.backend.setDrawEveryFrame(true);
-  platform::RenderList list;
-  double flatten = 0, process = 0, wall = 0;
+  double wall = 0;
   int n = 0;
-  for (auto _ : st) {
-    const double before = processCpuMs();
-    const auto w0 = Clock::now();
-    g.backend.runFrame();
-    wall += std::chrono::duration<double, std::milli>(Clock::now() - w0).count();
-    process += processCpuMs() - before;
-    // Flattening measured apart, on a list of its own (nothing is submitted).
-    st.PauseTiming();
-    auto t0 = Clock::now();
-    g.backend.stage().render(list);
-    flatten += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    ++n;
-    st.ResumeTiming();
+  {
+    BusyGame g(static_cast<int>(st.range(0)), static_cast<int>(st.range(1)), st.range(2) != 0);
+    g.backend.graphics().setSkipCovered(skipCovered);
+    g.start();
+    g.backend.runFrames(90);  // past the glide and her arrival
+    if (!g.playing()) st.SkipWithError("the busy level cannot be played");
+    g.backend.setDrawEveryFrame(true);
+    platform::RenderList list;
+    double flatten = 0, process = 0;
+    for (auto _ : st) {
+      const double before = processCpuMs();
+      const auto w0 = Clock::now();
+      g.backend.runFrame();
+      wall += std::chrono::duration<double, std::milli>(Clock::now() - w0).count();
+      process += processCpuMs() - before;
+      // Flattening measured apart, on a list of its own (nothing is submitted).
+      st.PauseTiming();
+      auto t0 = Clock::now();
+      g.backend.stage().render(list);
+      flatten += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      ++n;
+      st.ResumeTiming();
+    }
+    st.counters["flatten_ms"] = n ? flatten / n : 0;
+    st.counters["process_cpu_ms"] = n ? process / n : 0;
+    st.counters["quads"] = static_cast<double>(list.indices().size() / 6);
+    st.counters["texture_MiB"] = textureMiB();
+    st.SetLabel(g.backend.rendererName());
   }
-  st.counters["flatten_ms"] = n ? flatten / n : 0;
-  st.counters["process_cpu_ms"] = n ? process / n : 0;
-  st.counters["quads"] = static_cast<double>(list.indices().size() / 6);
-  st.counters["texture_MiB"] = textureMiB();
-  // Fill in screens: the frame over one blended full-screen quad's (GL only).
+  // Fill in screens: the frame over one blended full-screen quad's (GL only), measured once
+  // the level's renderer is gone.
   if (st.range(2) != 0 && n > 0)
     st.counters["screens"] = wall / n / benchfloor::screenMs(static_cast<int>(st.range(0)), static_cast<int>(st.range(1)));
-  st.SetLabel(g.backend.rendererName());
 }
 void PlayDraw(benchmark::State& st) { drawFrames(st, true); }
 void PlayDrawAll(benchmark::State& st) { drawFrames(st, false); }

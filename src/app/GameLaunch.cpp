@@ -99,6 +99,11 @@ bool playOn(Backend& backend, const LaunchOptions& o, const std::optional<int>& 
     root = std::make_shared<Main>();
   }
   backend.stage().addChild(root);
+  // The picture cache holds the whole game at the window's size, as it is and as it becomes.
+  platform::Stage& stage = backend.stage();
+  auto fit = [&stage] { platform::PictureDiskCache::fitWindow(stage.viewportWidth(), stage.viewportHeight()); };
+  fit();
+  const auto resized = stage.addEventListener(platform::EventType::Resize, [fit](platform::Event&) { fit(); });
   std::unique_ptr<LevelStarter> starter;
   if (level) starter = std::make_unique<LevelStarter>(*level);
   std::unique_ptr<SceneStarter> sceneStarter;
@@ -108,6 +113,7 @@ bool playOn(Backend& backend, const LaunchOptions& o, const std::optional<int>& 
   if (o.frameStats) err << stats.line(backend.frameCount(), drawnFrames(backend)) << "\n";
   if (!o.platform.screenshot.empty()) backend.screenshot(o.platform.screenshot);
   platform::Tweens::killAll();
+  stage.removeEventListener(resized);
   root->removeFromParent();
   const bool ok = !preloader || preloader->error().empty();
   preloader.reset();

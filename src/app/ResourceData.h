@@ -104,6 +104,10 @@ class ResourceData {
                            const platform::DisplayObject* except = nullptr);
   static void dropTextures(const platform::DisplayObject& root,
                            const platform::DisplayObject* except = nullptr);
+  // Starts rasterizing, off the frame thread, the picture that getBitmapData(name, detail)
+  // (or getBitmapLater) will ask for, when it is not held already (Graphics::preparePicture).
+  // Unknown names and missing files are left for that call to report.
+  static void preparePicture(const std::string& name, double detail = 1);
   // Forgets every rasterized picture (they are rasterized again on the next use). Done by
   // itself when the renderer changes.
   static void clearPictureCache();

@@ -42,6 +42,8 @@ class CreditsState : public QBState {
 
   ~CreditsState() override;
   void create() override;
+  // The pictures of both sequences.
+  void prepare() override;
   void update() override;
   void destroy() override;
 

@@ -33,7 +33,15 @@ CutsceneState::CutsceneState(std::vector<Scene> scenes, std::string music, doubl
 
 CutsceneState::~CutsceneState() { stopTaps(); }
 
+void CutsceneState::prepare() {
+  for (const Scene& scene : _scenes)
+    for (const Picture& p : scene.pictures) ResourceData::preparePicture(p.asset);
+  ResourceData::preparePicture("FHDBlackSquare");
+}
+
 void CutsceneState::create() {
+  // Whatever is not rasterized yet is shared between this thread and the preparing one.
+  prepare();
   auto& sounds = platform::SoundManager::instance();
   sounds.stopAll();
   sounds.play(_music, _volume, false);

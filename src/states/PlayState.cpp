@@ -622,6 +622,8 @@ void PlayState::completeLevel() {
   // After the last level of the game: a black cover, then the ending.
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
   if (Defines::CURRENTLEVEL == LEVEL_COUNT) {
+    ending = destinations().ending();
+    if (ending) ending->prepare();
     blackSquare = std::make_shared<QBSpriteBitmap>(ResourceData::getBitmap("FHDBlackSquare"));
     blackSquare->setWidth(Defines::DEFAULT_GAME_RESOLUTION_X);
     blackSquare->setHeight(Defines::DEFAULT_GAME_RESOLUTION_Y);
@@ -907,7 +909,7 @@ void PlayState::changeState(std::shared_ptr<QBState> next) {
   QBGlobals::switchState(std::move(next));
 }
 
-void PlayState::showEnding() { changeState(destinations().ending()); }
+void PlayState::showEnding() { changeState(ending ? ending : destinations().ending()); }
 
 // --- Teardown ---
 

@@ -142,6 +142,8 @@ class PlayState : public QBState {
   std::shared_ptr<QBSpriteBitmap> tutoImage;
   // The black cover after the last level of the game; null before.
   std::shared_ptr<QBSpriteBitmap> blackSquare;
+  // After the game's last level: the ending, readied while the result shows.
+  std::shared_ptr<QBState> ending;
 
   // --- Engine hooks ---
 

@@ -1,6 +1,7 @@
 #include "platform/backend/FrameInput.h"
 
 #include "platform/Host.h"
+#include "platform/backend/FrameStats.h"
 #include "platform/display/Stage.h"
 #include "platform/tween/Tweens.h"
 
@@ -35,6 +36,7 @@ void deliverInput(Stage& stage, const std::vector<InputEvent>& events) {
 }
 
 void runFramePhases(Stage& stage, const FrameInput& input) {
+  FrameStats::frameStarted();
   deliverInput(stage, input.events);
   stage.enterFrame(input.deltaMs);
   Tweens::advance(input.deltaMs / 1000.0);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <sstream>
 #include <system_error>
 #include <thread>
 
@@ -44,9 +46,12 @@ struct Header {
 
 struct State {
   std::string folder;
-  bool writeFailed = false;  // reported once, then no more stores this run
+  // Stores come from the frame thread and from the thread that prepares pictures ahead.
+  std::atomic<bool> writeFailed{false};  // reported once, then no more stores this run
+  std::mutex countsMutex;  // guards counts
   PictureDiskCache::Counts counts;
   uint64_t limit = PictureDiskCache::DEFAULT_LIMIT_BYTES;
+  bool limitFollowsWindow = false;  // no setting fixed it
   // The entries' bytes as the latest trim found them, plus what was stored since.
   std::atomic<uint64_t> estimate{0};
   std::thread trimmer;
@@ -104,7 +109,10 @@ uint64_t headerSum(Header h) {
 
 void reportDamaged(const std::string& path, const char* why) {
   std::cerr << "picture cache: " << path << " is damaged (" << why << "); rasterizing it again\n";
-  ++state().counts.damaged;
+  {
+    std::lock_guard<std::mutex> lock(state().countsMutex);
+    ++state().counts.damaged;
+  }
   std::error_code ec;
   fs::remove(path, ec);
 }
@@ -145,11 +153,27 @@ uint64_t PictureDiskCache::limitFromSetting(const char* value, std::ostream& err
 
 void PictureDiskCache::openUserFolder(std::ostream& err) {
   setFolder(findCacheDir());
-  setLimit(limitFromSetting(SDL_getenv(LIMIT_SETTING), err));
+  const char* setting = SDL_getenv(LIMIT_SETTING);
+  std::ostringstream complaint;
+  setLimit(limitFromSetting(setting, complaint));
+  err << complaint.str();
+  // A bad setting counts as none.
+  state().limitFollowsWindow = !setting || !*setting || !complaint.str().empty();
   trimInBackground();
 }
 
-void PictureDiskCache::setLimit(uint64_t bytes) { state().limit = bytes; }
+void PictureDiskCache::fitWindow(int pixelWidth, int pixelHeight) {
+  State& s = state();
+  if (!s.limitFollowsWindow || pixelWidth <= 0 || pixelHeight <= 0) return;
+  const double megapixels = double(pixelWidth) * pixelHeight / 1e6;
+  const auto wanted = static_cast<uint64_t>(megapixels * BYTES_PER_MEGAPIXEL);
+  s.limit = std::max({s.limit, DEFAULT_LIMIT_BYTES, std::min(wanted, MAX_LIMIT_MB << 20)});
+}
+
+void PictureDiskCache::setLimit(uint64_t bytes) {
+  state().limit = bytes;
+  state().limitFollowsWindow = false;
+}
 
 uint64_t PictureDiskCache::limit() { return state().limit; }
 
@@ -252,7 +276,10 @@ std::optional<CachedPixels> PictureDiskCache::load(uint64_t key) {
   // Used now: the trim keeps what is used and removes what is not.
   std::error_code touched;
   fs::last_write_time(path, fs::file_time_type::clock::now(), touched);
-  ++state().counts.hits;
+  {
+    std::lock_guard<std::mutex> lock(state().countsMutex);
+    ++state().counts.hits;
+  }
   return px;
 }
 
@@ -262,12 +289,13 @@ void PictureDiskCache::store(uint64_t key, const CachedPixels& pixels) {
   State& s = state();
   if (!enabled() || s.writeFailed) return;
   const std::string path = entryPath(key);
-  // A temporary file of this process's own, so two games storing one entry never mix them.
+  // A temporary file of this process's own, so two games storing one entry never mix them
+  // (within the game, an entry is only ever rasterized by one thread at a time).
   const std::string temp = path + "." + std::to_string(getpid()) + ".tmp";
   auto fail = [&](const std::string& why) {
     std::error_code ec;
     fs::remove(temp, ec);
-    s.writeFailed = true;
+    if (s.writeFailed.exchange(true)) return;
     std::cerr << "picture cache: cannot write to " << s.folder << " (" << why
               << "); pictures are not cached this run\n";
   };
@@ -296,7 +324,10 @@ void PictureDiskCache::store(uint64_t key, const CachedPixels& pixels) {
   }
   fs::rename(temp, path, ec);
   if (ec) return fail(ec.message());
-  ++s.counts.stores;
+  {
+    std::lock_guard<std::mutex> lock(s.countsMutex);
+    ++s.counts.stores;
+  }
   const uint64_t size = sizeof h + pixels.rgba.size();
   if (s.estimate.fetch_add(size) + size > s.limit) trimInBackground();
 }
