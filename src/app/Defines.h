@@ -34,6 +34,13 @@ class Defines {
   static constexpr std::array<int, WORLD_COUNT> REQUIRED_APPLES{0, 17, 34, 50, 75};
   static constexpr std::array<int, WORLD_COUNT> REQUIRED_RABBITS{0, 7, 14, 21, 28};
 
+  // A desktop build (a window, keys, a way to quit); phones and tablets have none of these.
+#if defined(__ANDROID__) || defined(WICKFEN_TOUCH_BUILD)
+  static constexpr bool DESKTOP = false;
+#else
+  static constexpr bool DESKTOP = true;
+#endif
+
   // Multiplied into the scale of armature bodies by element and button code.
   static constexpr double ATLAS_SCALE = 2;
 

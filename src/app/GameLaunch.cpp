@@ -1,6 +1,7 @@
 #include "app/GameLaunch.h"
 
 #include "platform/DataFile.h"
+#include "platform/Host.h"
 
 #include "app/Defines.h"
 #include "app/GameDataLoad.h"
@@ -21,6 +22,7 @@
 #include "platform/display/Stage.h"
 #include "platform/store/Store.h"
 #include "platform/tween/Tweens.h"
+#include "plugins/PlayerSettings.h"
 #include "states/PlayState.h"
 #include "states/Preloader.h"
 #include "states/StoryScenes.h"
@@ -240,6 +242,21 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
     header.levelFileHash = levelFileHash;
   }
   platform::seedRandom(header.seed);
+  // The player's settings; a replay plays at the speed and calm it was recorded with.
+  PlayerSettings::load();
+  if (replay) {
+    PlayerSettings::current().speedPercent = replay->speedPercent;
+    PlayerSettings::current().calm = replay->calm;
+  }
+  header.speedPercent = PlayerSettings::current().speedPercent;
+  header.calm = PlayerSettings::current().calm;
+  // The session starts at its speed: that is in the header, not in a first frame's line.
+  // A window opens fullscreen at once when the player chose so.
+  auto startSession = [&](platform::Stage& stage) {
+    stage.setSpeedPercent(header.speedPercent);
+    stage.takeSpeedChange();
+    if (PlayerSettings::current().fullscreen) platform::Host::current().setFullscreen(true);
+  };
 
   SessionRecorder recorder;
   auto startRecording = [&](int viewportW, int viewportH) {
@@ -267,6 +284,7 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
       platform::HeadlessBackend backend(platform::HeadlessBackend::rendererFromEnvironment(),
                                         replay->viewportWidth, replay->viewportHeight);
       backend.setDrawEveryFrame(false);
+      startSession(backend.stage());
       playOn(backend, o, header.level, err, [&] {
         for (size_t i = 0; i < limit; ++i) {
           if (backend.host().exitRequested()) break;
@@ -278,6 +296,7 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
       // In a window at the game's own pace, one logged frame per window frame; the window's
       // own input is left out.
       platform::WindowBackend backend(replay->viewportWidth, replay->viewportHeight);
+      startSession(backend.stage());
       size_t next = 0;
       backend.setInputHook([&](FrameInput& in) {
         if (next >= limit) return false;
@@ -296,6 +315,7 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
     platform::HeadlessBackend backend(platform::HeadlessBackend::rendererFromEnvironment(), p.width,
                                       p.height);
     backend.setDrawEveryFrame(false);
+    startSession(backend.stage());
     for (const auto& [frame, event] : o.script) backend.schedule(frame, event);
     if (!startRecording(backend.stage().viewportWidth(), backend.stage().viewportHeight()))
       return LAUNCH_FAILED;
@@ -306,6 +326,7 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
     if (!writeSounds(o, backend, err)) return LAUNCH_FAILED;
   } else {
     platform::WindowBackend backend(p.width, p.height);
+    startSession(backend.stage());
     if (!startRecording(backend.stage().viewportWidth(), backend.stage().viewportHeight()))
       return LAUNCH_FAILED;
     if (recorder.isOpen()) backend.setInputRecorder([&recorder](const FrameInput& f) { recorder.frame(f); });

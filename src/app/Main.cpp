@@ -7,6 +7,7 @@
 #include "platform/audio/SoundManager.h"
 #include "platform/backend/Paths.h"
 #include "platform/display/Stage.h"
+#include "plugins/PlayerSettings.h"
 #include "plugins/SoundSetting.h"
 #include "services/AdvertisingIdReader.h"
 #include "services/AttributionTracker.h"
@@ -20,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -47,6 +49,8 @@ MainStartup::MainStartup() {
   // Before any screen exists, so the first screen already sees the saved totals.
   savemanager.loadData();
   SoundSetting::load();
+  PlayerSettings::loadOnce();
+  PlayerSettings::apply();
 
   QBBasic::SCALE_MULTIPLIER = ResourceData::COUNTER_SCALE;
 }
@@ -93,6 +97,9 @@ int Main::registerSounds(const std::vector<std::string>& audioFolders) {
       for (const char* ext : {".wav", ".ogg"})
         if (found.empty() && isFile(folder + "/" + entry.name + ext)) found = folder + "/" + entry.name + ext;
     if (!found.empty() && sounds.registerSound(entry.name, found)) ++registered;
+    // The music pieces follow the player's music volume, the rest the effects volume.
+    if (std::string_view(entry.name).starts_with("music-"))
+      sounds.setKind(entry.name, platform::SoundManager::Kind::Music);
   }
   return registered;
 }

@@ -4,6 +4,7 @@
 #include "app/ParseNumber.h"
 #include "platform/DataFile.h"
 #include "platform/backend/Options.h"
+#include "platform/display/Stage.h"
 
 #include <array>
 #include <charconv>
@@ -16,6 +17,7 @@ using platform::FrameInput;
 using platform::InputEvent;
 
 constexpr int kLevelCount = Defines::WORLD_COUNT * Defines::LEVELS_PER_WORLD;
+constexpr unsigned kMinSpeed = platform::Stage::MIN_SPEED;
 
 // --- Writing ---
 
@@ -81,6 +83,7 @@ class LogReader {
     size_t events = 0;
     std::vector<std::string_view> f;
     bool haveSeed = false, haveLevel = false, haveViewport = false, ended = false;
+    bool haveSpeed = false, haveCalm = false;
     std::string_view rest(text);
     int lineNo = 0;
     while (!rest.empty()) {
@@ -160,6 +163,36 @@ class LogReader {
           return std::nullopt;
         }
         ended = true;
+      } else if (item == "speed" || item == "calm") {
+        if (!log.frames.empty()) {
+          fail(lineNo, "'" + std::string(item) + "' after the first frame");
+          return std::nullopt;
+        }
+        bool& have = item == "speed" ? haveSpeed : haveCalm;
+        if (have) {
+          fail(lineNo, "'" + std::string(item) + "' given twice");
+          return std::nullopt;
+        }
+        have = true;
+        if (f.size() != 2) {
+          fail(lineNo, "'" + std::string(item) + "' wants one value");
+          return std::nullopt;
+        }
+        if (item == "speed") {
+          auto v = parseWhole<unsigned>(f[1], kMinSpeed, 100);
+          if (!v) {
+            fail(lineNo, "speed '" + std::string(f[1]) + "' is not a whole number of percent, " +
+                             std::to_string(kMinSpeed) + " to 100");
+            return std::nullopt;
+          }
+          log.speedPercent = *v;
+        } else {
+          if (f[1] != "0" && f[1] != "1") {
+            fail(lineNo, "calm '" + std::string(f[1]) + "' is not 0 or 1");
+            return std::nullopt;
+          }
+          log.calm = f[1] == "1";
+        }
       } else if (item == "seed" || item == "level" || item == "viewport") {
         if (!log.frames.empty()) {
           fail(lineNo, "'" + std::string(item) + "' after the first frame");
@@ -273,6 +306,14 @@ class LogReader {
       } else if (kind == "activate" || kind == "deactivate") {
         frame.events.push_back(kind == "activate" ? InputEvent::activate() : InputEvent::deactivate());
         i += 1;
+      } else if (kind == "speed") {
+        if (!want(1)) return false;
+        auto v = parseWhole<unsigned>(f[i + 1], kMinSpeed, 100);
+        if (!v)
+          return fail(lineNo, "speed '" + std::string(f[i + 1]) + "' is not a whole number of percent, " +
+                                  std::to_string(kMinSpeed) + " to 100");
+        frame.events.push_back(InputEvent::speed(*v));
+        i += 2;
       } else if (kind == "resize") {
         if (!want(2)) return false;
         auto w = parseWhole<int>(f[i + 1], 1, platform::MAX_WINDOW_SIDE);
@@ -314,6 +355,9 @@ std::string SessionLog::header() const {
     h += "levelfile " + std::string(hash) + " " + levelFile + "\n";
   }
   h += "viewport " + std::to_string(viewportWidth) + " " + std::to_string(viewportHeight) + "\n";
+  // Only what differs from the default game, so a session at the defaults reads as before.
+  if (speedPercent != 100) h += "speed " + std::to_string(speedPercent) + "\n";
+  if (calm) h += "calm 1\n";
   return h;
 }
 
@@ -338,6 +382,9 @@ std::string SessionLog::frameLine(const FrameInput& frame) {
         break;
       case InputEvent::Kind::Deactivate:
         line += " deactivate";
+        break;
+      case InputEvent::Kind::Speed:
+        line += " speed " + std::to_string(e.keyCode);
         break;
       case InputEvent::Kind::Resize:
         line +=

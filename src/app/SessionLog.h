@@ -7,11 +7,14 @@
 //   levelfile 9f0c… /abs/x.json  only for --level-file: the text's hash (16 hex digits) and
 //                             the file's absolute path (the rest of the line)
 //   viewport 1280 768         the stage's pixel size when the session began
+//   speed 80                  the game speed in percent (70 to 100); absent: 100
+//   calm 1                    flashes and shakes were softened (the player's setting); absent: 0
 //   f 16 down 412.5 240 up 412.5 240   one line per display frame: the timer's advance in
 //   f 17 key 32                        ms, then the frame's events in arrival order
 //   end
 // Events: down X Y, move X Y, up X Y (stage units), key CODE (platform::Key), activate,
-// deactivate, resize W H (pixels). Replaying the frames through a headless backend with the
+// deactivate, resize W H (pixels), speed N (the game speed changed to N percent, before the
+// frame's clock moved). Replaying the frames through a headless backend with the
 // same seed, level and viewport repeats the session step for step.
 #include "platform/backend/FrameInput.h"
 
@@ -44,6 +47,9 @@ struct SessionLog {
   uint64_t levelFileHash = 0;
   int viewportWidth = 0;
   int viewportHeight = 0;
+  // The game speed and the softened flashes and shakes the session began with.
+  unsigned speedPercent = 100;
+  bool calm = false;
   std::vector<platform::FrameInput> frames;
 
   // The header lines (everything before the first frame).

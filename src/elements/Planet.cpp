@@ -9,6 +9,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/Tweens.h"
+#include "plugins/PlayerSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,9 @@ constexpr double SHAKE_START = 0.1;
 constexpr double SHAKE_JOLT = 0.1;
 constexpr int SHAKE_REPEATS = 20;
 constexpr double SHAKE_RETURN_AT = 2;
+// Softened: a fifth of the reach, swaying there and back a few times instead of jolting.
+constexpr double CALM_SHAKE_REACH = 0.2;
+constexpr int CALM_SHAKE_REPEATS = 5;
 
 // The flourish's BackIn pulls the plain ring out by a tenth of its way (half its scale) before
 // it shrinks: at most 1.05 times its scale.
@@ -186,10 +190,19 @@ void Planet::shake() {
   auto self = weak_from_this();
   // Jolts from the rest position, each repeat starting from it again; the return takes the
   // position over from them at 2 s (they end there, firing nothing) and spreads the spikes.
+  // Softened (the player's setting): the same warning as a small, slow sway.
+  const bool calm = PlayerSettings::calmNow();
+  const double tx = calm ? x0 + CALM_SHAKE_REACH * (1 + 5 * u) : x0 + 1 + 5 * u;
+  const double ty = calm ? y0 + CALM_SHAKE_REACH * (1 + 5 * v) : y0 + 1 + 5 * v;
+  const int repeats = calm ? CALM_SHAKE_REPEATS : SHAKE_REPEATS;
+  const double jolt = calm ? (SHAKE_RETURN_AT - SHAKE_START) / (repeats + 1) : SHAKE_JOLT;
   Tween::fromTo(
-      self, SHAKE_JOLT, {{Prop::X, x0}, {Prop::Y, y0}},
-      {{Prop::X, x0 + 1 + 5 * u}, {Prop::Y, y0 + 1 + 5 * v}},
-      {.delay = SHAKE_START, .ease = Ease::ExpoInOut, .repeat = SHAKE_REPEATS, .owner = lifetime()});
+      self, jolt, {{Prop::X, x0}, {Prop::Y, y0}}, {{Prop::X, tx}, {Prop::Y, ty}},
+      {.delay = SHAKE_START,
+       .ease = calm ? Ease::QuadInOut : Ease::ExpoInOut,
+       .repeat = repeats,
+       .yoyo = calm,
+       .owner = lifetime()});
   Tween::to(self, 0.1, {{Prop::X, x0}, {Prop::Y, y0}},
             {.delay = SHAKE_RETURN_AT,
              .ease = Ease::Linear,

@@ -1,6 +1,6 @@
 #pragma once
 // The services of the machine the game runs on: the millisecond timer, a web-page opener,
-// leaving the application, the pointer's visibility. The backend installs its host; before
+// leaving the application, the pointer's visibility, fullscreen. The backend installs its host; before
 // that a quiet default answers (timer at 0, nothing opened, nothing left).
 #include <cstdint>
 #include <string>
@@ -22,6 +22,13 @@ class Host {
   virtual void exitApplication() = 0;
   virtual bool exitRequested() const = 0;
   virtual void showPointer(bool visible) = 0;
+  // The window at the desktop's whole resolution, or back to a window (F11 does the same). A
+  // host without a window keeps the choice only to report it.
+  virtual void setFullscreen(bool on) { _fullscreen = on; }
+  virtual bool fullscreen() const { return _fullscreen; }
+
+ private:
+  bool _fullscreen = false;
 };
 
 // True for http:// and https:// addresses with something after the scheme and without spaces,

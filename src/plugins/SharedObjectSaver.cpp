@@ -189,6 +189,13 @@ bool SharedObjectSaver::saveData() {
   return false;
 }
 
+bool SharedObjectSaver::resetProgress() {
+  initData();
+  if (platform::Store::write(soname, recordOf(DATA))) return true;
+  std::cerr << "progress " << platform::Store::pathOf(soname) << ": the reset progress was not saved\n";
+  return false;
+}
+
 bool SharedObjectSaver::levelCompleted(int level, int apples, int rabbits, bool allFlowers) {
   DATA.recordCompletion(level, apples, rabbits, allFlowers);
   return saveData();

@@ -38,6 +38,11 @@ class SharedObjectSaver {
   // the store's notice say so); the game goes on and the next save tries again.
   bool saveData();
 
+  // The player's reset: a fresh record in force, written over the slot at once (not merged:
+  // the progress on disk is what is being given up). False when the store refuses; the fresh
+  // record stays in force either way.
+  bool resetProgress();
+
   // Entry by entry the better of two records: apples and rabbits the maximum, the flower mark
   // the or, open levels the union.
   static GameStats merged(const GameStats& a, const GameStats& b);

@@ -5,13 +5,16 @@
 #include "engine/QBBasic.h"
 #include "engine/QBGlobals.h"
 #include "engine/QBSpriteBitmap.h"
+#include "engine/ui/TextField.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Stage.h"
 #include "platform/tween/Timeline.h"
 #include "platform/tween/Tweens.h"
+#include "plugins/PlayerSettings.h"
 #include "states/PlayState.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 using platform::Ease;
@@ -25,6 +28,9 @@ constexpr double kCoverFade = 2;
 // The shake of a picture: one swing's length and reach.
 constexpr double kShakeSwing = 0.05;
 constexpr double kShakeReach = 5;
+// With flashes and shakes softened: a reach this small, swings this many times slower.
+constexpr double kCalmShakeReach = 1.5;
+constexpr int kCalmSlowdown = 6;
 
 }  // namespace
 
@@ -64,6 +70,7 @@ void CutsceneState::create() {
   }
   addChild(blackSquare);
   buildExtras();
+  if (Defines::DESKTOP) showSkipHint();
 
   const int n = static_cast<int>(_scenes.size());
   sequences.clear();
@@ -183,6 +190,18 @@ std::shared_ptr<QBSpriteBitmap> CutsceneState::picture(const std::string& name) 
   return std::dynamic_pointer_cast<QBSpriteBitmap>(node(name));
 }
 
+void CutsceneState::showSkipHint() {
+  skipHint = std::make_shared<TextField>(240, 30, "", "", SKIP_HINT_SIZE);
+  skipHint->setText("tap to skip");
+  skipHint->setPosition(Defines::DEFAULT_GAME_RESOLUTION_X - 130, Defines::DEFAULT_GAME_RESOLUTION_Y - 24);
+  skipHint->setMouseEnabled(false);
+  skipHint->setMouseChildren(false);
+  skipHint->setAlpha(SKIP_HINT_ALPHA);
+  addChild(skipHint);
+  Tween::to(skipHint, SKIP_HINT_FADE, {{Prop::Alpha, 0}},
+            {.delay = SKIP_HINT_SECONDS, .ease = Ease::Linear, .owner = weak_from_this()});
+}
+
 void CutsceneState::click() {
   const size_t next = static_cast<size_t>(currentSequene) + 1;
   if (!timeline1 || next >= sequences.size()) return;
@@ -197,6 +216,13 @@ void CutsceneState::hideSprite(const std::shared_ptr<QBBasic>& layer) {
 
 void CutsceneState::temblarClip(const std::shared_ptr<QBSpriteBitmap>& picture, int repeats) {
   if (!picture || !picture->content) return;
+  if (PlayerSettings::calmNow()) {
+    // Softened: a few slow, small swings over the same time.
+    const int slow = std::max(1, (repeats + 1) / kCalmSlowdown - 1);
+    Tween::to(picture->content, kShakeSwing * (repeats + 1) / (slow + 1),
+              {{Prop::X, platform::rel(-kCalmShakeReach)}}, {.ease = Ease::QuadInOut, .repeat = slow, .yoyo = true});
+    return;
+  }
   Tween::to(picture->content, kShakeSwing, {{Prop::X, platform::rel(-kShakeReach)}},
             {.ease = Ease::Linear, .repeat = repeats, .yoyo = true});
 }

@@ -28,6 +28,7 @@ class Timeline;
 }
 class QBBasic;
 class QBSpriteBitmap;
+class TextField;
 
 class CutsceneState : public QBState {
  public:
@@ -77,6 +78,12 @@ class CutsceneState : public QBState {
   static constexpr double SCENE_TIME = 8;
   // How far before the end of a scene's closing fade a skip lands.
   static constexpr double SKIP_LEAD = 0.1;
+  // On a desktop "tap to skip" shows quietly in the bottom right corner for the first seconds,
+  // then fades.
+  static constexpr double SKIP_HINT_SECONDS = 4;
+  static constexpr double SKIP_HINT_FADE = 1;
+  static constexpr double SKIP_HINT_ALPHA = 0.6;
+  static constexpr int SKIP_HINT_SIZE = 18;
   // The black that follows the last fade before endScene.
   static constexpr double END_BLACK = 1;
 
@@ -84,6 +91,8 @@ class CutsceneState : public QBState {
   // One container per scene, layers[0] being `layer1`.
   std::vector<std::shared_ptr<QBBasic>> layers;
   std::shared_ptr<QBSpriteBitmap> blackSquare;
+  // The "tap to skip" hint (desktop), above the cover; null on a touch build.
+  std::shared_ptr<TextField> skipHint;
   double sceneTime = SCENE_TIME;
   // The scene on screen, from 0; raised at each cut.
   int currentSequene = 0;
@@ -117,6 +126,7 @@ class CutsceneState : public QBState {
   bool listening() const { return _tapListener != 0; }
 
  protected:
+  void showSkipHint();
   // `music` plays once at `volume` when the scene starts.
   CutsceneState(std::vector<Scene> scenes, std::string music, double volume);
 

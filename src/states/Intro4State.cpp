@@ -6,6 +6,7 @@
 #include "engine/QBSpriteBitmap.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/tween/Timeline.h"
+#include "plugins/PlayerSettings.h"
 #include "states/PlayState.h"
 
 using platform::Ease;
@@ -22,6 +23,11 @@ constexpr int kQuakeRepeats = 40;
 // The flash: white over the last 0.1 s of the first scene, clearing over 2 s.
 constexpr double kFlashIn = 0.1;
 constexpr double kFlashOut = 2;
+// With flashes softened the white fades in over this long instead.
+constexpr double kCalmFlashIn = 1.6;
+// And the quake sways this little, this many times.
+constexpr double kCalmQuakeReach = 1.5;
+constexpr int kCalmQuakeRepeats = 13;
 // The chapter this scene opens (from 0).
 constexpr int kWorld = 3;
 
@@ -85,6 +91,8 @@ void Intro4State::addCoverFades(int scene) {
     return s ? static_cast<Intro4State*>(s.get()) : nullptr;
   };
   const double start = scene * sceneTime;
+  const bool calm = PlayerSettings::calmNow();
+  const double flashIn = calm ? kCalmFlashIn : kFlashIn;
   switch (scene) {
     case 0:
       // Out of black as usual, but closed by the white flash.
@@ -93,13 +101,15 @@ void Intro4State::addCoverFades(int scene) {
       whiteSquare->setHeight(Defines::DEFAULT_GAME_RESOLUTION_Y);
       whiteSquare->setAlpha(0);
       place(Tween::to(blackSquare, 2, {{Prop::Alpha, 0}}), start);
-      place(Tween::to(whiteSquare, kFlashIn, {{Prop::Alpha, 1}},
-                      {.onComplete =
+      // Softened, the white comes as a slow fade rather than a flash.
+      place(Tween::to(whiteSquare, flashIn, {{Prop::Alpha, 1}},
+                      {.ease = calm ? Ease::QuadInOut : Ease::QuadOut,
+                       .onComplete =
                            [me] {
                              if (auto s = me()) s->hideSprite(s->layers[0]);
                            },
                        .owner = self}),
-            start + sceneTime - kFlashIn);
+            start + sceneTime - flashIn);
       break;
     case 1:
       // The flash clears while the ground starts to shake; the cover closes as usual.
@@ -146,6 +156,13 @@ void Intro4State::endLoop() {
 }
 
 void Intro4State::temblarClip(const std::shared_ptr<platform::DisplayObject>& clip) {
+  if (PlayerSettings::calmNow()) {
+    // Softened: a small, slow sway over the same time.
+    const double swing = kQuakeSwing * (kQuakeRepeats + 1) / (kCalmQuakeRepeats + 1);
+    Tween::to(clip, swing, {{Prop::Y, rel(-kCalmQuakeReach)}},
+              {.ease = Ease::QuadInOut, .repeat = kCalmQuakeRepeats, .yoyo = true});
+    return;
+  }
   Tween::to(clip, kQuakeSwing, {{Prop::Y, rel(-kQuakeReach)}},
             {.ease = Ease::Linear, .repeat = kQuakeRepeats, .yoyo = true});
 }

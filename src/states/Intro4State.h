@@ -22,7 +22,8 @@ class Intro4State : public CutsceneState {
   // At 24 s: taps off, the cover darkens over END_FADE, then endScene.
   void showEnd();
   using CutsceneState::temblarClip;
-  // The quake: `clip` itself goes 5 units up over 0.2 s and back, 41 swings.
+  // The quake: `clip` itself goes 5 units up over 0.2 s and back, 41 swings (with flashes and
+  // shaking reduced, 1.5 units in 14 slow swings over the same time).
   void temblarClip(const std::shared_ptr<platform::DisplayObject>& clip);
 
  protected:

@@ -2,8 +2,11 @@
 // The main menu: the title logo, the Play button (to the world selection, 1 s after its
 // pulse and the wolf's howl), the more-games button (the publisher's page; not shown without
 // one) and the sound toggle. The logo and the buttons fade in; the buttons answer at once.
-// Keys: the arrows move the focus, Enter or Space chooses (Play at first); Escape does
-// nothing here.
+// Keys: the arrows move the focus, Enter or Space chooses (Play at first).
+// On a desktop it also has, in its top right corner, settings, the controls page and quit;
+// quit and Escape ask "Quit Wickfen?" first, and the answer ends the process at once (nothing
+// more is saved: everything is saved as it changes). Settings, controls and the question open
+// over the menu, which hands them its keys while they are up.
 #include <memory>
 
 #include "engine/QBState.h"
@@ -11,6 +14,7 @@
 
 class HoverButton;
 class KeyFocus;
+class OverlayPanel;
 class MuteButton;
 class QBArmatureButton;
 class QBSpriteBitmap;
@@ -25,6 +29,10 @@ class MenuState : public QBState {
   // Built in create; kept for the keys and for tests.
   std::shared_ptr<QBArmatureButton> playButton;
   std::shared_ptr<QBSpriteBitmap> logo;
+  // Desktop only (null otherwise): settings, controls, quit.
+  std::shared_ptr<HoverButton> settingsBtn;
+  std::shared_ptr<HoverButton> helpBtn;
+  std::shared_ptr<HoverButton> quitBtn;
 
   MenuState();
   ~MenuState() override;
@@ -37,9 +45,19 @@ class MenuState : public QBState {
   void onPlayHandler();
   void onKey(int keyCode);
 
+  // Open a screen over the menu (`byKey`: with the focus ring shown at once).
+  void openSettings(bool byKey = false);
+  void openHelp(bool byKey = false);
+  void askQuit(bool byKey = false);
+  // The screen over the menu, or null.
+  const std::shared_ptr<OverlayPanel>& overlay() const { return _overlay; }
+
   const std::unique_ptr<KeyFocus>& keyFocus() const { return _focus; }
 
  private:
+  void openOverlay(std::shared_ptr<OverlayPanel> panel, bool byKey);
+
+  std::shared_ptr<OverlayPanel> _overlay;
   std::unique_ptr<KeyFocus> _focus;
   StageKeys _keys;
 };

@@ -46,7 +46,9 @@
 #include "ui/LevelCompleteWindow.h"
 #include "ui/MuteButton.h"
 #include "ui/PauseMenu.h"
+#include "ui/HelpPanel.h"
 #include "ui/PictureButton.h"
+#include "ui/SettingsPanel.h"
 #include "utils/Glide.h"
 
 #include <algorithm>
@@ -292,6 +294,18 @@ void PlayState::initializeGame() {
   pauseMenu->menuBtn->addEventListener(platform::EventType::Click, handler(&PlayState::menuHandler));
   pauseMenu->resumeBtn->addEventListener(platform::EventType::Click, handler(&PlayState::endPauseHandler));
   pauseButton->addEventListener(platform::EventType::MouseDown, handler(&PlayState::pauseHandler));
+  if (pauseMenu->restartBtn) {
+    auto call = [self](void (PlayState::*fn)(bool)) {
+      return [self, fn](platform::Event&) {
+        if (auto s = self.lock()) (static_cast<PlayState&>(*s).*fn)(false);
+      };
+    };
+    pauseMenu->restartBtn->addEventListener(platform::EventType::Click, [self](platform::Event&) {
+      if (auto s = self.lock()) static_cast<PlayState&>(*s).restartHandler();
+    });
+    pauseMenu->settingsBtn->addEventListener(platform::EventType::Click, call(&PlayState::openSettings));
+    pauseMenu->helpBtn->addEventListener(platform::EventType::Click, call(&PlayState::openHelp));
+  }
 
   // The level.
   buildLevel(*data);
@@ -439,6 +453,8 @@ void PlayState::showBrokenLevel() {
 // --- Step ---
 
 void PlayState::update() {
+  if (_overlay && _overlay->closed()) _overlay.reset();
+  if (_overlay) _overlay->refresh();
   if (_broken) {
     // The announcement of a level that cannot be played, then back.
     if (++_brokenSteps >= kBrokenLevelSteps && !_leaving) changeState(destinations().brokenLevel());
@@ -733,19 +749,37 @@ KeyFocus* PlayState::panelFocus() {
                               if (auto n = weak.lock()) click(n);
                             }};
     };
-    if (panel == 1)
+    std::weak_ptr<platform::DisplayObject> self = weak_from_this();
+    auto opener = [self](const std::shared_ptr<platform::DisplayObject>& node, void (PlayState::*fn)(bool)) {
+      return KeyFocus::Item{node, [self, fn] {
+                              if (auto s = self.lock()) (static_cast<PlayState&>(*s).*fn)(true);
+                            }};
+    };
+    if (panel == 1 && pauseMenu->restartBtn)
+      // The desktop's panel in screen order: the sound row, then the buttons' row.
+      items = {opener(pauseMenu->settingsBtn, &PlayState::openSettings), item(pauseMenu->muteButton),
+               opener(pauseMenu->helpBtn, &PlayState::openHelp),
+               item(pauseMenu->menuBtn),     item(pauseMenu->moregamesBtn), item(pauseMenu->restartBtn),
+               item(pauseMenu->resumeBtn)};
+    else if (panel == 1)
       items = {item(pauseMenu->menuBtn), item(pauseMenu->muteButton), item(pauseMenu->moregamesBtn),
                item(pauseMenu->resumeBtn)};
     else if (panel == 2)
       items = {item(levelComplete->replayBtn), item(levelComplete->menuBtn),
                item(levelComplete->moregamesBtn), item(levelComplete->continueBtn)};
-    _focus->setItems(std::move(items), panel ? 3 : 0);
+    // Resume, or continue, first.
+    const int first = items.empty() ? 0 : static_cast<int>(items.size()) - 1;
+    _focus->setItems(std::move(items), first);
   }
   return panel ? _focus.get() : nullptr;
 }
 
 void PlayState::onKey(int keyCode) {
   using namespace platform;
+  if (_overlay && !_overlay->closed()) {
+    _overlay->onKey(keyCode);
+    return;
+  }
   KeyFocus* focus = panelFocus();
   switch (keyCode) {
     case Key::Space:
@@ -790,6 +824,21 @@ void PlayState::restartHandler() {
   // The same level from its start, as after a fall, with no sound of one and nothing recorded.
   endLevel();
   changeState(std::make_shared<PlayState>());
+}
+
+void PlayState::openOverlay(const std::function<std::shared_ptr<OverlayPanel>()>& make, bool byKey) {
+  if (!paused() || _leaving || (_overlay && !_overlay->closed())) return;
+  _overlay = make();
+  uiLayer->addChild(_overlay);
+  if (byKey) _overlay->showFocus();
+}
+
+void PlayState::openSettings(bool byKey) {
+  openOverlay([] { return std::make_shared<SettingsPanel>(); }, byKey);
+}
+
+void PlayState::openHelp(bool byKey) {
+  openOverlay([] { return std::make_shared<HelpPanel>(); }, byKey);
 }
 
 void PlayState::mouseClick(platform::Event*) {
@@ -914,6 +963,8 @@ void PlayState::showEnding() { changeState(ending ? ending : destinations().endi
 // --- Teardown ---
 
 void PlayState::destroy() {
+  if (_overlay) _overlay->close();
+  _overlay.reset();
   // The panels' textures go with the level: the next one shares their pictures, not shown yet.
   showPauseMenu(false);
   if (_windowTextures && levelComplete) ResourceData::dropTextures(*levelComplete, hiddenMoreGames(*levelComplete));

@@ -41,6 +41,7 @@ class Glide;
 class LevelCompleteWindow;
 class PauseMenu;
 class KeyFocus;
+class OverlayPanel;
 struct LevelData;
 
 class PlayState : public QBState {
@@ -192,8 +193,15 @@ class PlayState : public QBState {
   void continueHandler(platform::Event* e = nullptr);
   void replayHandler(platform::Event* e = nullptr);
   void menuHandler(platform::Event* e = nullptr);
-  // The R key: the level from its start (nothing recorded); after completion, a replay.
+  // The R key and the pause menu's restart: the level from its start (nothing recorded);
+  // after completion, a replay.
   void restartHandler();
+  // The pause menu's settings and controls pages, over the paused level (`byKey`: the focus
+  // ring shows at once). Keys go to them while they are up.
+  void openSettings(bool byKey = false);
+  void openHelp(bool byKey = false);
+  // The page over the paused level, or null.
+  const std::shared_ptr<OverlayPanel>& overlay() const { return _overlay; }
   void continueToEnd();
   void finishContinue();
   // isPlaying false, then asks the engine for `next`.
@@ -272,6 +280,7 @@ class PlayState : public QBState {
 
   std::shared_ptr<Dust> _dust;
   std::unique_ptr<KeyFocus> _focus;
+  std::shared_ptr<OverlayPanel> _overlay;
   // Which panel _focus holds: 0 none, 1 the pause menu, 2 the level-complete window.
   int _focusPanel = 0;
   // The parallax glides of bg and bgTop, retargeted every step.
@@ -303,6 +312,7 @@ class PlayState : public QBState {
   template <typename Panel>
   static const platform::DisplayObject* hiddenMoreGames(const Panel& panel);
   void showPauseMenu(bool shown);
+  void openOverlay(const std::function<std::shared_ptr<OverlayPanel>()>& make, bool byKey);
   bool _pauseTextures = false;
   bool _windowTextures = false;
   // The largest content scale the camera shows the level at (largestViewScale).

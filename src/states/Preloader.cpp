@@ -6,6 +6,7 @@
 #include "engine/QBSpriteBitmap.h"
 #include "engine/ui/TextField.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/Stage.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/Tweens.h"
 
@@ -49,9 +50,24 @@ Preloader::Preloader(std::unique_ptr<GameDataLoad> load, MakeMain makeMain,
 
   _frameListener =
       addEventListener(platform::EventType::EnterFrame, [this](platform::Event&) { checkFrame(); });
+  _addedListener = addEventListener(platform::EventType::AddedToStage, [this](platform::Event&) { added(); });
 }
 
-Preloader::~Preloader() { removeEventListener(_frameListener); }
+Preloader::~Preloader() {
+  removeEventListener(_frameListener);
+  removeEventListener(_addedListener);
+}
+
+void Preloader::added() {
+  // The loading screen keeps its shape at every window shape (bars beside or above it); the
+  // game switches to its own fit when it is shown.
+  removeEventListener(_addedListener);
+  _addedListener = 0;
+  if (platform::Stage* s = stage()) {
+    s->setAspectRange(0, 0);
+    s->setScaleMode(platform::ScaleMode::ShowAll);
+  }
+}
 
 std::shared_ptr<QBSpriteBitmap> Preloader::image(const char* name) {
   // Its own pictures only; a missing one draws nothing here and is named by the load's check.

@@ -55,6 +55,7 @@ class Preloader : public platform::DisplayObject {
   const std::string& error() const;
 
  private:
+  void added();
   void checkFrame();
   void loadingFinished();
   void startup();
@@ -68,6 +69,7 @@ class Preloader : public platform::DisplayObject {
   std::shared_ptr<platform::DisplayObject> _main;
   std::shared_ptr<TextField> _message;
   ListenerId _frameListener = 0;
+  ListenerId _addedListener = 0;
   double _progress = 0;
   bool _finished = false;
   bool _handedOver = false;

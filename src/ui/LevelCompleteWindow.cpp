@@ -8,6 +8,8 @@
 #include "platform/display/Bitmap.h"
 #include "platform/tween/Timeline.h"
 #include "platform/tween/Tween.h"
+#include "platform/display/Shape.h"
+#include "ui/PanelDim.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,11 +41,12 @@ constexpr double kAppleSettle = 0.8;
 constexpr double kButtonFade = 0.5;
 constexpr double kHopHeight = 15;
 constexpr double kHopSeconds = 0.4;
-constexpr int kTitleSize = 42;
+constexpr int kTitleSize = 36;
 
 }  // namespace
 
 LevelCompleteWindow::LevelCompleteWindow() {
+  addChild(panelDim(185, 10));
   bg = ResourceData::getBitmapLater("FHDLevelCompleteWindow");
   bg->setMouseEnabled(false);
   addChild(bg);
@@ -177,9 +180,17 @@ void LevelCompleteWindow::showButtons() {
   // After the last level of the game the ending follows instead.
   if (Defines::CURRENTLEVEL == Defines::WORLD_COUNT * Defines::LEVELS_PER_WORLD) return;
   _buttonsShown = true;
+  const bool moreGames = !Defines::LINK_SPONSOR().empty();
+  if (!moreGames) {
+    // Three buttons share the row evenly, centred where the four stand, with no hole.
+    const double centre = (replayBtn->x() + continueBtn->x()) / 2, step = continueBtn->x() - menuBtn->x();
+    replayBtn->setX(centre - step);
+    menuBtn->setX(centre);
+    continueBtn->setX(centre + step);
+  }
   for (const auto& b : {continueBtn, replayBtn, moregamesBtn, menuBtn}) {
     // Without a publisher's page the more-games button would do nothing: it stays hidden.
-    if (b == moregamesBtn && Defines::LINK_SPONSOR().empty()) continue;
+    if (b == moregamesBtn && !moreGames) continue;
     b->setVisible(true);
     Tween::fromTo(b, kButtonFade, {{Prop::Alpha, 0}}, {{Prop::Alpha, 1}});
   }

@@ -7,8 +7,15 @@
 #include "engine/ui/TextField.h"
 #include "platform/display/Bitmap.h"
 #include "ui/MuteButton.h"
+#include "platform/display/Shape.h"
+#include "ui/PanelDim.h"
+
+#include <algorithm>
 
 namespace {
+
+// The settings and controls buttons stand 60 x 60 in the sound row.
+constexpr double kSmallButtonScale = 0.6;
 
 // The first picture serves for up and down, the second for hover.
 std::shared_ptr<HoverButton> button(const char* up, const char* over, double x, double y) {
@@ -21,6 +28,7 @@ std::shared_ptr<HoverButton> button(const char* up, const char* over, double x, 
 }  // namespace
 
 PauseMenu::PauseMenu() {
+  addChild(panelDim(185, 10));
   bg = ResourceData::getBitmapLater("FHDLevelCompleteWindow");
   addChild(bg);
 
@@ -53,4 +61,34 @@ PauseMenu::PauseMenu() {
   titleText->setMouseEnabled(false);
   titleText->setMouseChildren(false);
   addChild(titleText);
+
+  if (!Defines::DESKTOP) return;
+  // Restart next to resume: in the more-games button's place when it is hidden, else the
+  // four buttons stand as on the level-complete panel.
+  const bool more = moregamesBtn->visible();
+  restartBtn = button("FHDLevelCompleteReplay1", "FHDLevelCompleteReplay2", more ? 252 : 192, 270);
+  addChild(restartBtn);
+  if (more) {
+    moregamesBtn->setX(137);
+    resumeBtn->setX(367);
+  }
+  settingsBtn = button("FHDSettingsButton1", "FHDSettingsButton2", 60, 143);
+  helpBtn = button("FHDHelpButton1", "FHDHelpButton2", 370, 143);
+  for (auto& b : {settingsBtn, helpBtn}) {
+    b->setScale(kSmallButtonScale);
+    addChild(b);
+  }
+  levelText = std::make_shared<TextField>(440, 36, "", "", 20);
+  levelText->setText(levelLine(Defines::CURRENTLEVEL));
+  levelText->setPosition(245, 108);
+  levelText->setMouseEnabled(false);
+  levelText->setMouseChildren(false);
+  addChild(levelText);
+}
+
+std::string PauseMenu::levelLine(int level) {
+  const int world = std::clamp(level / Defines::LEVELS_PER_WORLD, 0, Defines::WORLD_COUNT - 1);
+  std::string chapter = Defines::WORLD_NAMES[world];
+  std::replace(chapter.begin(), chapter.end(), '\n', ' ');
+  return "Level " + std::to_string(level + 1) + " \u00b7 " + chapter;
 }

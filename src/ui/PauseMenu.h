@@ -3,9 +3,13 @@
 // sound caption with its toggle, and the exit, more-games and resume buttons. Coordinates are
 // local to the panel (the play state puts its origin at (170, 10)). Exit and resume are wired
 // by the play state; the toggle acts by itself and more-games opens the publisher's page.
+// On a desktop it also has restart next to resume, settings and the controls page on either
+// side of the sound row, and under the title the level's number and chapter; the play state
+// wires those buttons too.
 #include "engine/QBBasic.h"
 
 #include <memory>
+#include <string>
 
 namespace platform {
 class Bitmap;
@@ -25,6 +29,14 @@ class PauseMenu : public QBBasic {
   std::shared_ptr<QBSpriteBitmap> soundTitle;
   std::shared_ptr<MuteButton> muteButton;
   std::shared_ptr<TextField> titleText;
+  // Desktop only (null otherwise).
+  std::shared_ptr<HoverButton> restartBtn;
+  std::shared_ptr<HoverButton> settingsBtn;
+  std::shared_ptr<HoverButton> helpBtn;
+  std::shared_ptr<TextField> levelText;
 
   PauseMenu();
+
+  // "Level 14 · Chapter II "The dangerous hills"" for a global level index.
+  static std::string levelLine(int level);
 };

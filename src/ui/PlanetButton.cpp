@@ -8,6 +8,7 @@
 #include "platform/tween/Tween.h"
 #include "plugins/GameStats.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -52,6 +53,17 @@ PlanetButton::PlanetButton(std::shared_ptr<platform::Armature> armature, std::fu
 
   textContainer2 = std::make_shared<platform::DisplayObject>();
   textContainer2->setScale(1.35);
+  // A dark outline round the title (the text drawn dark eight times around it), so that it
+  // reads over the planet's busy rim.
+  for (int i = 0; i < 8; ++i) {
+    auto copy = std::make_shared<TextField>(500, 250, "");
+    copy->setMultiline(true);
+    const double a = i * 3.14159265358979 / 4;
+    copy->setPosition(2.4 * std::cos(a), 2.4 * std::sin(a) + 0.8);
+    copy->setTint(0x1a1030, 1);
+    titleOutline.push_back(copy);
+    textContainer2->addChild(copy);
+  }
   txtTitle = std::make_shared<TextField>(500, 250, "");
   txtTitle->setMultiline(true);
   textContainer2->addChild(txtTitle);
@@ -86,6 +98,7 @@ void PlanetButton::showStats(int world) {
     body->setTint(0x000000, 1);
   }
   txtTitle->setText(title);
+  for (const auto& copy : titleOutline) copy->setText(title);
   Tween::to(textContainer2, kFade, {{Prop::Alpha, 1}});
 }
 

@@ -5,6 +5,7 @@
 // answers no taps.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/armature/QBArmatureButton.h"
 
@@ -18,6 +19,7 @@ class PlanetButton : public QBArmatureButton {
   std::shared_ptr<TextField> txtApples;
   std::shared_ptr<TextField> txtRabbits;
   std::shared_ptr<TextField> txtTitle;
+  std::vector<std::shared_ptr<TextField>> titleOutline;
   // The icons and thresholds (scale 1.2), and the title (scale 1.35); both start transparent.
   std::shared_ptr<platform::DisplayObject> textContainer;
   std::shared_ptr<platform::DisplayObject> textContainer2;

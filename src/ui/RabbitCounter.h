@@ -7,6 +7,9 @@
 
 class QBSpriteBitmap;
 class TextField;
+namespace platform {
+class Shape;
+}
 
 class RabbitCounter : public QBBasic {
  public:
@@ -14,6 +17,7 @@ class RabbitCounter : public QBBasic {
   std::shared_ptr<QBSpriteBitmap> iconRabbit;
   std::shared_ptr<TextField> txtApples;
   std::shared_ptr<TextField> txtRabbits;
+  std::shared_ptr<platform::Shape> plaque;
 
   RabbitCounter();
 };

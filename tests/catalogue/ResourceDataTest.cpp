@@ -264,7 +264,7 @@ TEST_F(ResourceDataTest, ShippedPicturesAreEntriesAndShareOneRasterization) {
   std::set<std::string> pictures;
   for (Kind k : {Kind::Picture, Kind::Background})
     for (const std::string& n : ResourceData::entryNames(k)) pictures.insert(n);
-  EXPECT_EQ(pictures.size(), 136u + 16u);
+  EXPECT_EQ(pictures.size(), 136u + 16u + 18u);
   int present = 0;
   for (const auto& f : std::filesystem::directory_iterator(std::string(WICKFEN_SOURCE_DATA_DIR) + "/art")) {
     if (f.path().extension() != ".svg") continue;

@@ -10,6 +10,8 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
+#include "platform/tween/Tweens.h"
+#include "plugins/PlayerSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -196,32 +198,43 @@ TEST_F(PlanetTest, APlanetWithoutSpikesIsNeverSpiked) {
 }
 
 TEST_F(PlanetTest, ShakeJoltsThePlanetAndItsCircleThenReturnsAndSpreads) {
-  auto p = std::make_shared<Planet>(140, 0, 300, 200, true, 4, 100);
-  p->shake();
-  double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
-  for (int i = 0; i < 190; ++i) {  // to 1.9 s
-    advanceTweens(0.01);
-    minX = std::min(minX, p->x());
-    maxX = std::max(maxX, p->x());
-    minY = std::min(minY, p->y());
-    maxY = std::max(maxY, p->y());
-    ASSERT_DOUBLE_EQ(p->bounds.front()->x(), p->x());
-    ASSERT_DOUBLE_EQ(p->bounds.front()->y(), p->y());
+  // As drawn the jolts reach 1 to 6 units out; with shaking reduced 0.2 to 1.2.
+  struct Case {
+    bool calm;
+    double least, most;
+  };
+  for (const Case& c : {Case{false, 1, 6}, Case{true, 0.2, 1.2}}) {
+    SCOPED_TRACE(c.calm ? "reduced" : "as drawn");
+    PlayerSettings::current().calm = c.calm;
+    auto p = std::make_shared<Planet>(140, 0, 300, 200, true, 4, 100);
+    p->shake();
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (int i = 0; i < 190; ++i) {  // to 1.9 s
+      advanceTweens(0.01);
+      minX = std::min(minX, p->x());
+      maxX = std::max(maxX, p->x());
+      minY = std::min(minY, p->y());
+      maxY = std::max(maxY, p->y());
+      ASSERT_DOUBLE_EQ(p->bounds.front()->x(), p->x());
+      ASSERT_DOUBLE_EQ(p->bounds.front()->y(), p->y());
+    }
+    EXPECT_GE(minX, 300);
+    EXPECT_GE(minY, 200);
+    EXPECT_LE(maxX, 300 + c.most);
+    EXPECT_LE(maxY, 200 + c.most);
+    EXPECT_GT(maxX, 300 + c.least - 1e-9);  // the jolts reach at least this far out
+    EXPECT_GT(maxY, 200 + c.least - 1e-9);
+    EXPECT_EQ(p->spikesState(), "compress");
+    advanceTweens(0.25);  // 2.15 s
+    EXPECT_DOUBLE_EQ(p->x(), 300);
+    EXPECT_DOUBLE_EQ(p->y(), 200);
+    EXPECT_EQ(p->spikesState(), "spreading");
+    advanceTweens(1);
+    EXPECT_DOUBLE_EQ(p->x(), 300);
+    EXPECT_TRUE(p->spiked());
+    platform::Tweens::killAll();
   }
-  EXPECT_GE(minX, 300);
-  EXPECT_GE(minY, 200);
-  EXPECT_LE(maxX, 306);
-  EXPECT_LE(maxY, 206);
-  EXPECT_GT(maxX, 301 - 1e-9);  // every jolt reaches at least one unit out
-  EXPECT_GT(maxY, 201 - 1e-9);
-  EXPECT_EQ(p->spikesState(), "compress");
-  advanceTweens(0.25);  // 2.15 s
-  EXPECT_DOUBLE_EQ(p->x(), 300);
-  EXPECT_DOUBLE_EQ(p->y(), 200);
-  EXPECT_EQ(p->spikesState(), "spreading");
-  advanceTweens(1);
-  EXPECT_DOUBLE_EQ(p->x(), 300);
-  EXPECT_TRUE(p->spiked());
+  PlayerSettings::current().calm = false;
 }
 
 TEST_F(PlanetTest, FlourishRunsOnce) {

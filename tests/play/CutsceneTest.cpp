@@ -7,6 +7,7 @@
 #include "engine/QBBasic.h"
 #include "engine/QBGlobals.h"
 #include "engine/QBSpriteBitmap.h"
+#include "engine/ui/TextField.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/display/Bitmap.h"
 #include "platform/tween/Timeline.h"
@@ -16,6 +17,7 @@
 #include "states/Intro2State.h"
 #include "states/Intro3State.h"
 #include "states/Intro4State.h"
+#include "plugins/PlayerSettings.h"
 #include "states/Intro5State.h"
 #include "states/Intro6State.h"
 #include "states/StoryScenes.h"
@@ -299,6 +301,51 @@ TEST_F(CutsceneTest, TheFourthIntroFlashesWhiteShakesAndChangesTheMusicAtEightSe
     EXPECT_LT(s->layers[1]->y(), 0) << "the second scene shakes";
     EXPECT_LT(s->whiteSquare->alpha(), 1) << "the flash clears";
   }
+}
+
+TEST_F(CutsceneTest, AStorySceneSaysTapToSkipQuietlyForItsFirstSecondsOnly) {
+  auto s = enter(std::make_shared<Intro1State>());
+  ASSERT_TRUE(s->skipHint) << "a desktop build shows the hint";
+  EXPECT_EQ(s->skipHint->text(), "tap to skip");
+  runTo(s, 1);
+  EXPECT_NEAR(s->skipHint->alpha(), CutsceneState::SKIP_HINT_ALPHA, 1e-9) << "quiet, not full white";
+  EXPECT_EQ(s->children().back(), s->skipHint) << "above the cover";
+  runTo(s, CutsceneState::SKIP_HINT_SECONDS + CutsceneState::SKIP_HINT_FADE + 0.1);
+  EXPECT_EQ(s->skipHint->alpha(), 0);
+}
+
+TEST_F(CutsceneTest, WithFlashesReducedTheFourthIntrosWhiteFadesInSlowlyAndTheGroundSwaysALittle) {
+  struct Case {
+    bool calm;
+    double whiteAt7;  // the white's alpha a second before the cut, at most
+    double swayAtMost;  // how far the quake moves the second scene in its first second
+  };
+  const Case cases[] = {{false, 0.0, 5.01}, {true, 0.5, 1.51}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.calm ? "reduced" : "as drawn");
+    PlayerSettings::current().calm = c.calm;
+    auto s = enter(std::make_shared<Intro4State>());
+    runTo(s, 7);
+    const double white = s->whiteSquare->alpha();
+    if (c.calm) {
+      EXPECT_GT(white, 0.05) << "the white comes in over more than a second";
+      EXPECT_LT(white, c.whiteAt7) << "not a flash";
+    } else {
+      EXPECT_EQ(white, 0) << "the flash takes the last 0.1 s";
+    }
+    ASSERT_TRUE(runUntil([&] { return s->currentSequene == 1; }, 600));
+    EXPECT_NEAR(s->whiteSquare->alpha(), 1, 0.02) << "white at the cut either way";
+    // The quake moves the second scene's layer up and down from where it stands.
+    const double y0 = s->layers[1]->y();
+    double reach = 0;
+    for (int i = 0; i < 60; ++i) {
+      frames(1);
+      reach = std::max(reach, std::abs(s->layers[1]->y() - y0));
+    }
+    EXPECT_GT(reach, 0.1) << "the ground still moves";
+    EXPECT_LE(reach, c.swayAtMost);
+  }
+  PlayerSettings::current().calm = false;
 }
 
 TEST_F(CutsceneTest, TheFourthIntroEndsWithASlowFadeIntoChapterFourAtTwentySixSeconds) {

@@ -63,8 +63,8 @@ class DesktopTest : public MenuTest {
     ASSERT_TRUE(runUntil([&] { return !play->hero->preparing; }, 60));
     press(key(Key::Start));
     ASSERT_TRUE(play->paused());
-    press(key(Key::Left));  // from resume over the hidden more-games button to the sound
-    press(key(Key::Left));  // and to exit
+    press(key(Key::Left));  // from resume to restart
+    press(key(Key::Left));  // and over the hidden more-games button to exit
     press(key(Key::Enter));
     ASSERT_TRUE(runUntil([] { return current<SelectLevelState>() != nullptr; }, 5)) << "exit";
     press(key(Key::Escape));

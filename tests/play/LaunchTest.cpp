@@ -14,12 +14,17 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using platform::FrameInput;
 using platform::InputEvent;
@@ -36,10 +41,15 @@ TEST(SessionLogTest, ALogReadsBackExactlyAsItWasWritten) {
        {InputEvent::pointerMove(412.34567890123456, -0.1), InputEvent::pointerDown(1e-7, 479.99999),
         InputEvent::pointerUp(800, 480), InputEvent::key(platform::Key::Back)}});
   log.frames.push_back({SessionLog::MAX_DELTA_MS,
-                        {InputEvent::deactivate(), InputEvent::activate(), InputEvent::resize(1024, 768)}});
+                        {InputEvent::deactivate(), InputEvent::activate(), InputEvent::resize(1024, 768),
+                         InputEvent::speed(90)}});
+  log.speedPercent = 70;
+  log.calm = true;
   std::string error;
   auto back = parseSessionLog(log.toText(), "s.log", error);
   ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->speedPercent, 70u);
+  EXPECT_TRUE(back->calm);
   EXPECT_EQ(back->seed, log.seed);
   EXPECT_EQ(back->level, log.level);
   EXPECT_EQ(back->viewportWidth, 1280);
@@ -47,9 +57,16 @@ TEST(SessionLogTest, ALogReadsBackExactlyAsItWasWritten) {
   EXPECT_EQ(back->frames, log.frames);
 
   log.level.reset();
-  back = parseSessionLog(log.toText(), "s.log", error);
+  log.speedPercent = 100;
+  log.calm = false;
+  const std::string text = log.toText();
+  EXPECT_EQ(text.find("speed 100"), std::string::npos) << "the default game's header is as before";
+  EXPECT_EQ(text.find("calm"), std::string::npos);
+  back = parseSessionLog(text, "s.log", error);
   ASSERT_TRUE(back) << error;
   EXPECT_FALSE(back->level);
+  EXPECT_EQ(back->speedPercent, 100u) << "no speed line: 100 %";
+  EXPECT_FALSE(back->calm);
 }
 
 TEST(SessionLogTest, ABadLogIsRefusedNamingTheFileAndTheLine) {
@@ -85,6 +102,12 @@ TEST(SessionLogTest, ABadLogIsRefusedNamingTheFileAndTheLine) {
       {head + "frame 16\n", "s.log:5: unknown item 'frame'"},
       {head + "end now\n", "s.log:5: 'end' takes no value"},
       {head + "f 16\r\nend\n", "s.log:5: frame time step '16\r'"},
+      {head + "speed 69\n", "s.log:5: speed '69' is not a whole number of percent, 70 to 100"},
+      {head + "speed 80\nspeed 90\n", "s.log:6: 'speed' given twice"},
+      {head + "f 16\nspeed 80\n", "s.log:6: 'speed' after the first frame"},
+      {head + "calm yes\n", "s.log:5: calm 'yes' is not 0 or 1"},
+      {head + "f 16 speed 101\n", "s.log:5: speed '101' is not a whole number of percent"},
+      {head + "f 16 speed\n", "s.log:5: event 'speed' wants 1 value"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -207,6 +230,43 @@ TEST_F(ReplayTest, ARecordedSessionReplaysToTheSameResult) {
 }
 
 // The listening page's source: a replay's sounds at the times the session made them.
+TEST_F(ReplayTest, ASessionAtSeventyPercentReplaysExactlyAtItsRecordedSpeed) {
+  // The player's setting: 70 %. A replay reads its speed from the log, never from the settings.
+  testsupport::writeFile(saves.path() / "wickfen5-settings.json", "{\"speed\": 70, \"calm\": true}");
+  const std::string log = (logs.path() / "slow.log").string();
+  auto rec = options({"--headless", "--level", "0", "--frames", "300", "--record", log});
+  rec.script = {{50, InputEvent::pointerDown(400, 300)}, {50, InputEvent::pointerUp(400, 300)},
+                {120, InputEvent::pointerDown(400, 300)}, {120, InputEvent::pointerUp(400, 300)},
+                {200, InputEvent::speed(90)}};
+  std::string recorded, err;
+  ASSERT_EQ(run(rec, recorded, err), LAUNCH_OK) << err;
+
+  std::string error;
+  auto read = readSessionLog(log, error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_EQ(read->speedPercent, 70u);
+  EXPECT_TRUE(read->calm);
+  EXPECT_NE(std::find(read->frames[200].events.begin(), read->frames[200].events.end(), InputEvent::speed(90)),
+            read->frames[200].events.end())
+      << "the change is in its frame's line";
+  // Slower: 200 frames at 70 % and 100 at 90 % run about 0.73 of the steps of 300 at 100 %.
+  const long steps = std::stol(recorded.substr(recorded.find("steps=") + 6));
+  EXPECT_LT(steps, 300 * 1000 / 60 / 16 * 8 / 10);
+
+  std::string replayed;
+  fs::remove(saves.path() / "wickfen5-settings.json");
+  ASSERT_EQ(run(options({"--headless", "--replay", log}), replayed, err), LAUNCH_OK) << err;
+  EXPECT_EQ(replayed, recorded);
+  // The same frames at 100 % are another game.
+  std::ifstream in(log, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  text.erase(text.find("speed 70\n"), 9);
+  testsupport::writeFile(log, text);
+  ASSERT_EQ(run(options({"--headless", "--replay", log}), replayed, err), LAUNCH_OK) << err;
+  EXPECT_NE(replayed, recorded);
+}
+
 TEST_F(ReplayTest, AHeadlessReplayWritesItsSoundsAtTheirTimes) {
   const std::string log = (logs.path() / "climb.log").string();
   auto rec = options({"--headless", "--level", "0", "--frames", "200", "--record", log});

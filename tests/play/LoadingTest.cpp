@@ -131,3 +131,38 @@ TEST_F(LoadingTest, AMissingOrBrokenPictureStopsTheLoadWithItsName) {
 }
 
 }  // namespace
+
+// At 4:3 and 21:9 the loading screen is fitted whole, not stretched: the stage keeps its shape
+// (the moon and planet stay round) with dark bars above and below or beside it; once the game
+// is shown it takes over with its own fit (bars only outside 5:3 to 16:9).
+TEST_F(LoadingTest, TheLoadingScreenKeepsItsShapeWithBarsAtEveryWindowShape) {
+  struct Case {
+    int w, h;
+    int barX, barY;  // a pixel in a bar
+  };
+  for (const Case c : {Case{1024, 768, 512, 10}, Case{2520, 1080, 20, 540}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    backend.reset();
+    backend = std::make_unique<platform::HeadlessBackend>(c.w, c.h);
+    backend->setFixedDelta(16);
+    backend->setDrawEveryFrame(false);
+    show(std::make_unique<GameDataLoad>(std::vector<GameDataLoad::Task>{}));
+    const platform::Rect shown = backend->stage().shownArea();
+    EXPECT_NEAR(shown.width / shown.height, 800.0 / 480.0, 0.01) << "one scale in both directions";
+    EXPECT_NEAR(shown.x + shown.width / 2, c.w / 2.0, 1) << "centred";
+    EXPECT_NEAR(shown.y + shown.height / 2, c.h / 2.0, 1);
+    backend->draw();
+    const platform::Rgba bar = backend->pixel(c.barX, c.barY);
+    EXPECT_LT(int(bar.r) + bar.g + bar.b, 30) << "a dark bar outside the loading screen";
+    const platform::Rgba inside = backend->pixel(c.w / 2, c.h / 2);
+    EXPECT_GT(int(inside.r) + inside.g + inside.b, 30) << "the loading screen inside";
+    // The game, once shown, fits itself.
+    int frame = 0;
+    while (!preloader->handedOver() && frame++ < 400) frames(1);
+    ASSERT_TRUE(preloader->handedOver());
+    EXPECT_TRUE(backend->stage().scaleMode() == platform::ScaleMode::ExactFit);
+    platform::Tweens::killAll();
+    preloader->removeFromParent();
+    preloader.reset();
+  }
+}

@@ -159,6 +159,9 @@ TEST_F(PanelTest, TheRevealCountsTheFlowersThenTheRabbitThenTheApplesThenTheButt
     EXPECT_FALSE(w->moregamesBtn->visible()) << "no publisher's page is set";
     if (c.buttonsAt != never) {
       EXPECT_EQ(w->continueBtn->alpha(), 1);
+      // The three buttons share the row evenly, centred where the four stand: no hole.
+      EXPECT_DOUBLE_EQ(w->menuBtn->x() - w->replayBtn->x(), w->continueBtn->x() - w->menuBtn->x());
+      EXPECT_DOUBLE_EQ(w->menuBtn->x(), (22 + 367) / 2.0);
     }
     EXPECT_EQ(w->flowersShown(), c.counter);
 

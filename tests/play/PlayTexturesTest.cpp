@@ -101,8 +101,9 @@ TEST_F(TexturesTest, ThePanelsHoldTexturesOnlyWhileTheyShowAndDrawTheirPicturesA
     // No publisher's page in the tests: the hidden more-games button gets no texture.
     EXPECT_TRUE(allTextured(pause, true, state->pauseMenu->moregamesBtn.get()));
     EXPECT_TRUE(allTextured(*state->pauseMenu->moregamesBtn, false));
-    // The window's own pictures wait for the window (its backdrop is the pause menu's too).
-    EXPECT_TRUE(allTextured(*state->levelComplete->replayBtn, false));
+    // The window's own pictures wait for the window (its backdrop is the pause menu's too, and
+    // on a desktop its replay picture the pause menu's restart).
+    EXPECT_TRUE(allTextured(*state->levelComplete->continueBtn, false));
     ASSERT_TRUE(bg.texture);
     // The texture is the rasterized picture's, as large as its region says.
     EXPECT_EQ(bg.texture->width(), static_cast<int>(bg.region.width));

@@ -9,6 +9,7 @@
 #include "platform/audio/SoundManager.h"
 #include "platform/skeleton/WorldClock.h"
 #include "platform/tween/Tweens.h"
+#include "plugins/PlayerSettings.h"
 #include "services/AdvertisingIdReader.h"
 #include "services/AttributionTracker.h"
 #include "services/DebugConsole.h"
@@ -18,7 +19,7 @@
 
 namespace testsupport {
 
-// No settings, every outside service reset and no outlet, no sound registered, world and level
+// No settings (nor player settings), every outside service reset and no outlet, no sound registered, world and level
 // 0, layout ratio 1, no data folder, the maker splash first and bars outside 5:3 to 16:9.
 inline void resetGameStatics() {
   services::Settings::setCurrent(services::Settings());
@@ -28,6 +29,7 @@ inline void resetGameStatics() {
   services::AdvertisingIdReader::setInstance(nullptr);
   services::ServiceOutlet::setCurrent(nullptr);
   platform::SoundManager::instance().reset();
+  PlayerSettings::reset();
   Defines::CURRENTWORLD = Defines::CURRENTLEVEL = 0;
   Defines::GAME_SCALE_RATIO_X = Defines::GAME_SCALE_RATIO_Y = 1;
   Defines::DATA_DIR.clear();

@@ -7,6 +7,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import backgrounds  # noqa: E402
 import menus  # noqa: E402
+import options  # noqa: E402
 import planets  # noqa: E402
 import story  # noqa: E402
 import ui  # noqa: E402
@@ -16,4 +17,5 @@ if __name__ == "__main__":
     backgrounds.build()
     ui.build()
     menus.build()
+    options.build()
     story.build()

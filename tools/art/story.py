@@ -24,7 +24,7 @@ import math
 from backgrounds import (_hill_layer, _soft_cloud, _stars, _y_at, bare_tree, basalt, boulder, bramble,
                          circles_d, cobweb, crystal_cluster, pine_d, stalactite, stalagmite)
 from palettes import WORLD
-from storyfolk import INK, crow, girl, spider, wolf
+from storyfolk import INK, girl, play_crow, play_wolf, spider, wolf
 from storyplan import SIZES
 from svgkit import (Svg, circle, ellipse, group, leaf_d, mix, n, path, polar, poly_d, pt, rect, ridge_points,
                     rng_for, silhouette_d, smooth_d, sparkle_d)
@@ -106,7 +106,7 @@ def intro1_1bg():
 def intro1_1character():
     s, w, h = new("FHDIntro1_1character")
     s.add(ellipse(70, 158, 34, 5, fill="#000000", fop=0.25))
-    s.add(girl(70, 156, 146, "walk", flip=False))
+    s.add(girl(66, 156, 128, "walk"))
     s.save()
 
 
@@ -198,7 +198,7 @@ def intro1_2flowers():
 
 def intro1_2character():
     s, w, h = new("FHDIntro1_2character")
-    s.add(girl(60, 132, 115, "run"))
+    s.add(girl(63, 132, 112, "leap"))
     s.save()
 
 
@@ -225,7 +225,9 @@ def intro1_3character1():
 
 def intro1_3character2():
     s, w, h = new("FHDIntro1_3character2")
-    s.add(crow(118, 230, 160, flip=True))
+    # Lit from behind by the moon: a pale rim round the play crow, its eyes glowing.
+    s.add(circle(118, 200, 100, fill=s.radial(118, 200, 100, [(0, "#f6e6d0", 0.25), (1, "#f6e6d0", 0)])))
+    s.add(play_crow(118, 190, 200, flip=True, rot=-20, rim="#f6e6d0"))
     s.save()
 
 
@@ -349,11 +351,22 @@ def intro2_2bg():
     hills_sky(s, w, h, P2, (300, 300), rng, 10)
     _hill_layer(s, rng, w, 330, 40, 90, P2.far[0], smooth=0.8, bottom=h + 2)
     p = _hill_layer(s, rng, w, 420, 30, 70, P2.far[1], smooth=0.8, bottom=h + 2)
+    pillars = []
     for x in range(60, w, 160):
-        s.add(stone_pillar_d(s, x + rng.uniform(-30, 30), _y_at(p, x) + 8, rng.uniform(90, 160), rng.uniform(40, 60)))
+        px, base, hgt, wdt = x + rng.uniform(-30, 30), _y_at(p, x) + 8, rng.uniform(90, 160), rng.uniform(40, 60)
+        pillars.append((px, base - hgt, wdt))
+        s.add(stone_pillar_d(s, px, base, hgt, wdt))
+    # Webs slung between neighbouring pillars, held by threads to the stone on each side.
+    for (xa, ta, wa), (xb, tb, wb) in (pillars[0:2], pillars[3:5]):
+        ax, bx = xa + wa * 0.4, xb - wb * 0.4
+        ay, by = ta + 30, tb + 30
+        cx, cy, r = (ax + bx) / 2, (ay + by) / 2 + 10, (bx - ax) * 0.32
+        s.add(cobweb(cx, cy, r, "#efe9de", 0.5))
+        anchors = ((ax, ay - 10), (ax, ay + 40), (bx, by - 10), (bx, by + 40))
+        threads = "".join(f"M{pt(*polar(cx, cy, r, math.degrees(math.atan2(qx - cx, cy - qy))))}L{pt(qx, qy)}"
+                          for qx, qy in anchors)
+        s.add(path(threads, fill="none", stroke="#efe9de", sw=1.2, op=0.5))
     s.add(path(silhouette_d(ridge_points(-20, w + 20, 560, 14, 60, rng), h + 2), fill=P2.near[1]))
-    s.add(cobweb(120, 120, 60, "#efe9de", 0.35))
-    s.add(cobweb(840, 80, 70, "#efe9de", 0.35))
     s.save()
 
 
@@ -372,7 +385,7 @@ def stone_pillar_d(s, x, base, hgt, wdt):
 
 def intro2_2character():
     s, w, h = new("FHDIntro2_2character")
-    s.add(girl(70, h - 8, 150, "scared"))
+    s.add(girl(70, h - 8, 150, "wonder"))
     s.save()
 
 
@@ -515,7 +528,7 @@ def intro3_1rocks2():
 
 def intro3_1character():
     s, w, h = new("FHDIntro3_1character")
-    s.add(girl(180, h - 8, 120, "stand"))
+    s.add(girl(180, h - 8, 120, "wonder"))
     s.save()
 
 
@@ -556,7 +569,7 @@ def intro3_2trees1():
 
 def intro3_2character():
     s, w, h = new("FHDIntro3_2character")
-    s.add(girl(60, h - 6, 130, "walk"))
+    s.add(girl(60, h - 6, 130, "lookback"))
     s.save()
 
 
@@ -607,37 +620,126 @@ def volcano(s, vx, base, width, top, crater, P=P4):
         s.add(path(d, fill="none", stroke="#ffc060", sw=2, op=0.8))
 
 
+def ribbon_d(pts, w0, w1):
+    """A tapering band along a smooth line: width w0 at its first point, w1 at its last."""
+    m = len(pts)
+    left, right = [], []
+    for i, (x, y) in enumerate(pts):
+        ax, ay = pts[max(i - 1, 0)]
+        bx, by = pts[min(i + 1, m - 1)]
+        dx, dy = bx - ax, by - ay
+        ln = math.hypot(dx, dy) or 1
+        wd = (w0 + (w1 - w0) * i / (m - 1)) / 2
+        left.append((x - dy / ln * wd, y + dx / ln * wd))
+        right.append((x + dy / ln * wd, y - dx / ln * wd))
+    return smooth_d(left + right[::-1])
+
+
+def lava_flow(s, pts, w0, w1, glow_w=3.0):
+    """Molten rock running along pts: a wide soft glow, the flow, its bright core."""
+    s.add(path(ribbon_d(pts, w0 * glow_w, w1 * glow_w), fill="#ff7a22", fop=0.22))
+    s.add(path(ribbon_d(pts, w0, w1), fill="#ff7a22", stroke="#b8401a", sw=1.2))
+    s.add(path(ribbon_d(pts, w0 * 0.4, w1 * 0.3), fill="#ffd27a"))
+
+
+def lit_rock(x, base, h, wdt, rng, col, lit, side=1):
+    """A crag of cooled lava outlined all round, its faces towards the light (side +1: the
+    right) lit and the others in shade."""
+    k = 5
+    top = []
+    for i in range(k + 1):
+        t = i / k
+        peak = h * (1 - abs(t - 0.5) * 1.5) * rng.uniform(0.75, 1.0)
+        top.append((x - wdt / 2 + wdt * t + rng.uniform(-4, 4), base - max(peak, h * 0.15)))
+    outline = [(x - wdt / 2 - 4, base + 6)] + top + [(x + wdt / 2 + 4, base + 6)]
+    crest = max(top, key=lambda q: -q[1])
+    d = poly_d(outline)
+    ink = mix(col, "#000000", 0.6)
+    if side > 0:
+        face = [crest] + [q for q in top if q[0] > crest[0]] + [(x + wdt / 2 + 4, base + 6), (crest[0] + wdt * 0.1, base + 6)]
+    else:
+        face = [(crest[0] - wdt * 0.1, base + 6), (x - wdt / 2 - 4, base + 6)] + [q for q in top if q[0] < crest[0]] + [crest]
+    edge = [q for q in top if (q[0] - crest[0]) * side >= 0]
+    return "\n".join([path(d, fill=mix(col, "#000000", 0.25), stroke=ink, sw=2.2),
+                      path(poly_d(face), fill=col),
+                      path(poly_d(sorted(edge, key=lambda q: q[0]), closed=False), fill="none", stroke=lit, sw=2.4, op=0.85),
+                      path(d, fill="none", stroke=ink, sw=2.2)])
+
+
 def intro4_1bg():
+    """The volcano ahead at nightfall, lit by its own fire: a glowing crater under a plume lit
+    from below, lava running down its flanks and lighting them, a rim of ember light on the
+    flank that faces the crater's flows, and a lava river at its foot winding towards where
+    the girl stands (the overlay's ledge, left of centre)."""
     s, w, h = new("FHDIntro4_1bg")
     rng = rng_for("i41")
-    sky(s, w, h, P4.sky, 0, 460)
-    _stars(s, rng, 25, w, 150, col="#ffd8b0")
-    glow(s, 560, 210, 340, P4.glow, 0.5)
-    plume = [(540 + t * 260 + math.sin(t * 5) * 30, 190 - t * 170, 40 + t * 80) for t in (i / 8 for i in range(9))]
-    s.add(path(circles_d(plume), fill="#3a2c2e", fop=0.55))
-    volcano(s, 560, 470, 700, 200, 50)
-    _hill_layer(s, rng, w, 430, 30, 70, P4.far[1], bottom=h + 2)
-    _hill_layer(s, rng, w, 480, 18, 60, P4.far[2], bottom=h + 2)
-    s.add(rect(0, 500, w, h - 500, fill=P4.far[2]))
+    sky(s, w, h, ["#120c10", "#2a161a", "#552622", "#8e3e26", "#c8682e"], 0, 470)
+    _stars(s, rng, 25, w, 140, col="#ffd8b0")
+    glow(s, 560, 200, 380, "#ff9a48", 0.55)
+    # The plume: dark smoke above, lit orange from the crater below.
+    plume = [(560 + t * 280 + math.sin(t * 5) * 30, 180 - t * 180, 36 + t * 90) for t in (i / 9 for i in range(10))]
+    s.add(path(circles_d(plume), fill=s.linear(0, 190, 0, -40, [(0, "#8a3e2a"), (0.35, "#4a2a28"), (1, "#2a1c20")]),
+               fop=0.85))
+    s.add(path(circles_d([(x - r * 0.2, y + r * 0.35, r * 0.55) for x, y, r in plume[:5]]), fill="#e0703a", fop=0.35))
+    # Far ridges, each with an ember rim on its top.
+    for base, amp, col in ((420, 40, "#3a2426"), (455, 26, "#2c1c1e")):
+        p = _hill_layer(s, rng, w, base, amp, 80, col, bottom=h + 2)
+        s.add(path(smooth_d(p, closed=False), fill="none", stroke="#c8582e", sw=2, op=0.5))
+    # The cone: concave flanks, the left in shade, the right catching the flows' light.
+    vx, top, base, cr = 560, 190, 480, 46
+    cone = (f"M{pt(vx - 420, base)}C{pt(vx - 200, base - 40)} {pt(vx - 90, top + 90)} {pt(vx - cr, top + 6)}"
+            f"Q{pt(vx, top - 8)} {pt(vx + cr, top + 6)}C{pt(vx + 90, top + 90)} {pt(vx + 200, base - 40)} {pt(vx + 420, base)}Z")
+    s.add(path(cone, fill=s.linear(vx - 300, 0, vx + 300, 0, [(0, "#1e1618"), (0.55, "#3c2a2a"), (1, "#5a3a30")]),
+               stroke="#140e10", sw=3))
+    s.add(path(cone, fill=s.linear(0, top, 0, base, [(0, "#ff8a3a", 0.35), (0.35, "#ff8a3a", 0), (1, "#000000", 0.2)])))
+    # Ember rim along the right flank, brightest near the crater.
+    s.add(path(f"M{pt(vx + cr, top + 6)}C{pt(vx + 90, top + 90)} {pt(vx + 200, base - 40)} {pt(vx + 420, base)}",
+               fill="none", stroke=s.linear(0, top, 0, base, [(0, "#ffb060"), (0.6, "#e0602a", 0.6), (1, "#e0602a", 0)]),
+               sw=4))
+    # Crater glow and rim.
+    glow(s, vx, top + 2, 110, "#ffd080", 0.8)
+    s.add(ellipse(vx, top + 4, cr * 0.95, 9, fill="#ffb04a", stroke="#6a2a18", sw=2))
+    s.add(ellipse(vx, top + 2, cr * 0.55, 4, fill="#fff0b0"))
+    for i in range(16):
+        a = rng.uniform(-40, 40)
+        x, y = polar(vx, top, rng.uniform(20, 90), a)
+        s.add(circle(x, y, rng.uniform(1.5, 3.2), fill="#ffd27a" if i % 2 else "#ff8a3a"))
+    # Lava flows down the flanks, gathering in a river at the foot.
+    lava_flow(s, [(vx - 20, top + 10), (vx - 40, top + 70), (vx - 80, top + 140), (vx - 120, top + 210), (vx - 170, 440),
+                  (vx - 200, 470)], 7, 14)
+    lava_flow(s, [(vx + 16, top + 10), (vx + 30, top + 80), (vx + 22, top + 150), (vx + 50, top + 220), (vx + 90, 455)],
+              6, 11)
+    lava_flow(s, [(vx - 4, top + 12), (vx + 2, top + 60), (vx - 14, top + 110)], 4, 3)
+    # The valley floor and the river winding out of the valley towards the near ledge.
+    floor = ridge_points(-20, w + 20, 472, 8, 70, rng)
+    s.add(path(silhouette_d(floor, h + 2), fill=s.linear(0, 470, 0, h, [(0, "#2a1c1e"), (1, "#140e10")])))
+    lava_flow(s, [(vx + 90, 462), (vx - 40, 476), (vx - 200, 478), (vx - 300, 492), (vx - 260, 515), (vx - 120, 535),
+                  (vx - 60, h + 10)], 10, 40, glow_w=2.4)
     s.save()
 
 
 def intro4_1overlay():
-    """Black lava rocks in the foreground, a glowing crack, the girl walking towards the
-    volcano."""
+    """The near ledge of black lava rock, its crags outlined all round and lit on the side of
+    the river and the volcano; the lava river runs out of the picture's depth past the ledge
+    and widens towards the viewer, leading the eye to the girl, who stands on the ledge,
+    seen from behind, facing the volcano."""
     s, w, h = new("FHDIntro4_1overlay")
     rng = rng_for("o41")
-    p = ridge_points(-20, w + 20, 120, 40, 70, rng, 0.9)
-    s.add(path(silhouette_d(p, h + 2), fill=P4.near[1], stroke=P4.outline, sw=3))
-    crack = smooth_d([(80, 230), (200, 205), (300, 222), (380, 200), (520, 215), (640, 196), (780, 226), (900, 210)],
-                     closed=False)
-    s.add(path(crack, fill="none", stroke="#ff7a22", sw=6, op=0.8))
-    s.add(path(crack, fill="none", stroke="#ffd080", sw=1.8))
-    for x in range(60, w, 170):
-        s.add(basalt(x + rng.uniform(-30, 30), _y_at(p, x) + 10, rng.uniform(50, 80), rng.uniform(60, 90), rng, P4.near[0],
-                     "#b0583a"))
+    p = ridge_points(-20, w + 20, 130, 30, 70, rng, 0.9)
+    # A gentle dip where she stands, so that the valley's glow shows behind her.
     gx = 470
-    s.add(girl(gx, _y_at(p, gx) + 6, 90, "back"))
+    p = [(x, y + 26 * math.exp(-((x - gx) / 160) ** 2)) for x, y in p]
+    s.add(path(silhouette_d(p, h + 2), fill=s.linear(0, 100, 0, h, [(0, "#2e2426"), (1, "#120e10")]), stroke=P4.outline,
+               sw=3))
+    s.add(path(smooth_d(p, closed=False), fill="none", stroke="#e0783a", sw=2.5, op=0.7))
+    # The river: from behind the ledge's right, past her, to the bottom left, widening.
+    lava_flow(s, [(w + 30, 150), (820, 170), (660, 168), (560, 182), (480, 196), (360, 206), (220, 226), (90, 246),
+                  (-30, 262)], 10, 46, glow_w=2.2)
+    for x in list(range(40, 400, 150)) + list(range(660, w, 150)):
+        s.add(lit_rock(x + rng.uniform(-25, 25), _y_at(p, x) + 12, rng.uniform(44, 74), rng.uniform(60, 90), rng,
+                       "#3a2e30", "#ff9a50", side=1 if x < gx else -1))
+    s.add(ellipse(gx, _y_at(p, gx) + 4, 26, 4, fill="#000000", fop=0.35))
+    s.add(girl(gx, _y_at(p, gx) + 4, 86, "back"))
     s.save()
 
 
@@ -735,16 +837,17 @@ def lobo_rising(name, pose, x, k):
     """A whole wolf leaping up onto the rocks, lit from below by the lava."""
     s, w, h = new(name)
     s.add(circle(w * 0.55, 170, 120, fill=s.radial(w * 0.55, 170, 120, [(0, "#ff8a2e", 0.22), (1, "#ff8a2e", 0)])))
-    s.add(wolf(x, 292, k, pose, col=dict(fur="#4a4e66", dark="#2a2c40", light="#7a7e96")))
+    s.add(ellipse(x, 293, k * 0.75, 6, fill="#000000", fop=0.4))
+    s.add(play_wolf(x, 294, k, pose, rim="#ff9a50"))
     s.save()
 
 
 def intro4_3lobo1():
-    lobo_rising("FHDIntro4_3lobo1", "prowl", 148, 150)
+    lobo_rising("FHDIntro4_3lobo1", "prowl", 150, 140)
 
 
 def intro4_3lobo2():
-    lobo_rising("FHDIntro4_3lobo2", "prowl", 150, 130)
+    lobo_rising("FHDIntro4_3lobo2", "prowl", 150, 120)
 
 
 def intro4_3overlay():
@@ -763,9 +866,31 @@ def intro4_3overlay():
 P5 = WORLD[5]
 
 
+def seated_crystals(x, base, size, rng):
+    """Cave crystals growing out of the rock: a pool of their light on the stone round them
+    and a lip of rock over their roots, so that they sit in the ground."""
+    out = [ellipse(x, base + 2, size * 2.4, size * 0.55, fill=P5.glow, fop=0.22),
+           crystal_cluster(x, base + size * 0.2, size, P5.accent, P5.accent_dark, 0.16),
+           path(f"M{pt(x - size * 1.3, base + 3)}Q{pt(x, base - size * 0.25)} {pt(x + size * 1.3, base + 3)}"
+                f"Q{pt(x, base + size * 0.5)} {pt(x - size * 1.3, base + 3)}Z", fill=P5.soil, stroke=P5.outline, sw=1.5)]
+    return "\n".join(out)
+
+
+def lit_stalagmite(x, base, hh, wdt, col, rim):
+    """A solid stalagmite standing on the floor line, outlined, lit on its right side."""
+    body = (f"M{pt(x - wdt / 2, base + 4)}Q{pt(x - wdt * 0.18, base - hh * 0.6)} {pt(x, base - hh)}"
+            f"Q{pt(x + wdt * 0.2, base - hh * 0.6)} {pt(x + wdt / 2, base + 4)}Z")
+    lit = f"M{pt(x + wdt * 0.05, base - hh * 0.92)}Q{pt(x + wdt * 0.2, base - hh * 0.5)} {pt(x + wdt * 0.42, base)}"
+    return "\n".join([path(body, fill=col, stroke=P5.outline, sw=2),
+                      path(lit, fill="none", stroke=rim, sw=2.2, op=0.7)])
+
+
 def intro5_1bg():
-    """The mountain of the wolf's cave at night; the cave mouth glows teal, two eyes in it; a
-    path leads down to it."""
+    """The mountain of the wolf's cave at night. A scree path of stone comes down the slope
+    to the cave's mouth, lit teal by the glow inside; the girl (the overlay) walks down it,
+    always with the path under her feet (she is at x 400, feet at y 382 to 462 over the
+    shot). The mouth is one arch of rock with its teeth hanging inside it, two eyes deep in
+    the dark."""
     s, w, h = new("FHDIntro5_1bg")
     rng = rng_for("i51")
     sky(s, w, h, ["#020304", "#071012", "#0c1a1d", "#12282b", "#1a3538"], 0, 420)
@@ -774,35 +899,63 @@ def intro5_1bg():
     glow(s, 150, 90, 140, P5.glow, 0.3)
     mountain = [(-20, h + 2), (-20, 300), (120, 220), (280, 120), (420, 80), (560, 110), (720, 200), (880, 260), (w + 20, 300),
                 (w + 20, h + 2)]
-    s.add(path(smooth_d(mountain, closed=False) + "Z", fill=s.linear(0, 80, 0, h, [(0, P5.stone), (1, P5.soil_dark)]),
+    s.add(path(smooth_d(mountain, closed=False) + "Z", fill=s.linear(0, 80, 0, h, [(0, "#4a5a5a"), (0.5, P5.stone), (1, P5.soil_dark)]),
                stroke=P5.outline, sw=3))
-    mx, my = 470, 400
-    glow(s, mx, my, 220, P5.glow, 0.35)
-    s.add(path(f"M{pt(mx - 130, my + 90)}Q{pt(mx - 140, my - 120)} {pt(mx, my - 130)}Q{pt(mx + 140, my - 120)} {pt(mx + 130, my + 90)}Z",
-               fill="#020405", stroke=P5.outline, sw=4))
-    for ex in (-30, 30):
-        s.add(circle(mx + ex, my - 20, 18, fill="#ffd23a", fop=0.2))
-        s.add(ellipse(mx + ex, my - 20, 9, 5, fill="#ffd23a"))
-    for x in range(mx - 120, mx + 130, 40):
-        s.add(stalactite(x, my - 118 + abs(x - mx) * 0.3, rng.uniform(20, 40), 14, P5.stone_dark))
-    s.add(path(f"M{pt(mx - 130, my + 90)}Q{pt(mx - 60, my + 130)} {pt(mx - 170, h + 2)}L{pt(mx + 150, h + 2)}"
-               f"Q{pt(mx + 60, my + 130)} {pt(mx + 130, my + 90)}Z", fill="#3a4646"))
-    for x in (120, 250, 700, 830):
-        s.add(crystal_cluster(x, 470 + rng.uniform(-30, 30), 14, P5.accent, P5.accent_dark, 0.2))
+    # Moonlight on the mountain's left shoulder.
+    s.add(path(smooth_d([(-20, 300), (120, 220), (280, 120), (420, 80)], closed=False), fill="none", stroke="#9ad8d0",
+               sw=3, op=0.5))
+    # The mouth: an arch whose opening is at x 340..620, from its crown at y 300 down past the
+    # picture's foot; its rim is lit from inside.
+    mx, crown, half = 480, 300, 140
+
+    def arch_y(x):
+        t = (x - mx) / half
+        return crown + 150 * (1 - math.sqrt(max(0.0, 1 - t * t))) if abs(t) <= 1 else h + 2
+
+    glow(s, mx, 470, 260, P5.glow, 0.3)
+    rim = smooth_d([(mx - half - 40, h + 2), (mx - half - 34, crown + 110), (mx - half + 10, crown - 24), (mx, crown - 44),
+                    (mx + half - 10, crown - 24), (mx + half + 34, crown + 110), (mx + half + 40, h + 2)], closed=False) + "Z"
+    s.add(path(rim, fill=s.linear(0, crown - 40, 0, h, [(0, "#56706c"), (1, "#1e2a2a")]), stroke=P5.outline, sw=3))
+    mouth = [(mx - half, h + 2)] + [(x, arch_y(x)) for x in range(mx - half, mx + half + 1, 14)] + [(mx + half, h + 2)]
+    s.add(path(smooth_d(mouth, closed=False, tension=0.6) + "Z",
+               fill=s.linear(0, crown, 0, h, [(0, "#010203"), (0.6, "#041012"), (1, "#0a2a2a")]), stroke="#7ad8cc", sw=2.5))
+    # Teeth of rock hanging from the inside of the arch, shortest at the sides.
+    for x in range(mx - half + 24, mx + half - 20, 26):
+        top = arch_y(x) - 3
+        s.add(stalactite(x, top, rng.uniform(18, 34) * (1 - abs(x - mx) / half * 0.6), 16, "#1e2a2a"))
+    for ex in (-34, 34):
+        s.add(circle(mx + ex, 390, 18, fill="#ffd23a", fop=0.2))
+        s.add(ellipse(mx + ex, 390, 9, 5, fill="#ffd23a"))
+        s.add(ellipse(mx + ex + 1, 390, 1.8, 4, fill="#1a1000"))
+    # The path: scree lit from the mouth, widening as it comes down to the threshold.
+    path_d = smooth_d([(372, 330), (430, 330), (470, 420), (560, 500), (620, h + 2), (300, h + 2), (330, 470), (360, 400)])
+    s.add(path(path_d, fill=s.linear(0, 330, 0, h, [(0, "#4a5c5a"), (0.5, "#3a5452"), (1, "#2a4a48")]), stroke=P5.outline,
+               sw=2.5))
+    s.add(path(smooth_d([(430, 330), (470, 420), (560, 500), (620, h + 2)], closed=False), fill="none", stroke="#8fe8dc",
+               sw=2.5, op=0.55))
+    for i in range(26):
+        y = rng.uniform(345, h - 10)
+        t = (y - 330) / (h - 330)
+        x = rng.uniform(372 - 70 * t, 430 + 190 * t)
+        s.add(ellipse(x, y, 3 + 5 * t, 1.6 + 2.4 * t, fill="#5a7672", stroke=P5.outline, sw=1))
+    for x, base in ((120, 470), (250, 430), (720, 450), (840, 500)):
+        s.add(seated_crystals(x, base, 14, rng))
     s.save()
 
 
 def intro5_1overlay():
     s, w, h = new("FHDIntro5_1overlay")
-    s.add(ellipse(150, 284, 26, 5, fill="#000000", fop=0.35))
-    s.add(girl(150, 282, 100, "back"))
+    s.add(ellipse(150, 283, 24, 5, fill="#000000", fop=0.4))
+    s.add(girl(150, 283, 96, "back"))
     s.save()
 
 
 def intro5_2bg():
     """Inside the cave: teal-lit stone, crystals, the girl small on the floor and the wolf's
     great eyes in the dark above her. The zoom shows y 140 to 550 at first and ends on
-    -110 to 400 (the cave's roof is black, so what lies above the picture is the same dark)."""
+    -110 to 400 (the cave's roof is black, so what lies above the picture is the same dark).
+    The near rocks (FHDIntro5_2roca1, FHDIntro5_2roca2) rise in front of the floor's left
+    and right ends, so the girl stands in the gap between them, where they never cover her."""
     s, w, h = new("FHDIntro5_2bg")
     rng = rng_for("i52")
     sky(s, w, h, ["#000000", "#000000", "#050b0c", "#0c1a1d", "#1a3538"], 0, 560)
@@ -828,31 +981,52 @@ def intro5_2bg():
         head.append(ellipse(ex + 2, ey, 2.2, 4.5, fill="#1a1000"))
     s.add(group(head, transform="translate(0 -60)"))
     p = ridge_points(-20, w + 20, 400, 14, 70, rng)
+    s.add(path(silhouette_d(p, h + 2), fill=s.linear(0, 380, 0, 700, [(0, "#1c3234"), (0.4, P5.far[0]), (1, "#020405")]),
+               stroke=P5.outline, sw=2.5))
+    s.add(path(smooth_d(p, closed=False), fill="none", stroke="#5fd6c8", sw=2, op=0.45))
     for x in range(30, w, 90):
-        s.add(stalagmite(x + rng.uniform(-20, 20), _y_at(p, x) + 8, rng.uniform(50, 110), rng.uniform(30, 46), P5.far[0]))
-    s.add(path(silhouette_d(p, h + 2), fill=s.linear(0, 380, 0, 700, [(0, P5.far[0]), (1, "#020405")])))
-    for x in (160, 430, 860):
-        s.add(crystal_cluster(x, _y_at(p, x) + 4, 16, P5.accent, P5.accent_dark, 0.22))
+        if abs(x - 470) < 80:
+            continue
+        s.add(lit_stalagmite(x + rng.uniform(-20, 20), _y_at(p, x) + 6, rng.uniform(50, 110), rng.uniform(30, 46),
+                             "#142426", "#5fd6c8"))
+    for x in (160, 610, 860):
+        s.add(seated_crystals(x, _y_at(p, x) + 2, 16, rng))
     s.add(ellipse(470, _y_at(p, 470) + 3, 22, 4, fill="#000000", fop=0.4))
     s.add(girl(470, _y_at(p, 470) + 2, 80, "scared"))
     s.save()
 
 
 def cave_rock(name, seed, taper_left, taper_right):
+    """A near rock of the cave floor, one solid rock: its stalagmites grow out of its top
+    edge as part of its outline, its crystals sit on that edge, its top is lit teal from the
+    cave's glow. The ends that face the middle of the scene stay low, so that the girl on
+    the floor behind shows whole from her hood to her shoes."""
     s, w, h = new(name)
     rng = rng_for(seed)
     pts = [(0 if taper_left else -20, h + 2)]
     xs = list(range(40 if taper_left else -20, w - (40 if taper_right else -20), 50))
     for i, x in enumerate(xs):
-        edge = min(i, len(xs) - 1 - i)
-        top = rng.uniform(60, 140) + (140 if (taper_left and i < 2) or (taper_right and i > len(xs) - 3) else 0)
+        top = rng.uniform(120, 180) + (150 if (taper_left and i < 4) or (taper_right and i > len(xs) - 5) else 0)
         pts.append((x, top))
     pts.append((w if taper_right else w + 20, h + 2))
-    s.add(path(smooth_d(pts, closed=False) + "Z", fill=s.linear(0, 60, 0, h, [(0, P5.stone), (0.3, P5.soil), (1, "#050708")]),
-               stroke=P5.outline, sw=3))
-    for x in range(60, w - 60, 140):
-        s.add(stalagmite(x, 140, rng.uniform(40, 80), 34, P5.stone_dark))
-    s.add(crystal_cluster(w * 0.5, 150, 12, P5.accent, P5.accent_dark, 0.25))
+    ridge = pts[1:-1]
+    # Stalagmites rise from the ridge itself, drawn into one outline with the rock.
+    outline = [pts[0]]
+    for i, (x, y) in enumerate(ridge):
+        outline.append((x, y))
+        if i % 3 == 1 and y < 260 and i + 1 < len(ridge):
+            nx, ny = ridge[i + 1]
+            hh = rng.uniform(40, 80)
+            outline += [(x + 12, y - 4), (x + 22, y - hh), (x + 32, (y + ny) / 2 - 4)]
+    outline.append(pts[-1])
+    d = poly_d(outline)
+    s.add(path(d, fill=s.linear(0, 60, 0, h, [(0, "#2c4446"), (0.3, P5.soil), (1, "#050708")]), stroke=P5.outline,
+               sw=3, ))
+    s.add(path(poly_d(outline[1:-1], closed=False), fill="none", stroke="#5fd6c8", sw=2, op=0.4))
+    low = [q for q in ridge if q[1] < 260]
+    if low:
+        cx, cy = low[len(low) // 2]
+        s.add(seated_crystals(cx, cy + 6, 12, rng))
     s.save()
 
 
@@ -875,7 +1049,13 @@ def intro6_1bg():
     # The way out: daylight at the right.
     glow(s, 820, 300, 300, "#ffe2a8", 0.8)
     s.add(path(smooth_d([(740, 470), (730, 330), (780, 210), (860, 190), (920, 260), (930, 470)]), fill="#fff0c8", fop=0.9))
-    s.add(path(f"M{pt(760, 200)}L{pt(560, 470)}L{pt(940, 470)}L{pt(900, 200)}Z", fill="#ffe2a8", fop=0.14))
+    # The beam of daylight through the opening: nested soft-edged shafts, each fading towards
+    # the floor, so that the light has no hard edge.
+    for k in range(5):
+        spread = 1 + k * 0.22
+        d = smooth_d([(780 - 10 * k, 200), (830, 196), (905 + 6 * k, 205), (940 + 40 * spread, 470), (740, 480),
+                      (820 - 260 * spread, 470)], tension=0.5)
+        s.add(path(d, fill=s.linear(0, 200, 0, 480, [(0, "#ffe2a8", 0.1), (1, "#ffe2a8", 0.02)])))
     for i in range(40):
         s.add(circle(rng.uniform(0, w), rng.uniform(0, h), rng.uniform(1.5, 4), fill="#d8fff8", fop=0.4))
     floor = ridge_points(-20, w + 20, 450, 10, 70, rng)
@@ -890,7 +1070,7 @@ def intro6_1bg():
 def intro6_1lobo():
     s, w, h = new("FHDIntro6_1lobo")
     # Tumbling, head down, into the chasm.
-    s.add(group([wolf(0, 40, 150, "prowl")], transform=f"translate({n(w / 2)} {n(h / 2)}) rotate(45)"))
+    s.add(group([play_wolf(0, 40, 110, "tumble", rim="#8fe8dc")], transform=f"translate({n(w / 2)} {n(h / 2)}) rotate(45)"))
     s.save()
 
 
@@ -924,7 +1104,7 @@ def intro6_1rocas():
 
 def intro6_1character():
     s, w, h = new("FHDIntro6_1character")
-    s.add(girl(100, h - 10, 190, "run"))
+    s.add(girl(100, h - 10, 190, "flee"))
     s.save()
 
 
@@ -960,7 +1140,7 @@ def intro6_2bg():
 
 def intro6_2character():
     s, w, h = new("FHDIntro6_2character")
-    s.add(girl(75, h - 8, 170, "walk"))
+    s.add(girl(75, h - 8, 170, "relieved"))
     s.save()
 
 
@@ -989,7 +1169,7 @@ def credits_bg():
     _hill_layer(s, rng, w, 330, 24, 80, "#3e2f5a", bottom=h + 2)
     p = _hill_layer(s, rng, w, 385, 16, 70, "#2b3f3a", bottom=h + 2)
     cottage(s, 160, _y_at(p, 160) + 4, 0.9)
-    s.add(girl(250, _y_at(p, 250) + 3, 50, "stand", flip=True))
+    s.add(girl(250, _y_at(p, 250) + 3, 50, "relieved", flip=True))
     s.add(path(silhouette_d(ridge_points(-20, w + 20, 470, 10, 70, rng), h + 2), fill="#1d2a2a"))
     for x in range(20, w, 60):
         s.add(rose(x + rng.uniform(-15, 15), 480 + rng.uniform(0, 60), 5, "#c2457a", "#7a2a4a", "#f58fb8"))
@@ -1028,23 +1208,29 @@ def loading():
     _hill_layer(s, rng, w, 470, 24, 80, P1.far[0], bottom=h + 2)
     _hill_layer(s, rng, w, 520, 18, 70, P1.far[2], bottom=h + 2)
     s.save()
+    # The bar: the loading screen shows the empty track only through a clip that starts 2 units
+    # in from its left and top and is the full bar's size (360 x 30), so the track is drawn
+    # inside that part: the full bar then covers it exactly, with no sliver of it at the end.
     s, w, h = new("BarBG")
-    s.add(rect(1, 1, w - 2, h - 2, rx=(h - 2) / 2, fill="#1d1640", stroke="#fff0c8", sw=2))
+    s.add(rect(2, 2, 360, 30, rx=15, fill="#fff0c8"))
+    s.add(rect(4, 4, 356, 26, rx=13, fill=s.linear(0, 4, 0, 30, [(0, "#120c2c"), (1, "#2a2158")])))
     s.save()
     s, w, h = new("BarOver")
-    s.add(rect(0, 0, w, h, rx=h / 2, fill=s.linear(0, 0, 0, h, [(0, "#ff5060"), (0.5, "#e3122b"), (1, "#a00c24")])))
-    s.add(rect(8, 4, w - 16, h * 0.28, rx=h * 0.14, fill="#ffffff", fop=0.35))
+    s.add(rect(0, 0, w, h, rx=h / 2, fill="#fff0c8"))
+    s.add(rect(2, 2, w - 4, h - 4, rx=h / 2 - 2, fill=s.linear(0, 0, 0, h, [(0, "#ff5060"), (0.5, "#e3122b"), (1, "#a00c24")])))
+    s.add(rect(10, 5, w - 20, h * 0.24, rx=h * 0.12, fill="#ffffff", fop=0.35))
     s.save()
     s, w, h = new("MaskBG")
     s.add(rect(0, 0, w, h, fill="#ffffff"))
     s.save()
     s, w, h = new("Logo")
-    # The emblem: the girl on a little garden planet, before a full moon.
+    # The emblem: the girl on a little garden planet, before a full moon. The moon's glow
+    # fades out before the picture's top and the planet with its leaves ends above its foot.
     c = w / 2
-    glow(s, c, 100, 120, "#ffe2a8", 0.6)
-    s.add(circle(c, 100, 80, fill="#ffe9b8"))
-    planet(s, c, 192, 52, "logo")
-    s.add(girl(c - 4, 138, 84, "walk"))
+    glow(s, c, 94, 94, "#ffe2a8", 0.6)
+    s.add(circle(c, 94, 60, fill="#ffe9b8"))
+    planet(s, c, 182, 40, "logo")
+    s.add(girl(c - 4, 136, 76, "walk"))
     s.save()
 
 

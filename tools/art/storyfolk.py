@@ -6,12 +6,15 @@ They share the look of the play screen's figures (tools/figures): the same cape 
 wolf fur and ink outline, with the outline a little heavier because they are shown larger.
 """
 
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "figures"))
+
 from svgkit import circle, ellipse, group, mix, n, path, pt, smooth_d
 
 INK = "#24163a"
-GIRL = dict(cape="#e3122b", cape_hi="#ff5060", cape_dark="#a00c24", lining="#7a0a20",
-            skin="#ffdcc4", skin_dark="#f0b89c", cheek="#f28a94", hair="#6b3a26",
-            dress="#fff3e0", dress_dark="#e6cdb0", leg="#3b2540", shoe="#5c2a1c", basket="#b07a3c")
 WOLF = dict(fur="#5a6482", dark="#363c58", light="#8e98b6", belly="#aab2ca", eye="#ffd23a",
             nose="#161222", tooth="#f4f0ff", mouth="#5a1a2a")
 
@@ -22,93 +25,159 @@ def _place(items, x, y, k, flip=False, rot=0):
     return group(items, transform=f"translate({n(x)} {n(y)}){r} scale({sx:.4f} {k:.4f})")
 
 
-def girl(x, y, h, pose="walk", flip=False, rot=0, outline=INK, sw=2.2):
-    """The heroine, feet at (x, y). Drawn in a 100-unit-tall box (feet at 0, hood top at -100)
-    and scaled to h. Poses: walk, run, stand, scared, back (seen from behind), sit."""
-    P = GIRL
-    k = h / 100.0
-    w = sw / k
-    it = []
+# The heroine is the play figure (tools/figures/velisse.py): the same parts on the same bones,
+# posed here for what each shot tells. A pose gives bone angles in degrees (clockwise; a positive
+# leg or arm angle swings it backwards), like the play figure's keyframes, and a face.
+_BONES = (  # bone, parent, x, y (the play figure's armature)
+    ("body", None, 0, -13.1), ("thighB", "body", -1.2, 0), ("shinB", "thighB", 0, 6), ("thighF", "body", 1.2, 0),
+    ("shinF", "thighF", 0, 6), ("chest", "body", 0.5, -1), ("cape", "chest", 0, -7.4),
+    ("capeTail", "cape", -1.6, 8.6), ("armB", "chest", -1.2, -6.6), ("armF", "chest", 1.6, -6.6),
+    ("head", "chest", 1, -7.8))
+_WALK = dict(thighF=-24, shinF=14, thighB=20, shinB=34, armF=26, armB=-22, chest=4, cape=22, capeTail=10)
+_RUN = dict(thighF=-44, shinF=80, thighB=24, shinB=34, armF=44, armB=-52, chest=10, head=-3, cape=44,
+            capeTail=18)
+POSES = {
+    "walk": (_WALK, "smile"),
+    "run": (_RUN, "smile"),
+    # Mid-leap: front knee up, back leg stretched, arms flung forward and back, cape flying.
+    "leap": (dict(thighF=-70, shinF=84, thighB=34, shinB=26, armF=-100, armB=120, chest=6, head=-6, cape=64,
+                  capeTail=-10), "glad"),
+    "stand": (dict(armF=-10, armB=8, cape=6, capeTail=2), "smile"),
+    "wonder": (dict(armF=-10, armB=8, cape=8, capeTail=2, head=-8, chest=-2), "worried"),
+    # Recoiling: leaning back, a step back, hands up to her face.
+    "scared": (dict(thighF=-16, shinF=12, thighB=22, shinB=18, armF=-150, armB=-128, chest=-12, head=-6, cape=14,
+                    capeTail=6), "scared"),
+    # Walking on while looking back over her shoulder (the head turned round).
+    "lookback": (dict(_WALK, head=10), "worried"),
+    # Running for her life, looking back at what falls behind her.
+    "flee": (dict(_RUN, head=14), "scared"),
+    "relieved": (dict(_WALK, armF=-40, armB=-10, head=-10, chest=0, cape=16), "relieved"),
+    "triumph": (dict(thighF=-14, thighB=14, shinB=8, armF=-125, armB=125, chest=-4, head=-10, cape=30, capeTail=10),
+                "glad"),
+    # Seen from behind: the cape and hood over everything, one foot lifted.
+    "back": (dict(thighF=-8, shinF=20, thighB=10, shinB=4, armF=-12, armB=12, cape=2), "back"),
+}
+_TURNED = {"lookback", "flee"}
+_serial = [0]
+
+
+def _posed(parts, bones, angles, order, slot_bone=None, turned=(), scales=None):
+    """Parts of a play figure put on its bones in a pose: (defs, body, lowest y). `bones`
+    lists (bone, parent, x, y, rest rotation); `angles` adds degrees per bone; `turned`
+    bones are mirrored (a head looking back); `scales` stretches bones ((sx, sy))."""
+    from figkit import Matrix
+    slot_bone = slot_bone or {}
+    scales = scales or {}
+    world = {}
+    for bone, parent, bx, by, rest in bones:
+        t = f"translate({n(bx)} {n(by)}) rotate({n(rest + angles.get(bone, 0))})"
+        if bone in scales:
+            t += f" scale({scales[bone][0]} {scales[bone][1]})"
+        if bone in turned:
+            t += " scale(-1 1)"
+        world[bone] = (world[parent] + " " if parent else "") + t
+    low = -1e9
+    for name in order:
+        m = Matrix.parse(world[slot_bone.get(name, name)])
+        b = parts[name].bounds()
+        for px, py in ((b.x0, b.y1), (b.x1, b.y1), (b.x0, b.y0), (b.x1, b.y0)):
+            low = max(low, m.apply(px, py)[1])
+    defs, body = [], []
+    for name in order:
+        defs += parts[name].defs
+        body.append(f'<g transform="{world[slot_bone.get(name, name)]}">' + "".join(parts[name].items) + "</g>")
+    return defs, "".join(body), low
+
+
+def _thinned(text, f):
+    return re.sub(r'stroke-width="([0-9.]+)"', lambda m: f'stroke-width="{n(float(m.group(1)) * f)}"', text)
+
+
+def _rim(figure, col, width):
+    """The figure once more in one colour, a little larger: drawn behind it, a rim of light."""
+    halo = re.sub(r' (stroke|stroke-width|stroke-linejoin|stroke-linecap|fill-opacity|stroke-opacity|opacity)="[^"]*"',
+                  "", figure)
+    halo = re.sub(r'fill="(?!none)[^"]*"', f'fill="{col}"', halo)
+    return re.sub(r'<(path|circle|ellipse|rect) ',
+                  lambda m: f'<{m.group(1)} stroke="{col}" stroke-width="{n(width)}" stroke-linejoin="round" ', halo)
+
+
+def _figure(defs, body, low, k, sw, heaviest, rim, rim_op, x, y, flip, rot, ground=True):
+    thin = min(1.0, sw / (heaviest * k))
+    body = _thinned(body, thin)
+    items = ["<defs>" + "".join(defs) + "</defs>" if defs else "",
+             f'<g transform="translate(0 {n(-low if ground else 0)})">',
+             f'<g opacity="{rim_op}">{_rim(body, rim, 2 * sw / k)}</g>' if rim else "", body, "</g>"]
+    return _place(items, x, y, k, flip, rot)
+
+
+def girl(x, y, h, pose="walk", flip=False, rot=0, sw=2.6):
+    """The heroine, lowest foot at (x, y), facing right unless flip, about h tall from her
+    shoes to her hood (43 units in the play figure). `pose` is a key of POSES. Outlines are
+    thinned to about `sw` units, the story's line weight at this size, and a warm rim light
+    of the cape's highlight keeps her clear of dark grounds."""
+    import velisse as V
+    angles, face = POSES[pose]
+    P = V.HEROINE
+    _serial[0] += 1
+    tag = f"g{_serial[0]}"
+    parts = {
+        "capeTail": V.cape_tail(P, tag + "ct"), "cape": V.cape(P, tag + "c"), "armB": V.arm(P, tag + "ab", True),
+        "thighB": V.thigh(P, tag + "tb", True), "shinB": V.shin(P, tag + "sb", True), "dress": V.dress(P, tag + "d"),
+        "thighF": V.thigh(P, tag + "tf", False), "shinF": V.shin(P, tag + "sf", False),
+        "head": V.head(P, tag + "h", face), "armF": V.arm(P, tag + "af", False)}
+    order = ["capeTail", "cape", "armB", "thighB", "shinB", "dress", "thighF", "shinF", "head", "armF"]
     if pose == "back":
-        # Seen from behind: legs, the dress's hem under the cape, the hood's soft point up.
-        it.append(path(f"M{pt(-7, -14)}L{pt(-8, -3)}L{pt(-2, -3)}L{pt(-1, -14)}Z", fill=P["leg"], stroke=outline, sw=w))
-        it.append(path(f"M{pt(2, -14)}L{pt(4, -3)}L{pt(10, -3)}L{pt(8, -14)}Z", fill=P["leg"], stroke=outline, sw=w))
-        it.append(ellipse(-5, -2, 5, 2.6, fill=P["shoe"], stroke=outline, sw=w))
-        it.append(ellipse(7, -2, 5, 2.6, fill=P["shoe"], stroke=outline, sw=w))
-        it.append(path(smooth_d([(-15, -30), (15, -30), (17, -16), (0, -13), (-17, -16)]), fill=P["dress"], stroke=outline,
-                       sw=w))
-        cape = smooth_d([(0, -62), (12, -58), (17, -40), (22, -24), (0, -19), (-22, -24), (-17, -40), (-12, -58)])
-        it.append(path(cape, fill=P["cape"], stroke=outline, sw=w))
-        it.append(path(f"M{pt(-6, -50)}Q{pt(-10, -36)} {pt(-13, -23)}M{pt(7, -50)}Q{pt(11, -36)} {pt(14, -23)}",
-                       fill="none", stroke=P["cape_dark"], sw=w * 1.1))
-        hood = smooth_d([(0, -96), (12, -84), (14, -70), (8, -60), (-8, -60), (-14, -70), (-12, -84)])
-        it.append(path(hood, fill=P["cape"], stroke=outline, sw=w))
-        it.append(path(smooth_d([(-6, -90), (0, -94), (6, -88), (0, -86)]), fill=P["cape_hi"], fop=0.5))
-        it.append(path(f"M{pt(0, -94)}Q{pt(-2, -80)} {pt(0, -62)}", fill="none", stroke=P["cape_dark"], sw=w))
-        return _place(it, x, y, k, flip, rot)
-    stride = {"walk": 9, "run": 16, "stand": 2, "scared": 3, "sit": 0}.get(pose, 6)
-    lean = {"run": 8, "walk": 3, "scared": -6}.get(pose, 0)
-    # Legs and shoes.
-    for dx, col in ((-stride, mix(P["leg"], "#000000", 0.25)), (stride, P["leg"])):
-        it.append(path(f"M{pt(dx * 0.2 - 3, -30)}L{pt(dx - 3.5, -5)}L{pt(dx + 2.5, -5)}L{pt(dx * 0.2 + 4, -30)}Z",
-                       fill=col, stroke=outline, sw=w))
-        it.append(path(f"M{pt(dx - 5, -6)}Q{pt(dx - 5, 0.5)} {pt(dx + 2, 0.5)}L{pt(dx + 7, 0.5)}"
-                       f"Q{pt(dx + 8, -4)} {pt(dx + 2.5, -6)}Z", fill=P["shoe"], stroke=outline, sw=w))
-    # Cape behind, streaming back.
-    tail = -34 - stride * 0.9
-    cape = smooth_d([(lean - 2, -80), (lean - 14, -70), (tail + 6, -46), (tail, -22), (tail + 12, -26),
-                     (-4, -30), (lean + 2, -60)])
-    it.append(path(cape, fill=P["cape_dark"], stroke=outline, sw=w))
-    # Dress.
-    dress = smooth_d([(lean - 9, -64), (lean + 7, -64), (12, -36), (14, -27), (0, -24), (-13, -27), (-11, -38)])
-    it.append(path(dress, fill=P["dress"], stroke=outline, sw=w))
-    it.append(path(f"M{pt(-12, -29)}Q{pt(0, -25)} {pt(13, -29)}", fill="none", stroke="#c2455a", sw=w * 1.2))
-    # Cape over the shoulders.
-    it.append(path(smooth_d([(lean - 12, -74), (lean + 8, -74), (lean + 12, -58), (lean + 2, -52), (lean - 16, -54)]),
-                   fill=P["cape"], stroke=outline, sw=w))
-    # Arms: a basket in the front hand unless scared (both hands up to the face).
-    if pose == "scared":
-        it.append(path(f"M{pt(lean + 6, -66)}Q{pt(lean + 16, -66)} {pt(lean + 15, -78)}", fill="none",
-                       stroke=P["skin_dark"], sw=5))
-        it.append(circle(lean + 15, -79, 3.6, fill=P["skin"], stroke=outline, sw=w))
-    elif pose != "sit":
-        swing = stride * 0.5
-        it.append(path(f"M{pt(lean + 4, -64)}Q{pt(lean + 8 + swing, -54)} {pt(lean + 10 + swing, -45)}",
-                       fill="none", stroke=P["skin_dark"], sw=5))
-        bx, by = lean + 11 + swing, -40
-        it.append(path(f"M{pt(bx - 9, by - 8)}Q{pt(bx, by - 20)} {pt(bx + 9, by - 8)}", fill="none",
-                       stroke=mix(P["basket"], "#000000", 0.3), sw=2.2))
-        it.append(path(f"M{pt(bx - 10, by - 8)}L{pt(bx + 10, by - 8)}L{pt(bx + 7, by + 4)}L{pt(bx - 7, by + 4)}Z",
-                       fill=P["basket"], stroke=outline, sw=w))
-        it.append(circle(bx - 3, by - 9, 3.6, fill="#e0344a", stroke=outline, sw=w * 0.7))
-        it.append(circle(bx + 3.5, by - 9.5, 3.2, fill="#f27aa8", stroke=outline, sw=w * 0.7))
-    # Head in the hood.
-    hx, hy = lean + 2, -84
-    hood = smooth_d([(hx + 14, hy - 2), (hx + 10, hy - 12), (hx, hy - 16), (hx - 11, hy - 13), (hx - 19, hy - 10),
-                     (hx - 15, hy), (hx - 12, hy + 9), (hx, hy + 13), (hx + 12, hy + 8)])
-    it.append(path(hood, fill=P["cape"], stroke=outline, sw=w))
-    it.append(circle(hx + 3, hy + 1, 10.5, fill=P["lining"]))
-    fx = hx + 4.5
-    it.append(circle(fx, hy + 2, 9, fill=P["skin"]))
-    it.append(path(smooth_d([(fx - 9, hy + 1), (fx - 6, hy - 6), (fx + 2, hy - 8), (fx + 9, hy - 4),
-                             (fx + 4, hy - 4.5), (fx - 2, hy - 3), (fx - 6, hy + 3)]), fill=P["hair"]))
-    it.append(path(smooth_d([(hx - 10, hy + 1), (hx - 6, hy - 9), (hx + 4, hy - 12), (hx + 13, hy - 7),
-                             (hx + 14, hy - 1), (hx + 10, hy - 5), (hx + 3, hy - 9), (hx - 5, hy - 6)]),
-                   fill=P["cape"], stroke=outline, sw=w * 0.7))
-    eye_y = hy + 2.5
-    if pose == "scared":
-        it.append(ellipse(fx + 1, eye_y, 1.6, 2.4, fill=INK))
-        it.append(ellipse(fx + 6, eye_y, 1.4, 2.2, fill=INK))
-        it.append(ellipse(fx + 3.5, hy + 7.5, 1.6, 2, fill="#a0403c"))
-    else:
-        it.append(ellipse(fx + 1, eye_y, 1.4, 1.9, fill=INK))
-        it.append(ellipse(fx + 6, eye_y, 1.25, 1.8, fill=INK))
-        it.append(path(f"M{pt(fx + 2, hy + 7)}Q{pt(fx + 3.6, hy + 8.6)} {pt(fx + 5.2, hy + 7)}", fill="none",
-                       stroke="#a0403c", sw=0.9))
-    it.append(ellipse(fx - 2, hy + 6, 2, 1.3, fill=P["cheek"], fop=0.7))
-    it.append(path(smooth_d([(hx - 8, hy - 10), (hx, hy - 14), (hx + 8, hy - 11), (hx, hy - 12)]), fill="#ffffff",
-                   fop=0.3))
-    return _place(it, x, y, k, flip, rot)
+        # From behind the cape hangs over her back and arms: arms, legs and dress first.
+        order = ["armB", "armF", "thighB", "shinB", "thighF", "shinF", "dress", "capeTail", "cape", "head"]
+    defs, body, _ = _posed(parts, [b + (0,) for b in _BONES], angles, order, {"dress": "chest"},
+                           _TURNED & {pose} and {"head"})
+    _, _, low = _posed(parts, [b + (0,) for b in _BONES], angles, ["shinF", "shinB"])
+    return _figure(defs, body, low, h / 43.0, sw, 1.5, mix(P["cape_hi"], "#ffffff", 0.3), 0.55, x, y, flip, rot)
+
+
+_WOLF_BONES = (("body", None, 0, -16, 0), ("tail", "body", -14.5, -4, 0), ("legBF", "body", -9, 3.6, 0),
+               ("legFF", "body", 9, 3.6, 0), ("head", "body", 13.4, -3, 0), ("jaw", "head", 9.4, 0.9, 0),
+               ("mouth", "head", 9.4, 0.9, 0), ("legBN", "body", -11.4, 3.6, 0), ("legFN", "body", 11.8, 3.6, 0))
+WOLF_POSES = {
+    # Stalking forward, head low, jaws open: the play wolf's snarl held.
+    "prowl": dict(head=8, jaw=22, tail=-10, legFN=-14, legFF=10, legBN=12, legBF=-8),
+    # Tumbling: legs flung out, jaws wide.
+    "tumble": dict(head=-14, jaw=34, tail=30, legFN=-50, legFF=-30, legBN=50, legBF=30),
+}
+
+
+def play_wolf(x, y, h, pose="prowl", flip=False, rot=0, rim=None, sw=2.6):
+    """The play screen's wolf (tools/figures/creatures.py), its parts posed, feet at (x, y),
+    h tall to its ear tips (35 units in the play figure). `rim` adds a rim of light in
+    that colour, the light of the scene (lava, dawn)."""
+    import creatures as C
+    _serial[0] += 1
+    tag = f"w{_serial[0]}"
+    parts = {"tail": C._wolf_tail(tag + "t"), "legBF": C._wolf_leg(tag + "bf", True, False),
+             "legFF": C._wolf_leg(tag + "ff", True, True), "body": C._wolf_body(tag + "b"),
+             "mouth": C._wolf_mouth(tag + "m"), "jaw": C._wolf_jaw(tag + "j"), "head": C._wolf_head(tag + "h"),
+             "legBN": C._wolf_leg(tag + "bn", False, False), "legFN": C._wolf_leg(tag + "fn", False, True)}
+    order = ["tail", "legBF", "legFF", "body", "mouth", "jaw", "head", "legBN", "legFN"]
+    defs, body, _ = _posed(parts, _WOLF_BONES, WOLF_POSES[pose], order)
+    _, _, low = _posed(parts, _WOLF_BONES, WOLF_POSES[pose], ["legBF", "legFF", "legBN", "legFN"])
+    return _figure(defs, body, low, h / 35.0, sw, 1.4, rim, 0.6, x, y, flip, rot)
+
+
+_CROW_BONES = (("body", None, 0, 0, 0), ("wingB", "body", 1.6, -3.6, 0), ("tail", "body", -8, -0.6, 0),
+               ("head", "body", 7.4, -2.6, 0), ("wingF", "body", 0, -2.6, 0))
+
+
+def play_crow(x, y, h, flip=False, rot=0, rim=None, sw=2.4):
+    """The play screen's crow swooping, wings raised, centred on (x, y), h long (40 units)."""
+    import creatures as C
+    _serial[0] += 1
+    tag = f"c{_serial[0]}"
+    parts = {"wingB": C._crow_wing(tag + "wb", True), "tail": C._crow_tail(tag + "t"), "body": C._crow_body(tag + "b"),
+             "head": C._crow_head(tag + "h"), "wingF": C._crow_wing(tag + "wf", False)}
+    order = ["wingB", "tail", "body", "head", "wingF"]
+    defs, body, _ = _posed(parts, _CROW_BONES, dict(wingF=-12, wingB=-2, tail=-10, head=12), order)
+    return _figure(defs, body, 0, h / 40.0, sw, 1.2, rim, 0.6, x, y, flip, rot, ground=False)
 
 
 def wolf(x, y, h, pose="prowl", flip=False, eye_glow=True, col=None):

@@ -44,9 +44,12 @@ SHADOW = dict(
 
 # ------------------------------------------------------------------ parts
 
-def head(P, name):
+def head(P, name, face="smile"):
     """Origin at the neck. Head centre (1, -9.5); the hood frames a three-quarter face that
-    looks to the right."""
+    looks to the right. The play figure smiles; the story's poses give her other faces:
+    scared (round eyes, raised brows, open mouth), worried (knit brows, a flat mouth), glad
+    (eyes shut with joy, an open smile), relieved (eyes shut, a soft smile) and back (seen
+    from behind: only the hood)."""
     p = Part(name)
     cx, cy = 1.0, -9.5
     # Hood: round, with a soft point at the back of the head and a fold down the nape.
@@ -55,6 +58,12 @@ def head(P, name):
                      (cx - 6, cy + 9.5), (cx + 2, cy + 10.5), (cx + 9, cy + 6.5)])
     p.path(hood, fill=p.radial(cx + 2, cy - 4, 14, [(0, P["cape_hi"]), (0.55, P["cape"]), (1, P["cape_dark"])]),
            stroke=P["ink"], sw=1.5, halo=P.get("halo"), halo_width=0.8)
+    if face == "back":
+        # From behind the hood hides her head: its fold and the soft point of the crown.
+        p.path(f"M{pt(cx - 10, cy - 7)}Q{pt(cx - 2, cy - 2)} {pt(cx - 3, cy + 9)}", stroke=P["cape_dark"], sw=1.1)
+        p.path(smooth_d([(cx - 6, cy - 8.6), (cx + 0.5, cy - 10.4), (cx + 6.5, cy - 8.2), (cx + 0.5, cy - 9.2)]),
+               fill="#ffffff", fop=0.25)
+        return p
     # Shadowed lining inside the hood, round the face.
     p.circle(cx + 2.6, cy + 0.4, 8.6, fill=P["lining"])
     # Face.
@@ -73,14 +82,36 @@ def head(P, name):
     # Eyes (three-quarter view: the far eye a little smaller), glints, cheeks, smile.
     if P.get("eye_glow"):
         p.glow(fx + 2.6, fy + 0.5, 6, P["eye_glow"], 0.45)
-    p.ellipse(fx + 0.6, fy + 0.6, 1.25, 1.6, fill=P["eye"])
-    p.ellipse(fx + 4.6, fy + 0.4, 1.1, 1.5, fill=P["eye"])
-    p.circle(fx + 0.95, fy + 0.05, 0.45, fill=P["glint"])
-    p.circle(fx + 4.9, fy - 0.1, 0.4, fill=P["glint"])
+    if face in ("glad", "relieved"):
+        # Eyes shut in two arcs.
+        lift = -0.6 if face == "glad" else 0.4
+        p.path(f"M{pt(fx - 0.6, fy + 0.8)}Q{pt(fx + 0.6, fy + lift - 0.6)} {pt(fx + 1.8, fy + 0.8)}"
+               f"M{pt(fx + 3.6, fy + 0.6)}Q{pt(fx + 4.6, fy + lift - 0.8)} {pt(fx + 5.6, fy + 0.6)}",
+               stroke=P["eye"], sw=0.7)
+    else:
+        big = 1.25 if face == "scared" else 1.0
+        p.ellipse(fx + 0.6, fy + 0.6, 1.25 * big, 1.6 * big, fill=P["eye"])
+        p.ellipse(fx + 4.6, fy + 0.4, 1.1 * big, 1.5 * big, fill=P["eye"])
+        p.circle(fx + 0.95, fy + 0.05, 0.45 * big, fill=P["glint"])
+        p.circle(fx + 4.9, fy - 0.1, 0.4 * big, fill=P["glint"])
+    if face in ("scared", "worried"):
+        # Brows: raised in fright, knit in worry.
+        up = -1.2 if face == "scared" else 0
+        p.path(f"M{pt(fx - 0.8, fy - 1.6 + up)}L{pt(fx + 1.8, fy - 2.4 + up - (0 if up else 0.6))}"
+               f"M{pt(fx + 3.4, fy - 2.6 + up - (0 if up else 0.6))}L{pt(fx + 5.8, fy - 2 + up)}",
+               stroke=P["hair"], sw=0.6)
     p.ellipse(fx - 1.6, fy + 3.2, 1.7, 1.1, fill=P["cheek"], fop=0.7)
     p.ellipse(fx + 5.8, fy + 3.1, 1.1, 0.9, fill=P["cheek"], fop=0.7)
-    p.path(f"M{pt(fx + 1.8, fy + 3.7)}Q{pt(fx + 3, fy + 4.9)} {pt(fx + 4.2, fy + 3.6)}",
-           stroke=P["mouth"], sw=0.7)
+    if face == "scared":
+        p.ellipse(fx + 3, fy + 4.4, 0.9, 1.2, fill=P["mouth"])
+    elif face == "worried":
+        p.path(f"M{pt(fx + 2, fy + 4.4)}Q{pt(fx + 3, fy + 3.9)} {pt(fx + 4.1, fy + 4.4)}", stroke=P["mouth"], sw=0.7)
+    elif face == "glad":
+        p.path(f"M{pt(fx + 1.4, fy + 3.4)}Q{pt(fx + 3, fy + 6.4)} {pt(fx + 4.6, fy + 3.3)}Z", fill=P["mouth"],
+               stroke=P["mouth"], sw=0.5)
+    else:
+        p.path(f"M{pt(fx + 1.8, fy + 3.7)}Q{pt(fx + 3, fy + 4.9)} {pt(fx + 4.2, fy + 3.6)}",
+               stroke=P["mouth"], sw=0.7)
     # Light on the hood's crown.
     p.path(smooth_d([(cx - 6, cy - 8.6), (cx + 0.5, cy - 10.4), (cx + 6.5, cy - 8.2), (cx + 0.5, cy - 9.2)]),
            fill="#ffffff", fop=0.25)

@@ -66,8 +66,9 @@ SoundHandle SoundManager::play(const std::string& name, double volume, bool loop
   if (!hasSound(name)) return NO_SOUND;
   forgetEnded();
   double own = clampUnit(volume, MAX_SOUND_VOLUME);
-  SoundHandle h = _backend->play(name, own * gain(), loop);
-  if (h != NO_SOUND) _started.push_back({h, own});
+  const Kind kind = kindOf(name);
+  SoundHandle h = _backend->play(name, own * gain(kind), loop);
+  if (h != NO_SOUND) _started.push_back({h, own, kind});
   return h;
 }
 
@@ -94,17 +95,33 @@ void SoundManager::setMuted(bool m) {
   applyVolume();
 }
 
+void SoundManager::setKind(const std::string& name, Kind kind) {
+  std::erase(_music, name);
+  if (kind == Kind::Music) _music.push_back(name);
+}
+
+SoundManager::Kind SoundManager::kindOf(const std::string& name) const {
+  return std::find(_music.begin(), _music.end(), name) != _music.end() ? Kind::Music : Kind::Effect;
+}
+
+void SoundManager::setKindVolume(Kind kind, double v) {
+  _kindVolume[static_cast<int>(kind)] = clampUnit(v);
+  applyVolume();
+}
+
 void SoundManager::reset() {
   stopAll();
   _backend->unloadAll();
   _sounds.clear();
+  _music.clear();
+  _kindVolume[0] = _kindVolume[1] = 1;
   _master = 1;
   _muted = false;
 }
 
 void SoundManager::applyVolume() {
   forgetEnded();
-  for (const Started& s : _started) _backend->setVolume(s.handle, s.volume * gain());
+  for (const Started& s : _started) _backend->setVolume(s.handle, s.volume * gain(s.kind));
 }
 
 void SoundManager::forgetEnded() {

@@ -3,7 +3,8 @@
 // volume, stopped one by one or all at once, a master volume (0..1) and a separate mute flag. What really
 // makes sound is an AudioBackend: SDL_mixer in a window, the recording null backend headless.
 //
-// A sound plays at its own volume × the master volume, or silently while muted. Sounds
+// A sound plays at its own volume × the master volume × its kind's volume (music or effect),
+// or silently while muted. Sounds
 // started while the master volume is 0 or while muted still start (silently), so a piece of
 // music started then is heard once the volume comes back.
 #include "platform/audio/AudioBackend.h"
@@ -46,22 +47,35 @@ class SoundManager {
   bool muted() const { return _muted; }
   void setMuted(bool m);  // silences without changing the master volume
 
-  // Forgets every sound and stops what plays; master volume 1, not muted. The backend stays.
+  // Two kinds of sound, each with its own volume (0..1, 1 at start) on top of the master
+  // volume: the player sets music and effects apart. A registered sound is an effect until
+  // it is named music.
+  enum class Kind { Effect, Music };
+  void setKind(const std::string& name, Kind kind);
+  Kind kindOf(const std::string& name) const;
+  double kindVolume(Kind kind) const { return _kindVolume[static_cast<int>(kind)]; }
+  void setKindVolume(Kind kind, double v);  // clamped to 0..1; applies to playing sounds too
+
+  // Forgets every sound and stops what plays; master volume 1, not muted, both kinds at full
+  // volume. The backend stays.
   void reset();
 
  private:
   struct Started {
     SoundHandle handle;
     double volume;  // the caller's, clamped to 0..MAX_SOUND_VOLUME
+    Kind kind = Kind::Effect;
   };
 
   SoundManager();
-  double gain() const { return _muted ? 0.0 : _master; }
+  double gain(Kind kind) const { return _muted ? 0.0 : _master * kindVolume(kind); }
   void applyVolume();
   void forgetEnded();
 
   std::unique_ptr<AudioBackend> _backend;
   std::vector<std::pair<std::string, std::string>> _sounds;  // name, path
+  std::vector<std::string> _music;                          // names of the music kind
+  double _kindVolume[2] = {1, 1};
   std::vector<Started> _started;  // sounds that may still play, to follow volume changes
   double _master = 1;
   bool _muted = false;

@@ -31,6 +31,9 @@ void deliverInput(Stage& stage, const std::vector<InputEvent>& events) {
       case InputEvent::Kind::Resize:
         stage.setViewport(static_cast<int>(e.x), static_cast<int>(e.y));
         break;
+      case InputEvent::Kind::Speed:
+        stage.setSpeedPercent(static_cast<unsigned>(e.keyCode));
+        break;
     }
   }
 }
@@ -39,7 +42,7 @@ void runFramePhases(Stage& stage, const FrameInput& input) {
   FrameStats::frameStarted();
   deliverInput(stage, input.events);
   stage.enterFrame(input.deltaMs);
-  Tweens::advance(input.deltaMs / 1000.0);
+  Tweens::advance(stage.frameDeltaMs() / 1000.0);
 }
 
 }  // namespace platform

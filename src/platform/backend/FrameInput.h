@@ -10,10 +10,10 @@ namespace platform {
 class Stage;
 
 struct InputEvent {
-  enum class Kind { PointerDown, PointerMove, PointerUp, Key, Activate, Deactivate, Resize };
+  enum class Kind { PointerDown, PointerMove, PointerUp, Key, Activate, Deactivate, Resize, Speed };
   Kind kind = Kind::PointerMove;
   double x = 0, y = 0;  // pointer: stage units; Resize: the new size in pixels
-  int keyCode = 0;      // Key: a platform::Key code
+  int keyCode = 0;      // Key: a platform::Key code; Speed: the game speed in percent
 
   static InputEvent pointerDown(double sx, double sy) { return {Kind::PointerDown, sx, sy, 0}; }
   static InputEvent pointerMove(double sx, double sy) { return {Kind::PointerMove, sx, sy, 0}; }
@@ -22,6 +22,8 @@ struct InputEvent {
   static InputEvent activate() { return {Kind::Activate, 0, 0, 0}; }
   static InputEvent deactivate() { return {Kind::Deactivate, 0, 0, 0}; }
   static InputEvent resize(int w, int h) { return {Kind::Resize, double(w), double(h), 0}; }
+  // The game speed changed in this frame (the stage's setSpeedPercent, before its EnterFrame).
+  static InputEvent speed(unsigned percent) { return {Kind::Speed, 0, 0, static_cast<int>(percent)}; }
   bool operator==(const InputEvent&) const = default;
 };
 
@@ -36,7 +38,7 @@ struct FrameInput {
 void deliverInput(Stage& stage, const std::vector<InputEvent>& events);
 
 // The phases of one frame after the timer has moved: input, EnterFrame (where the game's
-// fixed steps run), then the tween clock by the frame's time. Drawing follows.
+// fixed steps run), then the tween clock by the frame's game time. Drawing follows.
 void runFramePhases(Stage& stage, const FrameInput& input);
 
 }  // namespace platform

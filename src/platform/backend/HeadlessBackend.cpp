@@ -234,6 +234,8 @@ FrameInput HeadlessBackend::runFrame() {
     _scheduled.erase(it);
   }
   runFrame(in);
+  // A speed the frame's input changed goes into the frame's line of a session log.
+  if (_stage->takeSpeedChange()) in.events.push_back(InputEvent::speed(_stage->speedPercent()));
   return in;
 }
 

@@ -109,7 +109,8 @@ class HeadlessBackend {
   // Input for a later frame (frame numbers count from 0, the first frame run).
   void schedule(int frame, const InputEvent& e);
 
-  // One frame with the queued input and the next timer step. Returns what it delivered.
+  // One frame with the queued input and the next timer step. Returns what it delivered, and a
+  // speed event when the frame changed the game speed, as a session log keeps it.
   FrameInput runFrame();
   // One frame with exactly this input (a replayed frame).
   void runFrame(const FrameInput& input);

@@ -2,6 +2,7 @@
 // The two hosts the backends install: the window's (SDL's millisecond clock, the browser, the
 // mouse cursor) and the headless one (a virtual clock that the backend advances, and a record
 // of what would have been opened or shown).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,13 @@ class WindowHost : public Host {
   void exitApplication() override { _exit = true; }
   bool exitRequested() const override { return _exit; }
   void showPointer(bool visible) override;
+  // The window backend answers these for its window.
+  void setFullscreen(bool on) override {
+    if (setWindowFullscreen) setWindowFullscreen(on);
+  }
+  bool fullscreen() const override { return windowFullscreen && windowFullscreen(); }
+  std::function<void(bool)> setWindowFullscreen;
+  std::function<bool()> windowFullscreen;
 
  private:
   uint64_t _start;

@@ -75,4 +75,27 @@ void quit() {
   SDL_PushEvent(&e);
 }
 
+VirtualPad::VirtualPad() {
+  // SDL's dummy window never has focus, and SDL holds pad input back from windows without it.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  SDL_VirtualJoystickDesc desc;
+  SDL_zero(desc);
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "Wickfen virtual pad";
+  _index = SDL_JoystickAttachVirtualEx(&desc);
+  if (_index >= 0) _joystick = SDL_JoystickOpen(_index);
+}
+
+VirtualPad::~VirtualPad() {
+  if (_joystick) SDL_JoystickClose(static_cast<SDL_Joystick*>(_joystick));
+  if (_index >= 0) SDL_JoystickDetachVirtual(_index);
+}
+
+void VirtualPad::setButton(int sdlButton, bool down) {
+  if (_joystick) SDL_JoystickSetVirtualButton(static_cast<SDL_Joystick*>(_joystick), sdlButton, down ? 1 : 0);
+}
+
 }  // namespace platform::synthetic

@@ -61,6 +61,10 @@ WindowBackend::WindowBackend(int width, int height, const std::string& title, do
   syncViewport();
   Graphics::setCurrent(_graphics.get());
   Host::setCurrent(&_host);
+  _host.windowFullscreen = [this] { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+  _host.setWindowFullscreen = [this](bool on) {
+    if (on != _host.fullscreen()) toggleFullscreen();
+  };
   SoundManager::instance().setBackend(SdlMixerAudio::openOrSilent());
 
   _arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
@@ -300,6 +304,9 @@ bool WindowBackend::runFrame() {
   in.events = pumpEvents();
   if (_quit) return false;
   if (_hook && !_hook(in)) return false;
+  // A speed the last frame's input changed opens this frame's line: the recorder sees a frame
+  // before it runs, and the replayed input of that frame changes the speed itself as well.
+  if (_stage->takeSpeedChange()) in.events.insert(in.events.begin(), InputEvent::speed(_stage->speedPercent()));
   if (_recorder) _recorder(in);
   runFramePhases(*_stage, in);
   ++_frames;

@@ -55,8 +55,9 @@ class WindowBackend {
   // The window's kept frame: how frames are drawn again in places (see KeptFrame).
   KeptFrame& keptFrame() { return *_kept; }
 
-  // Called with every frame's input just before the frame runs: a session recorder. A
-  // headless backend given the same inputs (HeadlessBackend::runFrame) replays the session.
+  // Called with every frame's input just before the frame runs (opened by a speed event when
+  // the frame before changed the game speed): a session recorder. A headless backend given the
+  // same inputs (HeadlessBackend::runFrame) replays the session.
   void setInputRecorder(std::function<void(const FrameInput&)> recorder) { _recorder = std::move(recorder); }
   // Called with every frame's input (the timer's advance and the window's events) before the
   // recorder and the frame see it. It may put other input in its place: a replay hands over

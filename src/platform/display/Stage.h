@@ -77,15 +77,36 @@ class Stage : public DisplayObject {
   void deactivate();
   bool active() const { return _active; }
 
-  // One display frame, `elapsedMs` after the previous one as the backend recorded it: the frame
-  // clock moves on, then EnterFrame reaches every listener.
+  // One display frame, `elapsedMs` of real time after the previous one as the backend
+  // recorded it: the frame clock moves on by its game-time share, then EnterFrame reaches
+  // every listener.
   void enterFrame(uint32_t elapsedMs) {
-    _frameTimeMs += elapsedMs;
+    _realSinceSpeedMs += elapsedMs;
+    const uint64_t now = _gameAtSpeedMs + _realSinceSpeedMs * _speedPercent / 100;
+    _frameDeltaMs = static_cast<uint32_t>(now - _frameTimeMs);
+    _frameTimeMs = now;
     DisplayObject::dispatchEnterFrame();
   }
-  // The frame clock, ms: the sum of every frame's recorded advance. The game's steps run by it
-  // (as the tween clock runs by the same advances), never by a timer read during the frame, so
-  // a session replayed from its log takes the same steps.
+  // Game speed, percent of real time (MIN_SPEED to 100; 100 at start). Game time is the game
+  // time at the last change plus floor(real ms since it x speed / 100), in whole ms, so no
+  // rounding adds up; at 100 it is the sum of the real advances. A change marks itself for the
+  // session log (takeSpeedChange).
+  static constexpr unsigned MIN_SPEED = 70;
+  void setSpeedPercent(unsigned percent) {
+    percent = percent < MIN_SPEED ? MIN_SPEED : percent > 100 ? 100 : percent;
+    if (percent == _speedPercent) return;
+    _gameAtSpeedMs = _frameTimeMs;
+    _realSinceSpeedMs = 0;
+    _speedPercent = percent;
+    _speedChanged = true;
+  }
+  unsigned speedPercent() const { return _speedPercent; }
+  bool takeSpeedChange() { return std::exchange(_speedChanged, false); }
+  // The game time the last frame moved on, ms (its recorded advance at 100 %).
+  uint32_t frameDeltaMs() const { return _frameDeltaMs; }
+  // The frame clock, ms of game time: at 100 % the sum of every frame's recorded advance. The
+  // game's steps run by it (as the tween clock runs by the same advances), never by a timer
+  // read during the frame, so a session replayed from its log takes the same steps.
   uint64_t frameTimeMs() const { return _frameTimeMs; }
   // Says that this frame did a screen's loading: the backend records the next frame's advance
   // as at most one frame interval, so the new screen's tweens and steps start from its first
@@ -109,6 +130,11 @@ class Stage : public DisplayObject {
   ScaleMode _scaleMode = ScaleMode::ExactFit;
   double _frameRate = 60;
   uint64_t _frameTimeMs = 0;
+  uint32_t _frameDeltaMs = 0;
+  unsigned _speedPercent = 100;
+  uint64_t _gameAtSpeedMs = 0;
+  uint64_t _realSinceSpeedMs = 0;
+  bool _speedChanged = false;
   bool _loadStall = false;
   int _viewportW, _viewportH;
   int _screenW, _screenH;
