@@ -1,9 +1,35 @@
 #pragma once
-// The floor of fill (FloorBench.cpp): what one frame of one full-screen blended quad costs at
-// a size, with its present, measured now (the median of five runs of 20 frames): a benchmark
-// measures it right after its own frames, on the machine as busy as they found it.
+// The floor of fill (FloorBench.cpp): frames of k full-screen quads of one screen-sized
+// picture, through a renderer of the game's, with its clear and present. A benchmark of the
+// game's drawing times such frames between its own, on the same renderer and the machine as
+// busy as its own frames find it, and gives its time in screens: its frames over one blended
+// full-screen quad's.
+#include <memory>
+
+struct SDL_Texture;
+
+namespace platform {
+class SdlGraphics;
+}
+
 namespace benchfloor {
 
-double screenMs(int width, int height);
+class FloorQuads {
+ public:
+  // A picture of width x height pixels, half transparent and blended, or opaque and not.
+  FloorQuads(platform::SdlGraphics& graphics, int width, int height, bool blended);
+  ~FloorQuads();
+  FloorQuads(const FloorQuads&) = delete;
+  FloorQuads& operator=(const FloorQuads&) = delete;
+  // One frame: clear, k quads over the whole target, present.
+  void frame(int k);
+  // The time of one frame of one quad, ms.
+  double timeOne();
+
+ private:
+  platform::SdlGraphics& _graphics;
+  SDL_Texture* _picture = nullptr;
+  int _width, _height;
+};
 
 }  // namespace benchfloor

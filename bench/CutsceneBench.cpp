@@ -2,8 +2,8 @@
 // (fifteen pictures, the largest of the game, panned and zoomed) are all on screen under the
 // cover, at 1920 x 1080 with the GL renderer (software when GL cannot start; the label says
 // which). Each iteration moves the scene's timeline to the next point of its 1 to 7 s pan and
-// draws the frame. Limit 4 ms. Counter `screens`: the frame's time over a frame of one
-// blended full-screen quad (bench/FloorBench.cpp), limit 1.6.
+// draws the frame. Limit 4 ms. Counter `screens`: the frames' time over that of frames of one
+// blended full-screen quad (bench/FloorBench.cpp) drawn between them, limit 1.6.
 #include "BenchFloor.h"
 #include "app/Defines.h"
 #include "app/Main.h"
@@ -30,8 +30,6 @@ void CutsceneFrame(benchmark::State& st) {
   fs::create_directories(saves);
   platform::Store::setFolder(saves.string());
   Defines::DATA_DIR = WICKFEN_SOURCE_DATA_DIR;
-  double wall = 0;
-  int n = 0;
   {
     platform::HeadlessBackend backend{platform::HeadlessBackend::Renderer::OffscreenGL, 1920, 1080};
     backend.setFixedDelta(16);
@@ -43,21 +41,23 @@ void CutsceneFrame(benchmark::State& st) {
     QBGlobals::switchState(scene);
     backend.runFrames(2);
     backend.draw();  // every picture rasterized and uploaded before timing
-    double t = 1;
+    benchfloor::FloorQuads floor(backend.graphics(), 1920, 1080, true);
+    double t = 1, wall = 0, floorMs = 0;
     for (auto _ : st) {
       const auto w0 = std::chrono::steady_clock::now();
       scene->timeline1->seek(t);
       backend.draw();
       wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count();
-      ++n;
+      st.PauseTiming();
+      floorMs += floor.timeOne();  // a frame of the floor between two of the scene's
+      st.ResumeTiming();
       t = t >= 7 ? 1 : t + 0.016;
     }
+    if (floorMs > 0) st.counters["screens"] = wall / floorMs;
     st.SetLabel(backend.rendererName());
     platform::Tweens::killAll();
     game->removeFromParent();
   }
-  // Measured once the scene's renderer is gone: one offscreen renderer at a time.
-  if (n > 0) st.counters["screens"] = wall / n / benchfloor::screenMs(1920, 1080);
   platform::Store::setFolder("");
   std::error_code ec;
   fs::remove_all(saves, ec);

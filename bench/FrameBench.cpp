@@ -8,8 +8,9 @@
 //                      limits (GL): 10 ms at 1280 x 768, 20 ms at 1920 x 1080; counter
 //                      `process_cpu_ms`: the CPU time of every thread of the process, the GL
 //                      driver's rasterizers too, per frame: what the frame costs however busy
-//                      the machine is; `screens` (GL): the frame's time over a frame of one
-//                      blended full-screen quad at the size (bench/FloorBench.cpp), limit 1.5
+//                      the machine is; `screens` (GL): the frames' time over that of frames
+//                      of one blended full-screen quad (bench/FloorBench.cpp) drawn between
+//                      them on the same renderer, limit 1.5
 //   PlayDrawAll/W/H/R  the same, drawing also what a later opaque picture paints over (left
 //                      out on GL): what leaving it out saves
 //   PlayStepFigures    one engine step with every figure animating, after a drawn frame has
@@ -194,41 +195,41 @@ struct BusyGame {
 };
 
 void drawFrames(benchmark::State& st, bool skipCovered) {
-  double wall = 0;
+  const int w = static_cast<int>(st.range(0)), h = static_cast<int>(st.range(1));
+  const bool gl = st.range(2) != 0;
+  BusyGame g(w, h, gl);
+  g.backend.graphics().setSkipCovered(skipCovered);
+  g.start();
+  g.backend.runFrames(90);  // past the glide and her arrival
+  if (!g.playing()) st.SkipWithError("the busy level cannot be played");
+  g.backend.setDrawEveryFrame(true);
+  std::unique_ptr<benchfloor::FloorQuads> floor;
+  if (gl) floor = std::make_unique<benchfloor::FloorQuads>(g.backend.graphics(), w, h, true);
+  platform::RenderList list;
+  double flatten = 0, process = 0, wall = 0, floorMs = 0;
   int n = 0;
-  {
-    BusyGame g(static_cast<int>(st.range(0)), static_cast<int>(st.range(1)), st.range(2) != 0);
-    g.backend.graphics().setSkipCovered(skipCovered);
-    g.start();
-    g.backend.runFrames(90);  // past the glide and her arrival
-    if (!g.playing()) st.SkipWithError("the busy level cannot be played");
-    g.backend.setDrawEveryFrame(true);
-    platform::RenderList list;
-    double flatten = 0, process = 0;
-    for (auto _ : st) {
-      const double before = processCpuMs();
-      const auto w0 = Clock::now();
-      g.backend.runFrame();
-      wall += std::chrono::duration<double, std::milli>(Clock::now() - w0).count();
-      process += processCpuMs() - before;
-      // Flattening measured apart, on a list of its own (nothing is submitted).
-      st.PauseTiming();
-      auto t0 = Clock::now();
-      g.backend.stage().render(list);
-      flatten += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-      ++n;
-      st.ResumeTiming();
-    }
-    st.counters["flatten_ms"] = n ? flatten / n : 0;
-    st.counters["process_cpu_ms"] = n ? process / n : 0;
-    st.counters["quads"] = static_cast<double>(list.indices().size() / 6);
-    st.counters["texture_MiB"] = textureMiB();
-    st.SetLabel(g.backend.rendererName());
+  for (auto _ : st) {
+    const double before = processCpuMs();
+    const auto w0 = Clock::now();
+    g.backend.runFrame();
+    wall += std::chrono::duration<double, std::milli>(Clock::now() - w0).count();
+    process += processCpuMs() - before;
+    st.PauseTiming();
+    // Flattening measured apart, on a list of its own (nothing is submitted).
+    auto t0 = Clock::now();
+    g.backend.stage().render(list);
+    flatten += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    // And a frame of the floor between two of the game's.
+    if (floor) floorMs += floor->timeOne();
+    ++n;
+    st.ResumeTiming();
   }
-  // Fill in screens: the frame over one blended full-screen quad's (GL only), measured once
-  // the level's renderer is gone.
-  if (st.range(2) != 0 && n > 0)
-    st.counters["screens"] = wall / n / benchfloor::screenMs(static_cast<int>(st.range(0)), static_cast<int>(st.range(1)));
+  st.counters["flatten_ms"] = n ? flatten / n : 0;
+  st.counters["process_cpu_ms"] = n ? process / n : 0;
+  st.counters["quads"] = static_cast<double>(list.indices().size() / 6);
+  st.counters["texture_MiB"] = textureMiB();
+  if (floor && floorMs > 0) st.counters["screens"] = wall / floorMs;
+  st.SetLabel(g.backend.rendererName());
 }
 void PlayDraw(benchmark::State& st) { drawFrames(st, true); }
 void PlayDrawAll(benchmark::State& st) { drawFrames(st, false); }

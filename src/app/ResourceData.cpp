@@ -449,6 +449,11 @@ void ResourceData::releaseUnusedPictures() {
   std::erase_if(pictureCache().pictures, [&](const auto& item) { return item.second.screen != screen; });
 }
 
+void ResourceData::releasePicturesNotShown() {
+  std::erase_if(pictureCache().pictures,
+                [](const auto& item) { return !item.second.waits && item.second.data.use_count() == 1; });
+}
+
 int ResourceData::heldPictureCount() {
   return static_cast<int>(pictureCache().pictures.size()) + QBFactoryCache::size();
 }

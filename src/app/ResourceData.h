@@ -116,6 +116,9 @@ class ResourceData {
   // runs it once a new screen is set up (QBGlobals::screenReadyHook, set by Main and the
   // gallery). Figure factories, shared by every screen, stay.
   static void releaseUnusedPictures();
+  // Lets go of the pictures of the current screen that nothing shows any more (no bitmap
+  // holds them): a story scene's once it is over.
+  static void releasePicturesNotShown();
   // Pictures and factories the catalogue holds now.
   static int heldPictureCount();
 

@@ -212,6 +212,11 @@ void CutsceneState::hideSprite(const std::shared_ptr<QBBasic>& layer) {
   ++currentSequene;
   layer->setVisible(false);
   if (currentSequene < static_cast<int>(layers.size())) layers[currentSequene]->setVisible(true);
+  // The scene is over for good: its pictures go, and their textures with them unless a later
+  // scene shows them too.
+  std::erase_if(_nodes, [&](const auto& named) { return named.second != layer && layer->contains(named.second.get()); });
+  layer->removeChildren();
+  ResourceData::releasePicturesNotShown();
 }
 
 void CutsceneState::temblarClip(const std::shared_ptr<QBSpriteBitmap>& picture, int repeats) {

@@ -664,6 +664,11 @@ std::shared_ptr<BitmapData> SdlGraphics::rasterizeText(const TextStyle& style, c
   return bd;
 }
 
+namespace {
+// Pictures of at least this many pixels learn where they show (Texture::findShownTiles).
+constexpr long long kShownTilesFrom = 128 * 128;
+}  // namespace
+
 std::shared_ptr<Texture> SdlGraphics::createTexture(int width, int height, const uint8_t* rgba) {
   if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE || !rgba)
     throw std::invalid_argument("createTexture: size out of range or no pixels");
@@ -680,8 +685,12 @@ std::shared_ptr<Texture> SdlGraphics::createTexture(int width, int height, const
   const Texture::Rows band = Texture::findOpaqueRows(rgba, width, height);
   texture->setOpaqueRows(band);
   // A picture opaque all over covers as much as a disc in it would.
-  if (band.first != 0 || band.last != height - 1)
+  if (band.first != 0 || band.last != height - 1) {
     texture->setOpaqueRadius(Texture::findOpaqueRadius(rgba, width, height));
+    // Where a large picture shows nothing, it need not be drawn.
+    if (static_cast<long long>(width) * height >= kShownTilesFrom)
+      texture->setShownTiles(Texture::findShownTiles(rgba, width, height));
+  }
   return texture;
 }
 

@@ -25,6 +25,45 @@ bool allOpaque(const uint8_t* p, int n) {
 
 }  // namespace
 
+Texture::ShownTiles Texture::findShownTiles(const uint8_t* rgba, int width, int height) {
+  ShownTiles t;
+  if (!rgba || width <= 0 || height <= 0) return t;
+  t.columns = (width + TILE - 1) / TILE;
+  t.rows = (height + TILE - 1) / TILE;
+  std::vector<uint8_t> shows(static_cast<size_t>(t.columns) * t.rows, 0);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = rgba + static_cast<size_t>(y) * width * 4;
+    uint8_t* tiles = shows.data() + static_cast<size_t>(y / TILE) * t.columns;
+    for (int c = 0; c < t.columns; ++c) {
+      if (tiles[c]) continue;
+      const int x1 = std::min(width, (c + 1) * TILE);
+      for (int x = c * TILE; x < x1; ++x)
+        if (row[x * 4 + 3]) {
+          tiles[c] = 1;
+          break;
+        }
+    }
+  }
+  t.sums.assign(static_cast<size_t>(t.columns + 1) * (t.rows + 1), 0);
+  const int w = t.columns + 1;
+  for (int r = 0; r < t.rows; ++r)
+    for (int c = 0; c < t.columns; ++c)
+      t.sums[(r + 1) * w + c + 1] =
+          shows[static_cast<size_t>(r) * t.columns + c] + t.sums[r * w + c + 1] + t.sums[(r + 1) * w + c] - t.sums[r * w + c];
+  return t;
+}
+
+bool Texture::mayShow(int x0, int y0, int x1, int y1) const {
+  if (!_shown.known()) return true;
+  x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+  x1 = std::min(x1, _width - 1), y1 = std::min(y1, _height - 1);
+  if (x0 > x1 || y0 > y1) return false;
+  const int c0 = x0 / TILE, c1 = x1 / TILE + 1, r0 = y0 / TILE, r1 = y1 / TILE + 1;
+  const int w = _shown.columns + 1;
+  const auto& s = _shown.sums;
+  return s[r1 * w + c1] - s[r0 * w + c1] - s[r1 * w + c0] + s[r0 * w + c0] > 0;
+}
+
 Texture::Rows Texture::findOpaqueRows(const uint8_t* rgba, int width, int height) {
   Rows best, run;
   for (int y = 0; y < height; ++y) {
