@@ -1,9 +1,9 @@
 #pragma once
 // The floor of fill (FloorBench.cpp): frames of k full-screen quads of one screen-sized
 // picture, through a renderer of the game's, with its clear and present. A benchmark of the
-// game's drawing times such frames between its own, on the same renderer and the machine as
-// busy as its own frames find it, and gives its time in screens: its frames over one blended
-// full-screen quad's.
+// game's drawing times runs of such frames between runs of its own, on the same renderer and
+// the machine as busy as its own frames find it, and gives its time in screens: its frames
+// over one blended full-screen quad's.
 #include <memory>
 
 struct SDL_Texture;
@@ -23,8 +23,10 @@ class FloorQuads {
   FloorQuads& operator=(const FloorQuads&) = delete;
   // One frame: clear, k quads over the whole target, present.
   void frame(int k);
-  // The time of one frame of one quad, ms.
-  double timeOne();
+  // Frames of one quad timed between a game's, ms each: two first that are not timed (the
+  // game's frame still being drawn is waited for by the first present), then `n` timed.
+  // The caller then runs two of its own frames untimed before it times its own again.
+  double timeRun(int n = 20);
 
  private:
   platform::SdlGraphics& _graphics;

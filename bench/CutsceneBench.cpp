@@ -43,17 +43,24 @@ void CutsceneFrame(benchmark::State& st) {
     backend.draw();  // every picture rasterized and uploaded before timing
     benchfloor::FloorQuads floor(backend.graphics(), 1920, 1080, true);
     double t = 1, wall = 0, floorMs = 0;
+    int n = 0, floorRuns = 0;
     for (auto _ : st) {
       const auto w0 = std::chrono::steady_clock::now();
       scene->timeline1->seek(t);
       backend.draw();
       wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count();
-      st.PauseTiming();
-      floorMs += floor.timeOne();  // a frame of the floor between two of the scene's
-      st.ResumeTiming();
+      // Every 20 frames a run of the floor's.
+      if (++n % 20 == 0) {
+        st.PauseTiming();
+        floorMs += floor.timeRun();
+        ++floorRuns;
+        backend.draw();
+        backend.draw();
+        st.ResumeTiming();
+      }
       t = t >= 7 ? 1 : t + 0.016;
     }
-    if (floorMs > 0) st.counters["screens"] = wall / floorMs;
+    if (floorRuns > 0) st.counters["screens"] = (wall / n) / (floorMs / floorRuns);
     st.SetLabel(backend.rendererName());
     platform::Tweens::killAll();
     game->removeFromParent();

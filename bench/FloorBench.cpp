@@ -48,10 +48,12 @@ void FloorQuads::frame(int k) {
   _graphics.present();
 }
 
-double FloorQuads::timeOne() {
-  const auto t0 = std::chrono::steady_clock::now();
+double FloorQuads::timeRun(int n) {
   frame(1);
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  frame(1);
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < n; ++i) frame(1);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / n;
 }
 
 namespace {

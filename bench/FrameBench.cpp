@@ -207,7 +207,7 @@ void drawFrames(benchmark::State& st, bool skipCovered) {
   if (gl) floor = std::make_unique<benchfloor::FloorQuads>(g.backend.graphics(), w, h, true);
   platform::RenderList list;
   double flatten = 0, process = 0, wall = 0, floorMs = 0;
-  int n = 0;
+  int n = 0, floorRuns = 0;
   for (auto _ : st) {
     const double before = processCpuMs();
     const auto w0 = Clock::now();
@@ -219,16 +219,19 @@ void drawFrames(benchmark::State& st, bool skipCovered) {
     auto t0 = Clock::now();
     g.backend.stage().render(list);
     flatten += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    // And a frame of the floor between two of the game's.
-    if (floor) floorMs += floor->timeOne();
-    ++n;
+    // And every 20 frames a run of the floor's.
+    if (++n % 20 == 0 && floor) {
+      floorMs += floor->timeRun();
+      ++floorRuns;
+      g.backend.runFrames(2);
+    }
     st.ResumeTiming();
   }
   st.counters["flatten_ms"] = n ? flatten / n : 0;
   st.counters["process_cpu_ms"] = n ? process / n : 0;
   st.counters["quads"] = static_cast<double>(list.indices().size() / 6);
   st.counters["texture_MiB"] = textureMiB();
-  if (floor && floorMs > 0) st.counters["screens"] = wall / floorMs;
+  if (floorRuns > 0) st.counters["screens"] = (wall / n) / (floorMs / floorRuns);
   st.SetLabel(g.backend.rendererName());
 }
 void PlayDraw(benchmark::State& st) { drawFrames(st, true); }
