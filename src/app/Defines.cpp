@@ -4,9 +4,29 @@
 #include "services/Settings.h"
 
 #include <iostream>
+#include <stdexcept>
 
 int Defines::CURRENTWORLD = 0;
 int Defines::CURRENTLEVEL = 0;
+
+void Defines::setCurrentLevel(int level, LevelMove move) {
+  constexpr int kLevels = WORLD_COUNT * LEVELS_PER_WORLD;
+  const bool inRange = level >= 0 && level < kLevels;
+  switch (move) {
+    case LevelMove::Play:
+    case LevelMove::Completed:
+      if (!inRange)
+        throw std::out_of_range("Defines::setCurrentLevel: no level " + std::to_string(level) + " (0 to " +
+                                std::to_string(kLevels - 1) + ")");
+      CURRENTWORLD = level / LEVELS_PER_WORLD;
+      CURRENTLEVEL = move == LevelMove::Play ? level : level + 1;
+      return;
+    case LevelMove::ShowWorld:
+      CURRENTWORLD = inRange ? level / LEVELS_PER_WORLD : 0;
+      return;
+  }
+}
+
 double Defines::GAME_SCALE_RATIO_X = 1;
 double Defines::GAME_SCALE_RATIO_Y = 1;
 std::string Defines::DATA_DIR;

@@ -18,6 +18,27 @@ class Defines {
   // 0); 60 once the last level is completed.
   static int CURRENTLEVEL;
 
+  // What a change of the two means; setCurrentLevel says what each does.
+  enum class LevelMove {
+    // `level` (0 to 59) is the one to play next: chosen on the level selection, the world's
+    // first on the world selection, a story scene's, a replay's, the command line's.
+    // CURRENTLEVEL = level, CURRENTWORLD = its world.
+    Play,
+    // `level` (0 to 59) was just completed. CURRENTLEVEL = level + 1 (12 after a world's
+    // last, 60 after the game's), the next level; CURRENTWORLD stays `level`'s, the world just
+    // played, which the level selection shows and the world selection opens on. Until a level
+    // is chosen again the two do not name one level (WorldData::currentLevelText throws), and
+    // nothing loads a level before that: continuing from a world's last level leads to the
+    // world selection, a replay goes back with Play.
+    Completed,
+    // The world selection shows the world of `level` (a world's first level; out of 0 to 59:
+    // the first world). CURRENTWORLD follows; CURRENTLEVEL is left until a world is chosen.
+    ShowWorld,
+  };
+  // The one writer of CURRENTWORLD and CURRENTLEVEL: the world always follows from a level.
+  // Throws std::out_of_range for a Play or Completed level outside 0 to 59.
+  static void setCurrentLevel(int level, LevelMove move = LevelMove::Play);
+
   // The logical stage that layouts are written for, in stage units.
   static constexpr double DEFAULT_GAME_RESOLUTION_X = 800;
   static constexpr double DEFAULT_GAME_RESOLUTION_Y = 480;

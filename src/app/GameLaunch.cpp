@@ -2,10 +2,12 @@
 
 #include "platform/DataFile.h"
 #include "platform/Host.h"
+#include "platform/OutputFile.h"
 
 #include "app/Defines.h"
 #include "app/GameDataLoad.h"
 #include "app/Main.h"
+#include "app/StageTeardown.h"
 #include "app/Starters.h"
 #include "engine/QBGlobals.h"
 #include "levels/LevelCheck.h"
@@ -80,16 +82,19 @@ int drawnFrames(const platform::WindowBackend& backend) { return backend.present
 int drawnFrames(const platform::HeadlessBackend&) { return -1; }
 
 // Puts the game on the stage, runs `frames`, and takes it down before the backend goes, so no
-// tween or listener outlives the renderer. A plain start (no level, scene, record or replay)
-// shows the loading screen first, which makes the game once the data is loaded; a start
-// that names what to show, or whose frames must replay exactly, makes the game at once.
-// False when the loading screen stopped on a fault in the data.
+// tween or listener outlives the renderer (also when `run` or the screenshot throws). A plain
+// start (no level, scene, record or replay) shows the loading screen first, which makes the
+// game once the data is loaded; a start that names what to show, or whose frames must replay
+// exactly, makes the game at once. False when the loading screen stopped on a fault in the
+// data.
 template <class Backend>
 bool playOn(Backend& backend, const LaunchOptions& o, const std::optional<int>& level, std::ostream& err,
             const std::function<void()>& run) {
   const bool preload = !level && !o.scene && o.recordFile.empty() && o.replayFile.empty();
   std::shared_ptr<platform::DisplayObject> root;
   std::shared_ptr<Preloader> preloader;
+  // Made before anything is put on the stage; destroyed after the starters below.
+  const StageTeardown teardown(root);
   if (preload) {
     preloader = std::make_shared<Preloader>(
         std::make_unique<GameDataLoad>(), [] { return std::make_shared<Main>(); },
@@ -105,7 +110,11 @@ bool playOn(Backend& backend, const LaunchOptions& o, const std::optional<int>& 
   platform::Stage& stage = backend.stage();
   auto fit = [&stage] { platform::PictureDiskCache::fitWindow(stage.viewportWidth(), stage.viewportHeight()); };
   fit();
-  const auto resized = stage.addEventListener(platform::EventType::Resize, [fit](platform::Event&) { fit(); });
+  struct FitListener {
+    platform::Stage& stage;
+    platform::DisplayObject::ListenerId id;
+    ~FitListener() { stage.removeEventListener(id); }
+  } const resized{stage, stage.addEventListener(platform::EventType::Resize, [fit](platform::Event&) { fit(); })};
   std::unique_ptr<LevelStarter> starter;
   if (level) starter = std::make_unique<LevelStarter>(*level);
   std::unique_ptr<SceneStarter> sceneStarter;
@@ -114,13 +123,20 @@ bool playOn(Backend& backend, const LaunchOptions& o, const std::optional<int>& 
   run();
   if (o.frameStats) err << stats.line(backend.frameCount(), drawnFrames(backend)) << "\n";
   if (!o.platform.screenshot.empty()) backend.screenshot(o.platform.screenshot);
-  platform::Tweens::killAll();
-  stage.removeEventListener(resized);
-  root->removeFromParent();
-  const bool ok = !preloader || preloader->error().empty();
-  preloader.reset();
-  root.reset();
-  return ok;
+  return !preloader || preloader->error().empty();
+}
+
+// Why the run's outputs (--record, --screenshot, --sound-log) cannot be written, found before
+// the run: a target that is not a regular file, or a read-only one without --force (a rename
+// would replace it whatever its permissions say). Empty when they can be.
+std::string outputFault(const LaunchOptions& o) {
+  for (const std::string* path : {&o.recordFile, &o.platform.screenshot, &o.soundLogFile}) {
+    if (path->empty()) continue;
+    if (std::optional<std::string> refused = platform::refuseOutputTarget(*path)) return *refused;
+    if (!o.force && platform::isReadOnlyFile(*path))
+      return *path + ": is read-only; give --force to replace it";
+  }
+  return {};
 }
 
 // Reads and checks a --level-file level; on a fault writes why on `err` and returns empty.
@@ -148,6 +164,16 @@ struct LevelFileInUse {
   ~LevelFileInUse() { PlayState::clearLevelFile(); }
 };
 
+// Waits a little for saves queued behind another copy's lock of the save folder; false, saying
+// so, when some could not be written.
+bool finishSaves(std::ostream& err) {
+  if (platform::Store::waitForPendingWrites(platform::Store::LOCK_WAIT_MS)) return true;
+  err << "wickfen: " << platform::Store::pendingWrites()
+      << " save(s) not written: another copy of the game kept the save folder " << platform::Store::folder()
+      << " locked\n";
+  return false;
+}
+
 // --sound-log: the headless session's sounds as they were started and stopped.
 bool writeSounds(const LaunchOptions& o, platform::HeadlessBackend& backend, std::ostream& err) {
   if (o.soundLogFile.empty()) return true;
@@ -161,6 +187,15 @@ bool writeSounds(const LaunchOptions& o, platform::HeadlessBackend& backend, std
 }
 
 }  // namespace
+
+void useSaveFolder(const std::string& saveDir) {
+  const std::string folder = platform::findSaveDir(saveDir);
+  if (folder.empty())
+    platform::Store::setNoFolder("HOME is not set and the user has no home folder");
+  else
+    platform::Store::setFolder(folder);
+}
+
 std::string resultLine() {
   const PlayState::RunSummary& r = PlayState::LAST_RUN;
   std::ostringstream s;
@@ -172,6 +207,10 @@ std::string resultLine() {
 
 int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
   const platform::Options& p = o.platform;
+  if (const std::string fault = outputFault(o); !fault.empty()) {
+    err << "wickfen: " << fault << "\n";
+    return LAUNCH_FAILED;
+  }
   std::optional<SessionLog> replay;
   if (!o.replayFile.empty()) {
     std::string error;
@@ -225,7 +264,7 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
     }
     platform::Store::setFolder(scratch->str());
   } else {
-    platform::Store::setFolder(platform::findSaveDir(p.saveDir));
+    useSaveFolder(p.saveDir);
   }
   platform::PictureDiskCache::openUserFolder(err);
   QBGlobals::DEBUGGER_ENABLED = p.debug;
@@ -306,6 +345,7 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
       playOn(backend, o, header.level, err, [&] { backend.run(); });
       backend.setInputHook(nullptr);
     }
+    finishSaves(err);  // told on stderr; the result line stands
     out << resultLine() << "\n";
     return LAUNCH_OK;
   }
@@ -333,7 +373,8 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
     loaded = playOn(backend, o, header.level, err, [&] { backend.run(p.framesToRun()); });
     backend.setInputRecorder(nullptr);
   }
-  if (!finishRecording() || !loaded) return LAUNCH_FAILED;
+  const bool saved = finishSaves(err);
+  if (!finishRecording() || !loaded || !saved) return LAUNCH_FAILED;
   if (!o.recordFile.empty()) out << resultLine() << "\n";
   return LAUNCH_OK;
 }

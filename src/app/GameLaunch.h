@@ -23,5 +23,9 @@ inline constexpr int LAUNCH_BAD_LOG = 2;  // --replay of a log that cannot be re
 // on `out` (the last level run of the session; level=none when no level ran).
 int runGame(const LaunchOptions& options, std::ostream& out, std::ostream& err);
 
+// Puts the store on the save folder: `saveDir` (--save-dir) when given, else the user's data
+// folder; without one (no home folder at all) the store keeps nothing and the player is told.
+void useSaveFolder(const std::string& saveDir);
+
 // The result line of the session so far (see runGame).
 std::string resultLine();

@@ -28,6 +28,8 @@ const std::vector<platform::ExtraFlag>& gameFlags() {
       {"--replay", platform::ExtraFlag::Arity::One,
        "--replay FILE       play an input log back in the window (with --headless: at full speed), print its "
        "result and exit"},
+      {"--force", platform::ExtraFlag::Arity::None,
+       "--force             replace a read-only file given to --record, --screenshot or --sound-log"},
       {"--frame-stats", platform::ExtraFlag::Arity::None,
        "--frame-stats       at the end print frames run and drawn, their rate, CPU use and textures held"},
       {"--dev", platform::ExtraFlag::Arity::None,
@@ -66,6 +68,7 @@ std::optional<LaunchOptions> launchOptions(const platform::Options& options, std
   }
   o.devScreen = options.has("--dev");
   o.frameStats = options.has("--frame-stats");
+  o.force = options.has("--force");
   o.stretch = options.has("--stretch");
   if (const auto* v = options.values("--record"); v && !v->empty()) o.recordFile = v->front();
   if (const auto* v = options.values("--replay"); v && !v->empty()) o.replayFile = v->front();

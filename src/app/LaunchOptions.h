@@ -30,6 +30,9 @@ struct LaunchOptions {
   // --sound-log FILE (headless runs): write what the session started and stopped, with the
   // times, for `wickfen-synth --mix` to render (platform::SoundLog).
   std::string soundLogFile;
+  // --force: replace a read-only file given to --record, --screenshot or --sound-log (else it is
+  // refused before the run: the writer's rename would replace it whatever its permissions).
+  bool force = false;
   // --frame-stats: print what the run cost on stderr when it ends (platform::FrameStats).
   bool frameStats = false;
   // Headless runs (not replays): input to deliver with the given frames (counted from 0), as

@@ -62,9 +62,8 @@ Main::Main()
             if (DEV_SCREEN) return std::make_shared<DevState>();
             return std::make_shared<SplashOrvaneState>();
           },
-          60, 60) {
+          60, 60, &ResourceData::releaseUnusedPictures) {
   setExitWhenUnfocused(false);
-  QBGlobals::screenReadyHook = &ResourceData::releaseUnusedPictures;
   services::DebugConsole::instance().init(
       *this, services::Settings::current().isOn(services::Settings::DEBUG_CONSOLE));
   _addedListener =

@@ -113,8 +113,8 @@ class ResourceData {
   static void clearPictureCache();
   // Lets go of every picture that the current screen (the engine's, QBFactoryCache) has not
   // asked for; they come back from the disk cache when a later screen wants them. The root
-  // runs it once a new screen is set up (QBGlobals::screenReadyHook, set by Main and the
-  // gallery). Figure factories, shared by every screen, stay.
+  // runs it once a new screen is set up (the screen-ready hook that Main and the gallery hand
+  // to their QBGame). Figure factories, shared by every screen, stay.
   static void releaseUnusedPictures();
   // Lets go of the pictures of the current screen that nothing shows any more (no bitmap
   // holds them): a story scene's once it is over.

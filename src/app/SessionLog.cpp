@@ -419,31 +419,27 @@ std::optional<SessionLog> readSessionLog(const std::string& path, std::string& e
 
 // --- SessionRecorder ---
 
-SessionRecorder::~SessionRecorder() {
-  if (_out.is_open()) _out.close();
-}
-
 bool SessionRecorder::open(const std::string& path, const SessionLog& header, std::string& error) {
-  _path = path;
-  _out.open(path, std::ios::binary | std::ios::trunc);
-  if (!_out) {
-    error = path + ": cannot write the session log";
+  if (std::optional<std::string> failed = _out.open(path)) {
+    error = "cannot write the session log: " + *failed;
     return false;
   }
-  _out << header.header();
+  _out.write(header.header());
   return true;
 }
 
 void SessionRecorder::frame(const FrameInput& frame) {
-  if (_out.is_open()) _out << SessionLog::frameLine(frame) << '\n';
+  if (!_out.isOpen()) return;
+  _out.write(SessionLog::frameLine(frame));
+  _out.write("\n");
 }
 
 bool SessionRecorder::finish(std::string& error) {
-  if (!_out.is_open()) return false;
-  _out << "end\n";
-  _out.flush();
-  const bool ok = static_cast<bool>(_out);
-  _out.close();
-  if (!ok) error = _path + ": writing the session log failed";
-  return ok;
+  if (!_out.isOpen()) return false;
+  _out.write("end\n");
+  if (std::optional<std::string> failed = _out.finish()) {
+    error = "cannot write the session log: " + *failed;
+    return false;
+  }
+  return true;
 }

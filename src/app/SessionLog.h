@@ -16,10 +16,10 @@
 // deactivate, resize W H (pixels), speed N (the game speed changed to N percent, before the
 // frame's clock moved). Replaying the frames through a headless backend with the
 // same seed, level and viewport repeats the session step for step.
+#include "platform/OutputFile.h"
 #include "platform/backend/FrameInput.h"
 
 #include <cstdint>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,23 +70,24 @@ std::optional<SessionLog> parseSessionLog(const std::string& text, const std::st
                                           std::string& error);
 
 // Writes a log as the session runs: the header at open, a line per frame, "end" at finish.
+// The log goes to a temporary beside the file and takes the file's place at finish() only
+// (platform::OutputStream), so a session cut short leaves what was there.
 class SessionRecorder {
  public:
   SessionRecorder() = default;
   SessionRecorder(const SessionRecorder&) = delete;
   SessionRecorder& operator=(const SessionRecorder&) = delete;
-  ~SessionRecorder();
 
-  // False (with `error`) when the file cannot be written.
+  // False (with `error` naming the file) when it cannot be written: a target that is not a
+  // regular file (a FIFO, a device, a link, a folder) is refused, never opened.
   bool open(const std::string& path, const SessionLog& header, std::string& error);
   void frame(const platform::FrameInput& frame);
   // Writes "end" and closes; false when any write failed.
   bool finish(std::string& error);
-  bool isOpen() const { return _out.is_open(); }
+  bool isOpen() const { return _out.isOpen(); }
 
  private:
-  std::ofstream _out;
-  std::string _path;
+  platform::OutputStream _out;
 };
 
 // The hash a session log keeps of a --level-file text (64-bit FNV-1a).

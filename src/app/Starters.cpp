@@ -12,10 +12,7 @@ SceneStarter::SceneStarter(int number) : _node(std::make_shared<platform::Displa
     _done = true;
     // As the level selection leaves for an intro: the chapter's first level chosen and the
     // game music started, which the scene stops at once.
-    if (number <= Defines::WORLD_COUNT) {
-      Defines::CURRENTWORLD = number - 1;
-      Defines::CURRENTLEVEL = (number - 1) * Defines::LEVELS_PER_WORLD;
-    }
+    if (number <= Defines::WORLD_COUNT) Defines::setCurrentLevel((number - 1) * Defines::LEVELS_PER_WORLD);
     auto& sounds = platform::SoundManager::instance();
     sounds.stopAll();
     sounds.play("music-game", 1, true);

@@ -25,7 +25,8 @@ unsigned capAt(unsigned framesPerSecond) {
 }  // namespace
 
 QBGame::QBGame(unsigned gameWidth, unsigned gameHeight, StateFactory initialState, unsigned stepRate,
-               unsigned frameRate) {
+               unsigned frameRate, std::function<void()> screenReady)
+    : _screenReady(std::move(screenReady)) {
   // The cache must exist before any state asks for a factory.
   QBGlobals::resetFactoryCache();
 
@@ -146,7 +147,7 @@ void QBGame::switchState() {
   addChild(debugSprite);
   // What the previous screen alone used goes with it.
   QBFactoryCache::releaseUnusedPictures();
-  if (QBGlobals::screenReadyHook) QBGlobals::screenReadyHook();
+  if (_screenReady) _screenReady();
   // The new screen's pictures were made in this frame: the next one must not count that time.
   if (platform::Stage* s = focusStage()) s->markLoadStall();
 }

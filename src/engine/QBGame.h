@@ -23,8 +23,11 @@ class QBGame : public platform::DisplayObject {
   // `stepRate` steps per second (the step length is 1000 / rate ms, truncated) and
   // `frameRate` display frames per second while focused. The loop starts at the first
   // display frame at which the root is on the stage.
+  // `screenReady` runs once a switched-to state is set up, after the factory cache has let go
+  // of the one-picture factories that the state did not ask for (the catalogue lets go of its
+  // own unused pictures there); it belongs to this root and goes with it. Empty does nothing.
   QBGame(unsigned gameWidth, unsigned gameHeight, StateFactory initialState, unsigned stepRate = 60,
-         unsigned frameRate = 30);
+         unsigned frameRate = 30, std::function<void()> screenReady = {});
   ~QBGame() override;
 
   // The debug layer, kept above the current state; it takes no pointer input.
@@ -71,6 +74,7 @@ class QBGame : public platform::DisplayObject {
   std::shared_ptr<QBState> _requestedState;
   bool _requestedReset = true;
   StateFactory _iState;
+  std::function<void()> _screenReady;
   unsigned _step = 0;              // ms
   unsigned _displayFramerate = 0;  // frames per second while focused
   unsigned _maxAccumulation = 0;   // ms, at the full display rate

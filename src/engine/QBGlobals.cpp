@@ -25,7 +25,6 @@ std::function<void(double)> QBGlobals::animationTimeScale = [](double s) {
   platform::WorldClock::shared().setTimeScale(s);
 };
 std::function<void()> QBGlobals::resetFactoryCacheHook = &QBFactoryCache::clear;
-std::function<void()> QBGlobals::screenReadyHook;
 QBGame* QBGlobals::_game = nullptr;
 
 double QBGlobals::framerate() { return _game && _game->_step > 0 ? 1000.0 / _game->_step : 0; }

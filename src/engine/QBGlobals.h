@@ -132,10 +132,6 @@ class QBGlobals {
   // without one nothing happens.
   static std::function<void()> resetFactoryCacheHook;
   static void resetFactoryCache();
-  // Run by the root once a switched-to state is set up, after the factory cache has let go
-  // of the one-picture factories that the state did not ask for: the catalogue lets go of
-  // its own unused pictures here. Empty does nothing.
-  static std::function<void()> screenReadyHook;
 
   // The armature factory cache (engine/armature/QBFactoryCache). Assets are file paths; a
   // factory is built on the first request for its assets and kept until removed or reset,

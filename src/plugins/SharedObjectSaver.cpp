@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <iostream>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 SharedObjectSaver* SharedObjectSaver::REFERENCE = nullptr;
@@ -69,18 +71,52 @@ int repairOpenLevels(GameStats& s) {
   return reopened;
 }
 
+// Progress another copy of the game saved, found by a merge and not yet joined to DATA.
+struct DiskProgress {
+  std::mutex mutex;
+  std::optional<GameStats> stats;
+  // Counts the records put in force: a merge made for an earlier one (queued before a reset)
+  // keeps what it found to itself.
+  unsigned generation = 0;
+};
+
+std::shared_ptr<DiskProgress> diskProgress() {
+  static const auto progress = std::make_shared<DiskProgress>();
+  return progress;
+}
+
+// Forgets what the merges found: a record put in force replaces what DATA held.
+void forgetDiskProgress() {
+  const auto fromDisk = diskProgress();
+  std::lock_guard<std::mutex> lock(fromDisk->mutex);
+  fromDisk->stats.reset();
+  ++fromDisk->generation;
+}
+
+// Joins to DATA what the merges found on disk since the last call; on the frame's thread.
+void absorbFromDisk() {
+  const auto fromDisk = diskProgress();
+  std::lock_guard<std::mutex> lock(fromDisk->mutex);
+  if (fromDisk->stats) SharedObjectSaver::DATA = SharedObjectSaver::merged(SharedObjectSaver::DATA, *fromDisk->stats);
+  fromDisk->stats.reset();
+}
+
 }  // namespace
 
 SharedObjectSaver::SharedObjectSaver() {
   REFERENCE = this;
   DATA = GameStats();
+  forgetDiskProgress();
 }
 
 SharedObjectSaver::~SharedObjectSaver() {
   if (REFERENCE == this) REFERENCE = nullptr;
 }
 
-void SharedObjectSaver::initData() { DATA = GameStats(); }
+void SharedObjectSaver::initData() {
+  DATA = GameStats();
+  forgetDiskProgress();
+}
 
 namespace {
 
@@ -163,6 +199,7 @@ bool SharedObjectSaver::loadData() {
     damaged = true;
   };
   std::optional<GameStats> loaded = progressOf(record, report);
+  forgetDiskProgress();
   if (!loaded) {
     initData();
     return false;
@@ -178,10 +215,27 @@ bool SharedObjectSaver::saveData() {
   // written after playing a later level directly never reads as damaged.
   repairOpenLevels(DATA);
   // Another copy of the game may have saved meanwhile: keep the better of both, entry by entry.
-  const bool saved = platform::Store::update(soname, [](const nlohmann::json& onDisk) {
-    if (auto stored = progressOf(onDisk, [](const std::string&) {})) DATA = merged(DATA, *stored);
-    return recordOf(DATA);
-  });
+  // The merge may run later on the store's own thread (when that copy holds the folder's
+  // lock), so it works on a copy; what it found on disk joins DATA here, or at the next save.
+  absorbFromDisk();
+  const auto fromDisk = diskProgress();
+  unsigned generation;
+  {
+    std::lock_guard<std::mutex> lock(fromDisk->mutex);
+    generation = fromDisk->generation;
+  }
+  const bool saved =
+      platform::Store::update(soname, [snapshot = DATA, fromDisk, generation](const nlohmann::json& onDisk) {
+        GameStats result = snapshot;
+        if (auto stored = progressOf(onDisk, [](const std::string&) {})) {
+          result = merged(result, *stored);
+          std::lock_guard<std::mutex> lock(fromDisk->mutex);
+          if (fromDisk->generation == generation)
+            fromDisk->stats = fromDisk->stats ? merged(*fromDisk->stats, *stored) : *stored;
+        }
+        return recordOf(result);
+      });
+  absorbFromDisk();
   if (saved) return true;
   std::cerr << "progress " << platform::Store::pathOf(soname)
             << ": not saved; the game goes on with the progress in memory and saves it again at "

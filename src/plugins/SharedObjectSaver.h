@@ -35,7 +35,9 @@ class SharedObjectSaver {
   // copy of the game may have saved meanwhile): DATA becomes the better of both, entry by entry,
   // and that is written. Levels before the last one reached are opened first, as loadData would.
   // False when the store refuses (the previous save stays as it was, DATA is kept, stderr and
-  // the store's notice say so); the game goes on and the next save tries again.
+  // the store's notice say so); the game goes on and the next save tries again. True too when
+  // another copy holds the save folder's lock: the write then waits for it off the frame (the
+  // store's queue), and what it finds on disk joins DATA at the next save.
   bool saveData();
 
   // The player's reset: a fresh record in force, written over the slot at once (not merged:

@@ -265,7 +265,6 @@ std::shared_ptr<QBState> makeGalleryState(int page) { return std::make_shared<Ga
 
 std::shared_ptr<QBGame> makeGalleryGame(int page) {
   ResourceData::registerFonts();
-  QBGlobals::screenReadyHook = &ResourceData::releaseUnusedPictures;
   return std::make_shared<QBGame>(
-      800, 480, [page] { return makeGalleryState(page); }, 60, 60);
+      800, 480, [page] { return makeGalleryState(page); }, 60, 60, &ResourceData::releaseUnusedPictures);
 }

@@ -179,6 +179,7 @@ void Intro4State::showEnd() {
 }
 
 void Intro4State::endScene() {
-  Defines::CURRENTWORLD = kWorld;
+  // The chosen level is chapter 4's first: the world follows from it.
+  Defines::setCurrentLevel(kWorld * Defines::LEVELS_PER_WORLD);
   playChosenLevel();
 }

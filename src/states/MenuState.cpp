@@ -214,7 +214,10 @@ void MenuState::onPlayHandler() {
   platform::Tweens::runPendingDelayedCalls();
   platform::SoundManager::instance().play("lobo");
   auto next = std::make_shared<SelectWorldState>();
-  platform::Tweens::delayedCall(SWITCH_DELAY, [next] { QBGlobals::switchState(next); });
+  // Owned by the menu: a menu gone before the howl ends (another switch, the game taken down)
+  // drops the switch, and with it the world selection it made.
+  platform::Tweens::delayedCall(SWITCH_DELAY, [next] { QBGlobals::switchState(next); },
+                                {.key = "switchToWorlds", .owner = weak_from_this()});
 }
 
 void MenuState::destroy() {

@@ -141,8 +141,7 @@ PlayState::Destinations& PlayState::destinations() {
 void PlayState::resetDestinations() { destinations() = defaultDestinations(); }
 
 void PlayState::startLevel(int level) {
-  Defines::CURRENTWORLD = level / Defines::LEVELS_PER_WORLD;
-  Defines::CURRENTLEVEL = level;
+  Defines::setCurrentLevel(level);
   auto& sounds = platform::SoundManager::instance();
   sounds.stopAll();
   sounds.play("music-game", 1, true);
@@ -624,7 +623,7 @@ void PlayState::completeLevel() {
     SharedObjectSaver::REFERENCE->levelCompleted(level, apples, rabbits, allFlowers);
   else
     SharedObjectSaver::DATA.recordCompletion(level, apples, rabbits, allFlowers);
-  Defines::CURRENTLEVEL += 1;
+  Defines::setCurrentLevel(level, Defines::LevelMove::Completed);
   updateSummary();
 
   uiLayer->addChild(levelComplete);
@@ -939,7 +938,7 @@ void PlayState::replayHandler(platform::Event*) {
   if (_leaving || !_completed) return;
   auto& sounds = platform::SoundManager::instance();
   sounds.stopAll();
-  Defines::CURRENTLEVEL -= 1;
+  Defines::setCurrentLevel(Defines::CURRENTLEVEL - 1);  // back to the level just completed
   sounds.play("music-game", 1, true);
   changeState(std::make_shared<PlayState>());
 }

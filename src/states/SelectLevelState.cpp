@@ -197,7 +197,7 @@ void SelectLevelState::levelSelected(const std::shared_ptr<LevelButton>& button)
 }
 
 void SelectLevelState::buttonAnimated(const std::shared_ptr<LevelButton>& button) {
-  Defines::CURRENTLEVEL = button->level;
+  Defines::setCurrentLevel(button->level);
   auto& sounds = platform::SoundManager::instance();
   sounds.stopAll();
   sounds.play("music-game", 1, true);

@@ -93,7 +93,8 @@ void SelectWorldState::create() {
     planets.push_back(planet);
   }
 
-  if (Defines::CURRENTWORLD < 0 || Defines::CURRENTWORLD > worlds - 1) Defines::CURRENTWORLD = 0;
+  if (Defines::CURRENTWORLD < 0 || Defines::CURRENTWORLD > worlds - 1)
+    Defines::setCurrentLevel(0, Defines::LevelMove::ShowWorld);
 
   leftButton = std::make_shared<QBArmatureButton>(common->buildArmature("mainrightarrow"),
                                                   action(&SelectWorldState::onLeftHandler), 0.1, 110, 280);
@@ -152,7 +153,7 @@ void SelectWorldState::setOnPlanet(int n) {
     planets[i]->setVisible(false);
     planets[i]->showStats(i);
   }
-  Defines::CURRENTWORLD = n;
+  Defines::setCurrentLevel(n * Defines::LEVELS_PER_WORLD, Defines::LevelMove::ShowWorld);
   planetLayer->setX(-W * n);
   for (int i = n - 1; i <= n + 1; ++i) {
     if (i < 0 || i >= static_cast<int>(planets.size())) continue;
@@ -204,7 +205,7 @@ void SelectWorldState::wolvesOut() {
 void SelectWorldState::onPlanetHandler() {
   if (_leaving) return;
   _leaving = true;
-  Defines::CURRENTLEVEL = Defines::CURRENTWORLD * Defines::LEVELS_PER_WORLD;
+  Defines::setCurrentLevel(Defines::CURRENTWORLD * Defines::LEVELS_PER_WORLD);
   wolvesOut();
   Tween::to(leftButton, 1, {{Prop::Alpha, 0}});
   Tween::to(rightButton, 1, {{Prop::Alpha, 0}});

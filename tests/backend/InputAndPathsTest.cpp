@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -48,6 +51,59 @@ TEST(Paths, DataDirOverrideMustExistElseTheBuildsDataIsFound) {
   std::string font = findFontFile(found);
   EXPECT_EQ(fs::path(font).filename(), "Quicksand-Bold.ttf");
   EXPECT_EQ(findSaveDir("/somewhere/saves"), "/somewhere/saves");
+}
+
+// Keeps an environment variable for the test's length, putting it back after.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : _name(name) {
+    if (const char* v = std::getenv(name)) _old = v;
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~EnvVar() {
+    if (_old) ::setenv(_name, _old->c_str(), 1);
+    else ::unsetenv(_name);
+  }
+
+ private:
+  const char* _name;
+  std::optional<std::string> _old;
+};
+
+TEST(Paths, TheSaveFolderFollowsTheXdgRulesAndNeverFallsBackToTheLaunchFolder) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* passwdHome;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {"/data", "/home/a", "/home/b", "/data/Wickfen/wickfen"},
+      {"/data/", "/home/a", "", "/data/Wickfen/wickfen"},
+      {"", "/home/a", "/home/b", "/home/a/.local/share/Wickfen/wickfen"},
+      {"relative/data", "/home/a", "", "/home/a/.local/share/Wickfen/wickfen"},  // ignored
+      {"", "", "/home/b", "/home/b/.local/share/Wickfen/wickfen"},
+      {"", "relative-home", "/home/b", "/home/b/.local/share/Wickfen/wickfen"},
+      {"", "/", "", "/.local/share/Wickfen/wickfen"},
+      {"", "", "", ""},  // nowhere: progress cannot be kept
+      {"rel", "rel", "rel", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(userDataDir(c.xdg, c.home, c.passwdHome), c.folder) << c.xdg << " | " << c.home << " | " << c.passwdHome;
+
+  // The real environment: without HOME and XDG_DATA_HOME the user database's home is used.
+  {
+    EnvVar home("HOME", nullptr), xdg("XDG_DATA_HOME", nullptr);
+    const std::string folder = findSaveDir("");
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.front(), '/') << folder;
+    EXPECT_NE(folder.find("/.local/share/Wickfen/wickfen"), std::string::npos) << folder;
+  }
+  {
+    EnvVar home("HOME", "/home/someone"), xdg("XDG_DATA_HOME", "not/absolute");
+    EXPECT_EQ(findSaveDir(""), "/home/someone/.local/share/Wickfen/wickfen");
+  }
 }
 
 }  // namespace

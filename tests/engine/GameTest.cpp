@@ -205,6 +205,30 @@ TEST_F(GameTest, SwitchCreatesBeforeAttachingAndKeepsTheDebugLayerOnTop) {
   EXPECT_EQ(gLog, (std::vector<std::string>{"create:initial", "destroy:initial", "create:next"}));
 }
 
+TEST_F(GameTest, TheScreenReadyHookBelongsToItsRootAndGoesWithIt) {
+  int ready = 0;
+  game = std::make_shared<QBGame>(
+      800, 480, [] { return std::make_shared<RecordingState>(); }, 60, 60, [&ready] { ++ready; });
+  stage->addChild(game);
+  frame(0);
+  frame(16);
+  EXPECT_EQ(ready, 1) << "after the initial state is set up";
+  QBGlobals::switchState(std::make_shared<RecordingState>("next"));
+  frame(16);
+  EXPECT_EQ(ready, 2);
+
+  // A later root (the gallery after the game, a test's own) runs only what it was given.
+  game->removeFromParent();
+  game.reset();
+  makeGame([] { return std::make_shared<RecordingState>(); });
+  frame(0);
+  frame(16);
+  QBGlobals::switchState(std::make_shared<RecordingState>("other"));
+  frame(16);
+  EXPECT_EQ(current()->label, "other");
+  EXPECT_EQ(ready, 2);
+}
+
 TEST_F(GameTest, OnlyTheLastRequestOfAStepTakesEffect) {
   startGame();
   frame(16);

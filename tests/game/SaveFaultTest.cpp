@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -237,6 +239,9 @@ TEST_F(SaveFaultTest, CopiesSavingAtTheSameTimeNeverEraseEachOther) {
         SharedObjectSaver::DATA.level_rabbits[copy * kSaves + i] = 1;
         ok = SharedObjectSaver::REFERENCE->saveData() && ok;
       }
+      // A save that found the other copy holding the lock is done off the frame: a run waits
+      // for those at its end.
+      ok = platform::Store::waitForPendingWrites(10000) && ok;
       ::_exit(ok ? 0 : 1);
     }
     children.push_back(pid);
@@ -248,6 +253,42 @@ TEST_F(SaveFaultTest, CopiesSavingAtTheSameTimeNeverEraseEachOther) {
   }
   EXPECT_TRUE(reload());
   for (int i = 0; i < 2 * kSaves; ++i) EXPECT_EQ(SharedObjectSaver::DATA.level_rabbits[i], 1) << i;
+}
+
+TEST_F(SaveFaultTest, ALevelCompletedWhileAnotherCopyHoldsTheLockIsSavedWhenItFrees) {
+  ASSERT_TRUE(complete(0, 3, 1, false));
+  const int other = ::open(saves.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  // Completions made while the other copy holds the lock: none waits for it, none is lost.
+  EXPECT_TRUE(complete(1, 2, 0, true));
+  EXPECT_NE(err.find("locked"), std::string::npos) << err;
+  EXPECT_TRUE(complete(2, 1, 1, false));
+  EXPECT_GE(Store::pendingWrites(), 1u);
+  EXPECT_EQ(SharedObjectSaver::DATA.level_apples[2], 1) << "the progress stays in memory";
+  ::close(other);
+  ASSERT_TRUE(Store::waitForPendingWrites(10000));
+  EXPECT_TRUE(reload());
+  EXPECT_EQ(SharedObjectSaver::DATA.level_apples[0], 3);
+  EXPECT_EQ(SharedObjectSaver::DATA.level_flowers[1], 1);
+  EXPECT_EQ(SharedObjectSaver::DATA.level_apples[2], 1);
+  EXPECT_EQ(SharedObjectSaver::DATA.level_rabbits[2], 1);
+  EXPECT_TRUE(SharedObjectSaver::DATA.isOpen(3));
+}
+
+TEST_F(SaveFaultTest, AResetQueuedBehindTheLockStaysAResetAfterTheSavesBeforeIt) {
+  ASSERT_TRUE(complete(0, 3, 1, false));
+  const int other = ::open(saves.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  EXPECT_TRUE(complete(1, 2, 0, true));
+  EXPECT_TRUE(saver->resetProgress());
+  ::close(other);
+  ASSERT_TRUE(Store::waitForPendingWrites(10000));
+  // A later completion must not bring back what the save queued before the reset found.
+  ASSERT_TRUE(complete(0, 1, 0, false));
+  EXPECT_TRUE(reload());
+  EXPECT_EQ(SharedObjectSaver::DATA.level_apples[0], 1);
+  EXPECT_EQ(SharedObjectSaver::DATA.level_rabbits[0], 0);
+  EXPECT_EQ(SharedObjectSaver::DATA.level_flowers[1], 0);
 }
 
 TEST_F(SaveFaultTest, ALaterLevelCompletedOnAFreshRecordReadsBackWithoutRepair) {

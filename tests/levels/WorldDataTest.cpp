@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -56,6 +58,40 @@ TEST_F(WorldDataTest, TableHoldsFiveWorldsOfTwelveInFileOrder) {
   EXPECT_EQ(shipped[0], WorldData::levelPath(0, 0));
   EXPECT_EQ(shipped[59], WorldData::levelPath(4, 11));
   EXPECT_EQ(shipped[60], WorldData::levelTestPath());
+}
+
+TEST_F(WorldDataTest, TheOneSetterDerivesTheWorldFromTheLevelAsEachCallerMeansIt) {
+  writeAllLevels();
+  using Move = Defines::LevelMove;
+  struct Case {
+    int before, level;  // CURRENTLEVEL before (CURRENTWORLD its world), the setter's level
+    Move move;
+    int world, current;  // after
+    const char* text;    // the level a play state then loads; empty: none may load
+  };
+  const Case cases[] = {
+      {5, 29, Move::Play, 2, 29, "world3level6"},
+      {0, 0, Move::Play, 0, 0, "world1level1"},
+      {0, 59, Move::Play, 4, 59, "world5level12"},
+      {3, 3, Move::Completed, 0, 4, "world1level5"},
+      // A world's last level: the next level, on the world just played, until one is chosen.
+      {11, 11, Move::Completed, 0, 12, ""},
+      {59, 59, Move::Completed, 4, 60, ""},
+      {12, 24, Move::ShowWorld, 2, 12, ""},
+      {12, 0, Move::ShowWorld, 0, 12, ""},
+      {12, 99, Move::ShowWorld, 0, 12, ""},
+  };
+  for (const Case& c : cases) {
+    Defines::CURRENTLEVEL = c.before;
+    Defines::CURRENTWORLD = std::min(c.before, 59) / Defines::LEVELS_PER_WORLD;
+    Defines::setCurrentLevel(c.level, c.move);
+    EXPECT_EQ(Defines::CURRENTWORLD, c.world) << c.level;
+    EXPECT_EQ(Defines::CURRENTLEVEL, c.current) << c.level;
+    if (*c.text)
+      EXPECT_EQ(WorldData::currentLevelText(), c.text) << c.level;
+  }
+  EXPECT_THROW(Defines::setCurrentLevel(60), std::out_of_range);
+  EXPECT_THROW(Defines::setCurrentLevel(-1, Move::Completed), std::out_of_range);
 }
 
 TEST_F(WorldDataTest, TableIsBuiltOnceAndRebuiltOnlyOnReload) {

@@ -3,6 +3,7 @@
 #include "MenuTestSupport.h"
 
 #include "app/Defines.h"
+#include "engine/QBGlobals.h"
 #include "engine/QBSpriteBitmap.h"
 #include "engine/armature/QBArmatureButton.h"
 #include "engine/ui/HoverButton.h"
@@ -58,6 +59,20 @@ TEST_F(MenuTest, TheSecondPlayPressRunsTheFirstPressesSwitchAtOnce) {
   ASSERT_TRUE(
       runUntil([first] { return current<SelectWorldState>() && current<SelectWorldState>() != first; }, 40))
       << "1 s after the second press a second world selection replaces the first";
+}
+
+TEST_F(MenuTest, APlayPressWhoseMenuIsGoneBeforeTheSwitchSwitchesNowhere) {
+  auto menu = show<MenuState>();
+  click(*menu->playButton->boundSprite);
+  frames(8);
+  ASSERT_EQ(playsOf("lobo"), 1);
+  // Another screen replaces the menu before the howl's second is over.
+  QBGlobals::switchState(std::make_shared<MenuState>());
+  ASSERT_TRUE(runUntil([menu] { return current<MenuState>() && current<MenuState>() != menu; }, 10));
+  menu.reset();
+  frames(120);
+  EXPECT_EQ(current<SelectWorldState>(), nullptr) << "the gone menu's switch is dropped";
+  EXPECT_NE(current<MenuState>(), nullptr);
 }
 
 TEST_F(MenuTest, TheMoreGamesButtonShowsOnlyWithAPublishersPage) {

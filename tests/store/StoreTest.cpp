@@ -5,6 +5,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -126,6 +132,100 @@ TEST_F(StoreTest, AFailedFolderSyncIsReportedThoughTheNewRecordIsInPlace) {
   EXPECT_FALSE(Store::write("wickfen5", progress(2)));
   EXPECT_NE(testing::internal::GetCapturedStderr().find(slotFile().string()), std::string::npos);
   EXPECT_EQ(Store::read("wickfen5"), progress(2));
+}
+
+// The folder's lock as another copy of the game holds it while it saves.
+class HeldLock {
+ public:
+  explicit HeldLock(const fs::path& folder) : _fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    EXPECT_EQ(::flock(_fd, LOCK_EX | LOCK_NB), 0);
+  }
+  ~HeldLock() { release(); }
+  void release() {
+    if (_fd >= 0) ::close(_fd);
+    _fd = -1;
+  }
+
+ private:
+  int _fd;
+};
+
+TEST_F(StoreTest, WritesThatFindTheFolderLockedWaitOffTheCallerAndLandInOrder) {
+  ASSERT_TRUE(Store::write("wickfen5", progress(1)));
+  HeldLock other(folder);
+  testing::internal::CaptureStderr();
+  // Each returns while the lock is still held: nothing waits on the caller's thread.
+  EXPECT_TRUE(Store::write("wickfen5", progress(2)));
+  EXPECT_TRUE(Store::update("wickfen5", [](const json& onDisk) {
+    json r = onDisk;
+    r["after"] = true;
+    return r;
+  }));
+  EXPECT_TRUE(Store::write("wickfen5", progress(3)));
+  EXPECT_EQ(Store::pendingWrites(), 3u);
+  EXPECT_EQ(Store::read("wickfen5"), progress(1)) << "nothing is written under another copy's lock";
+  EXPECT_FALSE(Store::waitForPendingWrites(50));
+
+  other.release();
+  ASSERT_TRUE(Store::waitForPendingWrites(10000));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "the wait is told once: " << err;
+  EXPECT_NE(err.find(folder.string()), std::string::npos) << err;
+  // In the order made: the update saw the second record, the last write replaced both.
+  json expected = progress(3);
+  EXPECT_EQ(Store::read("wickfen5"), expected);
+  EXPECT_TRUE(others().empty());
+
+  // Once free, writes are done at once again.
+  ASSERT_TRUE(Store::update("wickfen5", [](const json& onDisk) {
+    json r = onDisk;
+    r["after"] = true;
+    return r;
+  }));
+  EXPECT_EQ(Store::pendingWrites(), 0u);
+  expected["after"] = true;
+  EXPECT_EQ(Store::read("wickfen5"), expected);
+}
+
+TEST_F(StoreTest, AnUpdateQueuedBehindTheLockMergesWithWhatTheOtherCopyWrote) {
+  ASSERT_TRUE(Store::write("wickfen5", progress(1)));
+  {
+    HeldLock other(folder);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(Store::update("wickfen5", [](const json& onDisk) {
+      json r = onDisk;
+      r["mine"] = true;
+      return r;
+    }));
+    // The other copy saves while it holds the lock.
+    json theirs = progress(5);
+    theirs["theirs"] = true;
+    spit(slotFile(), theirs.dump());
+  }
+  ASSERT_TRUE(Store::waitForPendingWrites(10000));
+  testing::internal::GetCapturedStderr();
+  json expected = progress(5);
+  expected["theirs"] = true;
+  expected["mine"] = true;
+  EXPECT_EQ(Store::read("wickfen5"), expected);
+}
+
+TEST_F(StoreTest, WithoutAFolderNothingIsWrittenAnywhereAndThePlayerIsTold) {
+  const fs::path launchFolder = fs::current_path();
+  fs::current_path(root);
+  testing::internal::CaptureStderr();
+  Store::setNoFolder("HOME is not set");
+  EXPECT_NE(Store::takeNotice().find("HOME is not set"), std::string::npos);
+  EXPECT_TRUE(Store::read("wickfen5").empty());
+  EXPECT_FALSE(Store::write("wickfen5", progress(1)));
+  EXPECT_EQ(Store::takeNotice(), "") << "told once";
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("no folder for saved progress"), std::string::npos) << err;
+  EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 0) << "nothing in the launch folder";
+  fs::current_path(launchFolder);
+  Store::setFolder(folder.string());
+  EXPECT_EQ(Store::noFolder(), "");
+  EXPECT_TRUE(Store::write("wickfen5", progress(1)));
 }
 
 TEST_F(StoreTest, AFolderThatCannotBeMadeFailsTheWrite) {

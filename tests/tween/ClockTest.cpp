@@ -26,7 +26,7 @@ using DelayedCallTest = ClockTest;
 
 TEST_F(DelayedCallTest, RunsOnceWhenItsDelayHasPassed) {
   int calls = 0;
-  Tweens::delayedCall(0.3, [&] { ++calls; });
+  Tweens::delayedCall(0.3, [&] { ++calls; }, {.owner = owner});
   Tweens::advance(0.1);
   Tweens::advance(0.1);
   EXPECT_EQ(calls, 0);
@@ -39,10 +39,10 @@ TEST_F(DelayedCallTest, RunsOnceWhenItsDelayHasPassed) {
 TEST_F(DelayedCallTest, CancellingOneFunctionLeavesTheOthers) {
   std::vector<std::string> ran;
   // Two focus losses schedule two exits; one regain cancels both.
-  Tweens::delayedCall(300, [&] { ran.push_back("checkFocus"); }, {.key = "checkFocus"});
-  Tweens::delayedCall(100, [&] { ran.push_back("checkFocus"); }, {.key = "checkFocus"});
-  Tweens::delayedCall(100, [&] { ran.push_back("endScene"); }, {.key = "endScene"});
-  Tweens::delayedCall(100, [&] { ran.push_back("unnamed"); });
+  Tweens::delayedCall(300, [&] { ran.push_back("checkFocus"); }, {.key = "checkFocus", .owner = owner});
+  Tweens::delayedCall(100, [&] { ran.push_back("checkFocus"); }, {.key = "checkFocus", .owner = owner});
+  Tweens::delayedCall(100, [&] { ran.push_back("endScene"); }, {.key = "endScene", .owner = owner});
+  Tweens::delayedCall(100, [&] { ran.push_back("unnamed"); }, {.owner = owner});
   Tweens::advance(50);
   Tweens::killDelayedCalls("checkFocus");
   Tweens::advance(400);
@@ -55,8 +55,8 @@ TEST_F(DelayedCallTest, ACallCanCancelTheOtherPendingCallsOfItsOwnFunction) {
     Tweens::killDelayedCalls("checkFocus");
     ++exits;
   };
-  Tweens::delayedCall(300, checkFocus, {.key = "checkFocus"});
-  Tweens::delayedCall(300.5, checkFocus, {.key = "checkFocus"});
+  Tweens::delayedCall(300, checkFocus, {.key = "checkFocus", .owner = owner});
+  Tweens::delayedCall(300.5, checkFocus, {.key = "checkFocus", .owner = owner});
   Tweens::advance(301);
   EXPECT_EQ(exits, 1);
 }
@@ -65,14 +65,14 @@ TEST_F(DelayedCallTest, RunPendingRunsEveryCallNowInTheOrderTheyFallDue) {
   auto node = box();
   Tween::to(node, 1, {{Prop::X, 100}}, {.ease = Ease::Linear});
   std::vector<int> order;
-  Tweens::delayedCall(5, [&] { order.push_back(5); });
-  auto cancelled = Tweens::delayedCall(4, [&] { order.push_back(4); });
+  Tweens::delayedCall(5, [&] { order.push_back(5); }, {.owner = owner});
+  auto cancelled = Tweens::delayedCall(4, [&] { order.push_back(4); }, {.owner = owner});
   Tweens::delayedCall(3, [&] {
     order.push_back(3);
     cancelled->kill();
-    Tweens::delayedCall(0, [&] { order.push_back(99); });  // scheduled by the batch: waits
-  });
-  Tweens::delayedCall(1, [&] { order.push_back(1); });
+    Tweens::delayedCall(0, [&] { order.push_back(99); }, {.owner = owner});  // scheduled by the batch: waits
+  }, {.owner = owner});
+  Tweens::delayedCall(1, [&] { order.push_back(1); }, {.owner = owner});
   Tweens::advance(0.5);
 
   Tweens::runPendingDelayedCalls();
@@ -97,6 +97,13 @@ TEST_F(DelayedCallTest, CallOfAGoneOwnerIsDropped) {
   Tweens::runPendingDelayedCalls();
 }
 
+#ifndef NDEBUG
+TEST_F(DelayedCallTest, ACallWithoutAnOwnerIsAProgrammingError) {
+  EXPECT_DEATH(Tweens::delayedCall(1, [] {}), "needs an owner");
+  EXPECT_DEATH(Tweens::delayedCall(1, [] {}, {.key = "named", .owner = std::weak_ptr<int>()}), "needs an owner");
+}
+#endif
+
 TEST_F(ClockTest, KillAllStopsEverythingWithoutCompletingIt) {
   auto node = box();
   auto other = box();
@@ -107,7 +114,7 @@ TEST_F(ClockTest, KillAllStopsEverythingWithoutCompletingIt) {
   auto tl = Timeline::create();
   tl->add(Tween::to(other, 1, {{Prop::Y, 100}}, {.ease = Ease::Linear, .onComplete = count}), 0);
   tl->addCallback(count, 0.75);
-  Tweens::delayedCall(0.75, count);
+  Tweens::delayedCall(0.75, count, {.owner = owner});
   Tweens::advance(0.25);
   EXPECT_EQ(callbacks, 1);
 
@@ -127,7 +134,7 @@ TEST_F(ClockTest, GlobalTimeScaleScalesTweensTimelinesAndDelayedCalls) {
   Tween::to(a, 1, {{Prop::X, 100}}, {.ease = Ease::Linear});
   auto tl = Timeline::create();
   tl->add(Tween::to(b, 1, {{Prop::X, 100}}, {.ease = Ease::Linear}), 0);
-  Tweens::delayedCall(1, [&] { ++calls; });
+  Tweens::delayedCall(1, [&] { ++calls; }, {.owner = owner});
 
   Tweens::setTimeScale(0.5);
   Tweens::advance(1);

@@ -280,7 +280,7 @@ TEST_F(ClockTest, CallbackThatKillsEverythingAndSchedulesTheNextScene) {
                     {.onComplete =
                          [&] {
                            Tweens::killAll();
-                           Tweens::delayedCall(1, [&] { ++endScene; });
+                           Tweens::delayedCall(1, [&] { ++endScene; }, {.owner = owner});
                          }}),
           0);
   tl->add(Tween::to(cover, 1, {{Prop::X, 100}}), 1.5);

@@ -35,6 +35,8 @@ class ClockTest : public ::testing::Test {
     platform::Tweens::setTimeScale(1);
     platform::Tweens::advance(0);
   }
+  // What the tests' delayed calls call into: alive for the whole test.
+  std::shared_ptr<int> owner = std::make_shared<int>(0);
   // Advances the clock by `seconds` in 60 Hz frames (the last one shorter).
   static void run(double seconds) {
     while (seconds > 1e-12) {

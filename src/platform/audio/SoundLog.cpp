@@ -1,11 +1,10 @@
 #include "platform/audio/SoundLog.h"
 
 #include "platform/DataFile.h"
+#include "platform/OutputFile.h"
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <sstream>
 
@@ -107,20 +106,9 @@ std::optional<SoundLog> readSoundLog(const std::string& path, std::string& error
 }
 
 bool writeSoundLog(const std::string& path, const SoundLog& log, std::string& error) {
-  const std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << log.toText();
-    if (!out.flush()) {
-      error = path + ": cannot be written";
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    error = path + ": cannot be written";
+  // A listening aid, not progress: no fsync.
+  if (std::optional<std::string> failed = writeOutputFile(path, log.toText(), {.sync = false})) {
+    error = *failed;
     return false;
   }
   return true;

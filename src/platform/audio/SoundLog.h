@@ -30,7 +30,8 @@ struct SoundLog {
 // Reads a log; empty with `error` naming the file and line for anything it cannot take.
 std::optional<SoundLog> parseSoundLog(const std::string& text, const std::string& name, std::string& error);
 std::optional<SoundLog> readSoundLog(const std::string& path, std::string& error);
-// Writes through a temporary file; false with `error` when it cannot.
+// Writes whole or not at all (writeOutputFile): false with `error` naming the file when it
+// cannot, and a target that is not a regular file is left as it is.
 bool writeSoundLog(const std::string& path, const SoundLog& log, std::string& error);
 
 }  // namespace platform

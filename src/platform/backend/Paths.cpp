@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -59,14 +63,46 @@ std::string findFontFile(const std::string& dataDir) {
   return {};
 }
 
+std::string userDataDir(const std::string& xdgDataHome, const std::string& home, const std::string& passwdHome) {
+  // Absolute, without trailing slashes ("/" becomes ""); empty when not absolute.
+  auto base = [](std::string dir) {
+    if (dir.empty() || dir.front() != '/') return std::optional<std::string>();
+    while (!dir.empty() && dir.back() == '/') dir.pop_back();
+    return std::optional<std::string>(dir);
+  };
+  // The XDG rules: a relative XDG_DATA_HOME is ignored. A relative home is no place either.
+  if (auto xdg = base(xdgDataHome)) return *xdg + "/Wickfen/wickfen";
+  for (const std::string& h : {home, passwdHome})
+    if (auto dir = base(h)) return *dir + "/.local/share/Wickfen/wickfen";
+  return {};
+}
+
 std::string findSaveDir(const std::string& override) {
   if (!override.empty()) return override;
+#if !defined(_WIN32) && !defined(__APPLE__) && !defined(__ANDROID__)
+  // As SDL_GetPrefPath, but without following a relative XDG_DATA_HOME, and with the user
+  // database's home folder when HOME is not set (a service, a cron job, `env -i`).
+  auto env = [](const char* name) {
+    const char* v = SDL_getenv(name);
+    return v ? std::string(v) : std::string();
+  };
+  std::string passwdHome;
+  if (env("HOME").empty()) {
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buf(16384);
+    if (::getpwuid_r(::geteuid(), &entry, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir)
+      passwdHome = found->pw_dir;
+  }
+  return userDataDir(env("XDG_DATA_HOME"), env("HOME"), passwdHome);
+#else
   char* p = SDL_GetPrefPath("Wickfen", "wickfen");
   if (!p) return {};
   std::string s = p;
   SDL_free(p);
   if (!s.empty() && s.back() == '/') s.pop_back();
   return s;
+#endif
 }
 
 std::string findCacheDir() {

@@ -13,9 +13,16 @@ std::string findDataDir(const std::string& override);
 // where the system's font package puts it. Empty when none exists.
 std::string findFontFile(const std::string& dataDir);
 
-// The save folder: `override` when given, else the user's data folder for the game
-// (SDL_GetPrefPath, created when missing). Empty when there is none.
+// The save folder: `override` when given, else the user's data folder for the game (on
+// Linux userDataDir of the environment and the user database; elsewhere SDL_GetPrefPath).
+// Not created here. Empty when there is none: then progress cannot be kept.
 std::string findSaveDir(const std::string& override);
+
+// The game's folder in the user's data folder: <XDG_DATA_HOME>/Wickfen/wickfen when that is
+// absolute (the XDG rules ignore a relative one), else <home>/.local/share/Wickfen/wickfen
+// with the first absolute one of `home` ($HOME) and `passwdHome` (the user database's).
+// Empty when none is absolute.
+std::string userDataDir(const std::string& xdgDataHome, const std::string& home, const std::string& passwdHome);
 
 // The folder for rebuildable files (rasterized pictures): WICKFEN_CACHE_DIR when set, else
 // $XDG_CACHE_HOME/wickfen, else ~/.cache/wickfen, else a "cache" folder in the user's data

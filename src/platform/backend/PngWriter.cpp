@@ -1,13 +1,11 @@
 #include "platform/backend/PngWriter.h"
 
+#include "platform/OutputFile.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace platform {
@@ -37,7 +35,7 @@ int closeString(SDL_RWops* rw) {
 }
 
 [[noreturn]] void fail(const std::string& path, const std::string& why) {
-  throw std::runtime_error(path + ": cannot write the screenshot: " + why);
+  throw std::runtime_error("cannot write the screenshot: " + path + ": " + why);
 }
 
 }  // namespace
@@ -53,20 +51,9 @@ void savePng(SDL_Surface* surface, const std::string& path) {
   rw->hidden.unknown.data1 = &bytes;
   if (IMG_SavePNG_RW(surface, rw, 1) != 0) fail(path, IMG_GetError());
 
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
-  if (fd < 0) fail(path, std::strerror(errno));
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int err = n == 0 ? EIO : errno;
-      ::close(fd);
-      fail(path, std::strerror(err));
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0) fail(path, std::strerror(errno));
+  // A screenshot need not survive a power loss: no fsync.
+  if (std::optional<std::string> failed = writeOutputFile(path, bytes, {.sync = false}))
+    throw std::runtime_error("cannot write the screenshot: " + *failed);
 }
 
 }  // namespace platform

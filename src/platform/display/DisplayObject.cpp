@@ -446,6 +446,8 @@ void DisplayObject::dispatchEnterFrame() {
   snapshot.clear();
 }
 
+size_t DisplayObject::enterFrameListenerCount() { return frameRegistry().size(); }
+
 // ---- drawing ----
 
 void DisplayObject::collect(RenderList& out, const Matrix& parentWorld, const ColorMod& parentColor) const {

@@ -137,6 +137,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   // Every EnterFrame listener of every node, once.
   static void dispatchEnterFrame();
+  // EnterFrame listeners of every node now alive: what a torn-down game must leave at none.
+  static size_t enterFrameListenerCount();
 
   // Drawing between the game's fixed steps. The game says when each step runs and, after a
   // frame's steps, how far the frame's time lies past the last one (0 up to 1). A node whose

@@ -2,6 +2,7 @@
 
 #include "platform/DataFile.h"
 #include "platform/JsonLimits.h"
+#include "platform/OutputFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,11 +14,15 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -28,9 +33,22 @@ using nlohmann::json;
 
 namespace {
 
+// Guards the store's shared state (the folder, the notice, the test hook): writes that wait
+// for another copy's lock run on a thread of their own.
+std::mutex& stateMutex() {
+  static std::mutex m;
+  return m;
+}
+
 std::string& folderName() {
   static std::string folder = "saves";
   return folder;
+}
+
+// Why there is no folder for slots (no home folder was found), or empty.
+std::string& noFolderReason() {
+  static std::string why;
+  return why;
 }
 
 Store::Stage& injectedFailure() {
@@ -38,11 +56,12 @@ Store::Stage& injectedFailure() {
   return stage;
 }
 
-// True (with errno set) when the test hook asks this stage to fail.
+// True (with errno set) when the test hook asks this stage of a read to fail.
 bool injected(Store::Stage stage) {
+  std::lock_guard<std::mutex> lock(stateMutex());
   if (injectedFailure() != stage) return false;
   injectedFailure() = Store::Stage::None;
-  errno = stage == Store::Stage::Write ? ENOSPC : stage == Store::Stage::Open ? EMFILE : EIO;
+  errno = stage == Store::Stage::Open ? EMFILE : EIO;
   return true;
 }
 
@@ -70,7 +89,6 @@ std::string reason() { return std::strerror(errno); }
 // Flushes a folder's entries to disk. Filesystems that cannot sync a folder say EINVAL; that
 // is no failure.
 bool syncFolder(const std::string& folder) {
-  if (injected(Store::Stage::SyncFolder)) return false;
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = ::fsync(fd) == 0 || errno == EINVAL;
@@ -139,8 +157,10 @@ Notice& notice() {
   return n;
 }
 
-void tellPlayer(const std::string& path, const std::string& why) {
-  const std::string text = "Progress cannot be saved: " + path + " " + why;
+// `what` names the file: "<file> cannot be opened (...)".
+void tellPlayer(const std::string& what) {
+  const std::string text = "Progress cannot be saved: " + what;
+  std::lock_guard<std::mutex> lock(stateMutex());
   if (text == notice().said) return;
   notice().said = text;
   notice().pending = text;
@@ -166,7 +186,8 @@ class FolderLock {
       if (errno != EWOULDBLOCK || waited >= waitMs) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    _error = errno == EWOULDBLOCK ? "another copy of the game holds it" : reason();
+    _busy = errno == EWOULDBLOCK;
+    _error = _busy ? "another copy of the game holds it" : reason();
   }
   ~FolderLock() {
     if (_fd >= 0) ::close(_fd);  // closing releases the lock
@@ -175,22 +196,16 @@ class FolderLock {
   FolderLock& operator=(const FolderLock&) = delete;
 
   bool held() const { return _held; }
+  // Not had only because another process (or another write of this one) holds it.
+  bool busy() const { return _busy; }
   const std::string& error() const { return _error; }
 
  private:
   int _fd = -1;
   bool _held = false;
+  bool _busy = false;
   std::string _error;
 };
-
-// Whether `name` is a temporary file that a write of `file` makes: <file>.tmp-XXXXXX.
-bool isTemporaryOf(const std::string& name, const std::string& file) {
-  const std::string prefix = file + ".tmp-";
-  if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
-  for (size_t i = prefix.size(); i < name.size(); ++i)
-    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
-  return true;
-}
 
 // Removes the temporary files that writes of `path` cut off by a crash left behind. Only with
 // the folder's lock: a write in progress in another copy holds it for its temporary file's
@@ -204,7 +219,7 @@ void removeStaleTemporaries(const std::string& path) {
   if (!dir) return;
   int removed = 0;
   while (const dirent* e = ::readdir(dir))
-    if (isTemporaryOf(e->d_name, file) && ::unlinkat(::dirfd(dir), e->d_name, 0) == 0) ++removed;
+    if (isOutputTemporaryOf(e->d_name, file) && ::unlinkat(::dirfd(dir), e->d_name, 0) == 0) ++removed;
   ::closedir(dir);
   if (removed > 0) syncFolder(folder);
 }
@@ -226,7 +241,7 @@ Store::Outcome loadPath(const std::string& path, json& record, std::string& prob
     // Nothing was read that could be judged: the file may hold good progress.
     problem = fault.what;
     say(path + " " + problem + "; it is left as it is and the game goes on with the progress in memory");
-    tellPlayer(path, problem);
+    tellPlayer(path + " " + problem);
     return Store::Outcome::Unavailable;
   }
   json parsed;
@@ -246,44 +261,152 @@ Store::Outcome loadPath(const std::string& path, json& record, std::string& prob
   return Store::Outcome::MovedAside;
 }
 
-// Writes `text` over `path` through a temporary file; the folder exists and is locked.
-bool replaceFile(const std::string& path, const std::string& text,
-                 const std::function<bool(const std::string&)>& fail) {
-  const std::string folder = folderOf(path);
-  std::string tmp = path + ".tmp-XXXXXX";
-  int fd = injected(Store::Stage::CreateTemp) ? -1 : ::mkostemp(tmp.data(), O_CLOEXEC);
-  if (fd < 0) return fail("cannot create a temporary file: " + reason());
-  auto abandon = [&](const std::string& why) {
-    int saved = errno;
-    if (fd >= 0) ::close(fd);
-    ::unlink(tmp.c_str());
-    errno = saved;
-    return fail(why + ": " + reason());
-  };
+bool tellNoFolder(const std::string& why) {
+  say("there is no folder for saved progress (" + why + "); progress is kept only while the game runs");
+  tellPlayer("no folder for it was found (" + why + ")");
+  return false;
+}
 
-  size_t done = 0;
-  while (done < text.size()) {
-    if (injected(Store::Stage::Write)) return abandon("write failed");
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return abandon("write failed");
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (injected(Store::Stage::Sync) || ::fsync(fd) != 0) return abandon("fsync failed");
-  int closed = ::close(fd);
-  fd = -1;
-  if (injected(Store::Stage::Close) || closed != 0) return abandon("close failed");
-  if (injected(Store::Stage::Rename) || ::rename(tmp.c_str(), path.c_str()) != 0)
-    return abandon("rename failed");
-  if (!syncFolder(folder)) {
-    say("wrote " + path + " but could not sync its folder (" + reason() +
-        "); the new record may not survive a power loss");
+// Says why a write of `path` failed (`what` names the file), for stderr and the screen.
+bool failWrite(const std::string& what) {
+  say(what + "; the previous record is kept");
+  tellPlayer(what);
+  return false;
+}
+
+// The write of one slot, under the folder's lock (held by the caller): reads the file on
+// disk, merges, writes the result whole.
+bool updateLocked(const std::string& slot, const std::string& path, const Store::Merge& merge) {
+  json onDisk;
+  std::string problem;
+  if (loadPath(path, onDisk, problem) == Store::Outcome::Unavailable) {
+    // Replacing a file that could not be read could erase the progress it holds.
+    say("cannot write " + path + ": the file on disk " + problem + "; the game tries again at the next save");
     return false;
   }
+  const json record = merge(onDisk);
+  if (!record.is_object())
+    throw std::invalid_argument("store: record for slot \"" + slot + "\" is not a JSON object");
+
+  const auto fail = [&path](const std::string& why) { return failWrite(path + " cannot be written (" + why + ")"); };
+  // Nothing is written that a later read would refuse.
+  if (deeperThan(record, Store::MAX_DEPTH))
+    return fail("the record is nested deeper than " + std::to_string(Store::MAX_DEPTH) + " levels");
+  std::string text;
+  try {
+    text = record.dump(1) + "\n";
+  } catch (const json::exception& e) {
+    return fail(e.what());
+  }
+  if (text.size() > Store::MAX_BYTES) return fail("the record is larger than " + describeBytes(Store::MAX_BYTES));
+  bool inPlace = false;
+  if (std::optional<std::string> failed = writeOutputFile(path, text, {.sync = true, .mode = 0644}, &inPlace)) {
+    if (!inPlace) return failWrite(*failed);
+    say(*failed);
+    return false;
+  }
+  std::lock_guard<std::mutex> lock(stateMutex());
+  notice().said.clear();
   return true;
+}
+
+// Writes that found the folder locked by another copy of the game, done in order on a thread
+// of their own as the lock frees, so that the frame never waits for it. While any is queued,
+// later writes queue behind it, so the order of saves is kept.
+class LockedWrites {
+ public:
+  ~LockedWrites() {
+    waitUntilIdle(Store::LOCK_WAIT_MS);
+    {
+      std::lock_guard<std::mutex> lock(_mutex);
+      _stop = true;
+      if (!_jobs.empty())
+        say(std::to_string(_jobs.size()) + " save(s) not written: the save folder " + _jobs.front().folder +
+            " stayed locked by another copy of the game");
+    }
+    _changed.notify_all();
+    if (_thread.joinable()) _thread.join();
+  }
+
+  struct Job {
+    std::string slot, path, folder;
+    Store::Merge merge;
+  };
+
+  bool idle() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _jobs.empty();
+  }
+  size_t count() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _jobs.size();
+  }
+
+  void add(Job job) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_jobs.empty())
+      say("the save folder " + job.folder +
+          " is locked by another copy of the game; the progress is kept in memory and saved when it frees");
+    _jobs.push_back(std::move(job));
+    if (!_thread.joinable()) _thread = std::thread([this] { work(); });
+    _changed.notify_all();
+  }
+
+  bool waitUntilIdle(int ms) {
+    std::unique_lock<std::mutex> lock(_mutex);
+    return _changed.wait_for(lock, std::chrono::milliseconds(ms), [this] { return _jobs.empty(); });
+  }
+
+ private:
+  void work() {
+    std::unique_lock<std::mutex> lock(_mutex);
+    for (;;) {
+      _changed.wait(lock, [this] { return _stop || !_jobs.empty(); });
+      if (_stop) return;
+      // The job stays at the front, counted as pending, until it is done.
+      Job job = _jobs.front();
+      lock.unlock();
+      bool done = false;
+      for (;;) {
+        FolderLock folderLock(job.folder, 0);
+        if (folderLock.held()) {
+          try {
+            updateLocked(job.slot, job.path, job.merge);
+          } catch (const std::exception& e) {
+            say("cannot write " + job.path + ": " + e.what());
+          }
+          done = true;
+          break;
+        }
+        if (!folderLock.busy()) {
+          failWrite(job.path + " cannot be written (cannot lock folder " + job.folder + ": " +
+                    folderLock.error() + ")");
+          done = true;
+          break;
+        }
+        std::unique_lock<std::mutex> pause(_mutex);
+        if (_changed.wait_for(pause, std::chrono::milliseconds(10), [this] { return _stop; })) return;
+      }
+      lock.lock();
+      if (done) _jobs.pop_front();
+      _changed.notify_all();
+    }
+  }
+
+  std::mutex _mutex;
+  std::condition_variable _changed;
+  std::deque<Job> _jobs;
+  std::thread _thread;
+  bool _stop = false;
+};
+
+LockedWrites& lockedWrites() {
+  // What the writing thread uses is made first, so that it is destroyed after the thread ends.
+  stateMutex();
+  notice();
+  injectedFailure();
+  static LockedWrites writes;
+  return writes;
 }
 
 }  // namespace
@@ -291,22 +414,64 @@ bool replaceFile(const std::string& path, const std::string& text,
 void Store::setFolder(const std::string& folder) {
   std::string f = folder.empty() ? "." : folder;
   while (f.size() > 1 && f.back() == '/') f.pop_back();
+  std::lock_guard<std::mutex> lock(stateMutex());
   folderName() = f;
+  noFolderReason().clear();
 }
 
-const std::string& Store::folder() { return folderName(); }
+void Store::setNoFolder(const std::string& why) {
+  {
+    std::lock_guard<std::mutex> lock(stateMutex());
+    folderName() = "";
+    noFolderReason() = why;
+  }
+  tellNoFolder(why);
+}
+
+std::string Store::folder() {
+  std::lock_guard<std::mutex> lock(stateMutex());
+  return folderName();
+}
 
 std::string Store::pathOf(const std::string& slot) {
   checkSlotName(slot);
+  std::lock_guard<std::mutex> lock(stateMutex());
+  if (!noFolderReason().empty()) return slot + ".json";
   return folderName() + "/" + slot + ".json";
 }
 
-void Store::failNextWriteAt(Stage stage) { injectedFailure() = stage; }
+void Store::failNextWriteAt(Stage stage) {
+  using O = OutputStage;
+  O output = O::None;
+  switch (stage) {
+    case Stage::CreateTemp: output = O::CreateTemp; break;
+    case Stage::Write: output = O::Write; break;
+    case Stage::Sync: output = O::Sync; break;
+    case Stage::Close: output = O::Close; break;
+    case Stage::Rename: output = O::Rename; break;
+    case Stage::SyncFolder: output = O::SyncFolder; break;
+    default: break;
+  }
+  failNextOutputAt(output);
+  std::lock_guard<std::mutex> lock(stateMutex());
+  injectedFailure() = output == O::None ? stage : Stage::None;
+}
 
-std::string Store::takeNotice() { return std::exchange(notice().pending, {}); }
+std::string Store::takeNotice() {
+  std::lock_guard<std::mutex> lock(stateMutex());
+  return std::exchange(notice().pending, {});
+}
+
+size_t Store::pendingWrites() { return lockedWrites().count(); }
+
+bool Store::waitForPendingWrites(int waitMs) { return lockedWrites().waitUntilIdle(waitMs); }
 
 Store::Outcome Store::load(const std::string& slot, json& record, std::string* problem) {
   const std::string path = pathOf(slot);
+  if (!noFolder().empty()) {
+    record = json::object();
+    return Outcome::Missing;
+  }
   removeStaleTemporaries(path);
   std::string why;
   Outcome outcome = loadPath(path, record, why);
@@ -321,48 +486,36 @@ json Store::read(const std::string& slot) {
 }
 
 bool Store::write(const std::string& slot, const json& record) {
-  return update(slot, [&record](const json&) { return record; });
+  return update(slot, [record](const json&) { return record; });
+}
+
+std::string Store::noFolder() {
+  std::lock_guard<std::mutex> lock(stateMutex());
+  return noFolderReason();
 }
 
 bool Store::update(const std::string& slot, const Merge& merge) {
   const std::string path = pathOf(slot);
-  auto fail = [&path](const std::string& why) {
-    say("cannot write " + path + ": " + why + "; the previous record is kept");
-    tellPlayer(path, "cannot be written (" + why + ")");
-    return false;
-  };
+  if (const std::string why = noFolder(); !why.empty())
+    return tellNoFolder(why);
+  const auto fail = [&path](const std::string& why) { return failWrite(path + " cannot be written (" + why + ")"); };
 
-  const std::string& folder = folderName();
+  const std::string folder = Store::folder();
   std::error_code ec;
   if (std::filesystem::create_directories(folder, ec)) syncFolder(folderOf(folder));
   if (ec) return fail("cannot create folder " + folder + ": " + ec.message());
-  FolderLock lock(folder, LOCK_WAIT_MS);
+  LockedWrites& queued = lockedWrites();
+  if (!queued.idle()) {
+    queued.add({slot, path, folder, merge});
+    return true;
+  }
+  FolderLock lock(folder, 0);
+  if (lock.busy()) {
+    queued.add({slot, path, folder, merge});
+    return true;
+  }
   if (!lock.held()) return fail("cannot lock folder " + folder + ": " + lock.error());
-
-  json onDisk;
-  std::string problem;
-  if (loadPath(path, onDisk, problem) == Outcome::Unavailable) {
-    // Replacing a file that could not be read could erase the progress it holds.
-    say("cannot write " + path + ": the file on disk " + problem + "; the game tries again at the next save");
-    return false;
-  }
-  const json record = merge(onDisk);
-  if (!record.is_object())
-    throw std::invalid_argument("store: record for slot \"" + slot + "\" is not a JSON object");
-
-  // Nothing is written that a later read would refuse.
-  if (deeperThan(record, MAX_DEPTH))
-    return fail("the record is nested deeper than " + std::to_string(MAX_DEPTH) + " levels");
-  std::string text;
-  try {
-    text = record.dump(1) + "\n";
-  } catch (const json::exception& e) {
-    return fail(e.what());
-  }
-  if (text.size() > MAX_BYTES) return fail("the record is larger than " + describeBytes(MAX_BYTES));
-  if (!replaceFile(path, text, fail)) return false;
-  notice().said.clear();
-  return true;
+  return updateLocked(slot, path, merge);
 }
 
 }  // namespace platform

@@ -1,9 +1,12 @@
 #pragma once
 // The local persistent store: named slots, each a keyed record of JSON values kept in one
-// file <folder>/<slot>.json. Writes are crash-safe (temporary file, fsync, rename over the old
-// file, fsync of the folder) and hold an advisory lock of the folder, so that two copies of the
-// game never interleave; a write first reads the file on disk and lets the caller merge it in,
-// so no copy erases what another one saved meanwhile.
+// file <folder>/<slot>.json. Writes are crash-safe (writeOutputFile: temporary file, fsync,
+// rename over the old file, fsync of the folder) and hold an advisory lock of the folder, so
+// that two copies of the game never interleave; a write first reads the file on disk and lets
+// the caller merge it in, so no copy erases what another one saved meanwhile. A write never
+// waits for that lock on the caller's thread: when another copy holds it, the write is queued
+// and done on a thread of the store's own as soon as the lock frees, and while any write is
+// queued later ones queue behind it, so saves land in the order they were made.
 //
 // Faults are told apart. A slot file that could not be opened or read (permissions, too many
 // open files, an I/O error, not a regular file) is left where it is, untouched; the caller goes
@@ -34,7 +37,13 @@ class Store {
   // "saves" under the working folder. An empty name means the working folder. It is created,
   // with its parents, by the first write.
   static void setFolder(const std::string& folder);
-  static const std::string& folder();
+  static std::string folder();
+  // No folder for slots can be had (`why`: "HOME is not set and the user has no home folder"):
+  // loads find nothing, every write fails and the notice tells the player that progress cannot
+  // be kept. setFolder() ends it.
+  static void setNoFolder(const std::string& why);
+  // Why there is no folder, or empty when there is one.
+  static std::string noFolder();
 
   enum class Outcome {
     Read,         // the file's record
@@ -56,6 +65,10 @@ class Store {
   // any failure; a failure before the rename leaves the previous file intact and no temporary
   // file; when only the final sync of the folder fails, the new file is in place but may not
   // survive a power loss, and that too returns false.
+  // When another process holds the lock the write is queued (see above) and it returns true at
+  // once; `merge` then runs later on the store's thread, so it must use only what it captured
+  // by value (never state the frame changes), and its failures are told on stderr and in the
+  // notice.
   using Merge = std::function<nlohmann::json(const nlohmann::json& onDisk)>;
   static bool update(const std::string& slot, const Merge& merge);
   // update() that writes `record` whatever is on disk.
@@ -68,7 +81,11 @@ class Store {
   // until a write has succeeded.
   static std::string takeNotice();
 
-  // How long a write waits for another copy of the game to release the folder's lock.
+  // Writes queued behind another copy's lock and not yet done.
+  static size_t pendingWrites();
+  // Waits up to `waitMs` for the queued writes; whether none is left. For the end of a run.
+  static bool waitForPendingWrites(int waitMs);
+  // How long the end of a run waits for queued writes before giving them up.
   static constexpr int LOCK_WAIT_MS = 2000;
 
   // Test hook: the next read (Open: too many open files, Read: an I/O error) or write fails at

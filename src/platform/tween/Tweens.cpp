@@ -1,6 +1,7 @@
 #include "platform/tween/Tweens.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 #include <vector>
 
@@ -144,6 +145,9 @@ void Tweens::killTweensOf(const DisplayObject* node) {
 }
 
 DelayedCall::Ptr Tweens::delayedCall(double delay, std::function<void()> fn, DelayedCallOptions options) {
+  // A call without an owner runs whatever became of what it calls into, and keeps what it
+  // captured alive until then: every call names what it serves.
+  assert(!isEmpty(options.owner) && "Tweens::delayedCall needs an owner (DelayedCallOptions::owner)");
   auto call = std::shared_ptr<DelayedCall>(new DelayedCall());
   call->_remaining = std::max(0.0, delay);
   call->_fn = std::move(fn);

@@ -28,7 +28,8 @@ class DisplayObject;
 struct DelayedCallOptions {
   // Names the call for killDelayedCalls (e.g. the function's name); empty: no name.
   std::string key{};
-  // What `fn` calls into. When given and gone, the call is dropped without running.
+  // What `fn` calls into: when it is gone, the call is dropped without running. Every call
+  // must have one (debug builds assert it).
   std::weak_ptr<void> owner{};
   // Spared by Tweens::killAll, for the application's own calls that no screen's stop may drop
   // (the exit after a long focus loss); kill and killDelayedCalls still cancel it.

@@ -1,9 +1,8 @@
 #include "platform/audio/synth/WavFile.h"
 
-#include <cstdio>
+#include "platform/OutputFile.h"
+
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 namespace platform::synth {
@@ -49,23 +48,10 @@ std::vector<uint8_t> encodeWav(const PcmSound& sound) {
 }
 
 void writeWavFile(const std::string& path, const PcmSound& sound) {
-  std::vector<uint8_t> bytes = encodeWav(sound);
-  std::string tmp = path + ".part";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    f.close();
-    if (!f) {
-      std::remove(tmp.c_str());
-      throw std::runtime_error(path + ": cannot be written");
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    std::remove(tmp.c_str());
-    throw std::runtime_error(path + ": cannot be written: " + ec.message());
-  }
+  const std::vector<uint8_t> bytes = encodeWav(sound);
+  const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (std::optional<std::string> failed = writeOutputFile(path, view, {.sync = false}))
+    throw std::runtime_error(*failed);
 }
 
 }  // namespace platform::synth

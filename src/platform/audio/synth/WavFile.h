@@ -11,7 +11,7 @@ namespace platform::synth {
 
 std::vector<uint8_t> encodeWav(const PcmSound& sound);
 
-// Writes through a temporary file renamed over `path`, so a reader never sees half a file.
+// Writes whole or not at all (writeOutputFile), so a reader never sees half a file.
 // Throws std::runtime_error naming the path when it cannot be written.
 void writeWavFile(const std::string& path, const PcmSound& sound);
 
