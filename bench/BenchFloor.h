@@ -12,7 +12,15 @@ namespace platform {
 class SdlGraphics;
 }
 
+namespace platform {
+class RenderList;
+}
+
 namespace benchfloor {
+
+// The pixels a frame's list fills on GL (each batch's reach, less what is painted over or
+// shows nothing), in screens of width x height.
+double filledScreens(const platform::RenderList& list, int width, int height);
 
 class FloorQuads {
  public:

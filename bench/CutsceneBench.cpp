@@ -3,7 +3,8 @@
 // cover, at 1920 x 1080 with the GL renderer (software when GL cannot start; the label says
 // which). Each iteration moves the scene's timeline to the next point of its 1 to 7 s pan and
 // draws the frame. Limit 4 ms. Counter `screens`: the frames' time over that of frames of one
-// blended full-screen quad (bench/FloorBench.cpp) drawn between them, limit 1.6.
+// blended full-screen quad (bench/FloorBench.cpp) drawn between them, limit 1.6;
+// `fill_screens`: the pixels the frame fills, in screens.
 #include "BenchFloor.h"
 #include "app/Defines.h"
 #include "app/Main.h"
@@ -61,6 +62,7 @@ void CutsceneFrame(benchmark::State& st) {
       t = t >= 7 ? 1 : t + 0.016;
     }
     if (floorRuns > 0) st.counters["screens"] = (wall / n) / (floorMs / floorRuns);
+    st.counters["fill_screens"] = benchfloor::filledScreens(backend.renderList(), 1920, 1080);
     st.SetLabel(backend.rendererName());
     platform::Tweens::killAll();
     game->removeFromParent();

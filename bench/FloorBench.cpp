@@ -12,10 +12,36 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "platform/display/PaintedOver.h"
+#include "platform/display/RenderList.h"
+
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
 namespace benchfloor {
+
+double filledScreens(const platform::RenderList& list, int width, int height) {
+  const auto areas = platform::areasToDraw(list, width, height);
+  double filled = 0;
+  for (size_t i = 0; i < areas.size(); ++i) {
+    const platform::DrawBatch& b = list.batches()[i];
+    if (b.indexCount <= 0) continue;
+    if (!areas[i].whole) {
+      for (const platform::PixelRect& r : areas[i].rects) filled += static_cast<double>(r.area());
+      continue;
+    }
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (int k = 0; k < b.indexCount; ++k) {
+      const platform::Vertex& p = list.vertices()[list.indices()[b.firstIndex + k]];
+      x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    x0 = std::max(x0, 0.0f), y0 = std::max(y0, 0.0f);
+    x1 = std::min(x1, static_cast<float>(width)), y1 = std::min(y1, static_cast<float>(height));
+    if (x1 > x0 && y1 > y0) filled += static_cast<double>(x1 - x0) * (y1 - y0);
+  }
+  return filled / (static_cast<double>(width) * height);
+}
 
 FloorQuads::FloorQuads(platform::SdlGraphics& graphics, int width, int height, bool blended)
     : _graphics(graphics), _width(width), _height(height) {

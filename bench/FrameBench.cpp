@@ -10,7 +10,9 @@
 //                      driver's rasterizers too, per frame: what the frame costs however busy
 //                      the machine is; `screens` (GL): the frames' time over that of frames
 //                      of one blended full-screen quad (bench/FloorBench.cpp) drawn between
-//                      them on the same renderer, limit 1.5
+//                      them on the same renderer, limit 1.5; `fill_screens` (GL): the pixels
+//                      the frame fills (what is painted over or shows nothing left out), in
+//                      screens
 //   PlayDrawAll/W/H/R  the same, drawing also what a later opaque picture paints over (left
 //                      out on GL): what leaving it out saves
 //   PlayStepFigures    one engine step with every figure animating, after a drawn frame has
@@ -232,6 +234,7 @@ void drawFrames(benchmark::State& st, bool skipCovered) {
   st.counters["quads"] = static_cast<double>(list.indices().size() / 6);
   st.counters["texture_MiB"] = textureMiB();
   if (floorRuns > 0) st.counters["screens"] = (wall / n) / (floorMs / floorRuns);
+  if (gl) st.counters["fill_screens"] = benchfloor::filledScreens(list, w, h);
   st.SetLabel(g.backend.rendererName());
 }
 void PlayDraw(benchmark::State& st) { drawFrames(st, true); }
