@@ -49,7 +49,7 @@ void FrameStats::frameStarted() {
 
 std::vector<FrameStats::Longest> FrameStats::longest() { return frameClock.longest; }
 
-FrameStats::FrameStats() : _startWallS(wallSeconds()), _startCpuS(cpuSeconds()) {}
+FrameStats::FrameStats() : _startWallS(wallSeconds()), _startCpuS(cpuSeconds()) { frameClock = {}; }
 
 std::string FrameStats::line(int frames, int drawn) const {
   const double wall = wallSeconds() - _startWallS;

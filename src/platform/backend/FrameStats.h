@@ -10,7 +10,7 @@ namespace platform {
 
 class FrameStats {
  public:
-  // Starts the clocks.
+  // Starts the clocks (the longest frames counted from here).
   FrameStats();
   // One line: "frame stats: 600 frames, 598 drawn in 10.02 s (59.7 drawn/s), CPU 113 % of a
   // core, textures 21.4 MiB (peak 30.1 MiB)". A negative `drawn` (a backend that draws only
