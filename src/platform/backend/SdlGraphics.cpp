@@ -427,7 +427,9 @@ void SdlGraphics::preparePicture(const std::string& path, double scale, bool tri
     plan = planSvg(path, data, scale, trim, upright);
   } catch (const std::exception&) {
   }
-  if (!plan) return;
+  // Already rasterized: nothing to do, and nothing of it to hold meanwhile.
+  std::error_code ec;
+  if (!plan || std::filesystem::exists(PictureDiskCache::entryPath(plan->key), ec)) return;
   preparer().add({plan->key, plan->stretched.empty() ? std::move(data) : std::move(plan->stretched), plan->w,
                   plan->h, trim});
 }

@@ -25,6 +25,16 @@ bool allOpaque(const uint8_t* p, int n) {
 
 }  // namespace
 
+namespace {
+// The alpha byte of an R, G, B, A pixel read as a native word.
+uint32_t alphaMask() {
+  const uint8_t bytes[4] = {0, 0, 0, 0xFF};
+  uint32_t m;
+  std::memcpy(&m, bytes, 4);
+  return m;
+}
+}  // namespace
+
 Texture::ShownTiles Texture::findShownTiles(const uint8_t* rgba, int width, int height) {
   ShownTiles t;
   if (!rgba || width <= 0 || height <= 0) return t;
@@ -36,12 +46,16 @@ Texture::ShownTiles Texture::findShownTiles(const uint8_t* rgba, int width, int 
     uint8_t* tiles = shows.data() + static_cast<size_t>(y / TILE) * t.columns;
     for (int c = 0; c < t.columns; ++c) {
       if (tiles[c]) continue;
-      const int x1 = std::min(width, (c + 1) * TILE);
-      for (int x = c * TILE; x < x1; ++x)
-        if (row[x * 4 + 3]) {
-          tiles[c] = 1;
-          break;
-        }
+      // The alphas of the tile's row together, read as whole words without a branch, so
+      // that the compiler can take many at a time.
+      const int x0 = c * TILE, n = std::min(width, x0 + TILE) - x0;
+      uint32_t any = 0;
+      for (int i = 0; i < n; ++i) {
+        uint32_t w;
+        std::memcpy(&w, row + static_cast<size_t>(x0 + i) * 4, 4);
+        any |= w;
+      }
+      tiles[c] = (any & alphaMask()) != 0;
     }
   }
   t.sums.assign(static_cast<size_t>(t.columns + 1) * (t.rows + 1), 0);
