@@ -5,7 +5,7 @@ ARGS ?=
 # Seconds each fuzz target runs in `make fuzz`.
 FUZZ_SECONDS ?= 20
 
-.PHONY: all deps release run test bench fuzz clean
+.PHONY: all deps release run test bench fuzz package clean
 
 all: release
 
@@ -32,6 +32,14 @@ fuzz: deps
 	@CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DWICKFEN_FUZZ=ON >/dev/null
 	@cmake --build build/fuzz -j$(JOBS) --target wickfen-fuzzers wickfen
 	@bash fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
+
+# The Debian package (build/package/wickfen_<version>_<arch>.deb), from a Release build of the
+# game, its sounds and icons only; installs with `apt install ./build/package/wickfen_*.deb`.
+package: deps
+	@cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DWICKFEN_PACKAGE=ON >/dev/null
+	@cmake --build build/package -j$(JOBS) --target wickfen wickfen-audio wickfen-icons
+	cd build/package && cpack
+	@ls build/package/wickfen_*.deb
 
 clean:
 	rm -rf build

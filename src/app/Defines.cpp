@@ -56,7 +56,21 @@ const std::array<Defines::SoundEntry, Defines::SOUND_COUNT> Defines::SOUNDS{{
     {"wolf", "SoundWolf"},
     {"dust", "SoundDust"},
     {"laugh", "SoundLaugh"},
+    // Desktop feedback beside the touch game's sounds: a tap on a closed chapter or level.
+    {"locked", "SoundLocked"},
 }};
+
+const std::array<std::string, Defines::WORLD_COUNT> Defines::LEVEL_MUSIC{
+    "music-game", "music-game-autumn", "music-game-night", "music-game-volcano", "music-game-caves"};
+
+const std::array<std::string, Defines::FLOWER_CHIME_STEPS> Defines::FLOWER_CHIMES{
+    "flower", "flower-2", "flower-3", "flower-4", "flower-5", "flower-6", "flower-7", "flower-8"};
+
+std::string Defines::levelMusic() {
+  const int level = CURRENTLEVEL;
+  const bool inGame = level >= 0 && level < WORLD_COUNT * LEVELS_PER_WORLD;
+  return LEVEL_MUSIC[static_cast<size_t>(inGame ? level / LEVELS_PER_WORLD : 0)];
+}
 
 std::string Defines::LINK_SPONSOR() {
   return services::Settings::current().get(services::Settings::SPONSOR_URL);

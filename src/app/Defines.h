@@ -71,8 +71,19 @@ class Defines {
     const char* name;
     const char* asset;
   };
-  static constexpr int SOUND_COUNT = 18;
+  static constexpr int SOUND_COUNT = 19;
   static const std::array<SoundEntry, SOUND_COUNT> SOUNDS;
+  // Arrangements (other renderings) of those sounds, which Main registers with them; each is
+  // the file audio/<name>.wav. The level music of each chapter, all played as "music-game"
+  // (the first is the registered file itself), and the steps of the flower chime, climbing
+  // the level music's scale (the first is "flower" itself), and the tick of the
+  // level-complete window's flower count.
+  static const std::array<std::string, WORLD_COUNT> LEVEL_MUSIC;
+  static constexpr int FLOWER_CHIME_STEPS = 8;
+  static const std::array<std::string, FLOWER_CHIME_STEPS> FLOWER_CHIMES;
+  static constexpr const char* FLOWER_COUNT = "flower-count";
+  // The level music for CURRENTLEVEL: its chapter's (the first chapter's outside the sixty).
+  static std::string levelMusic();
 
   // The game's data folder (levels, art, figures, audio, text). The entry point sets it from
   // --data-dir before Main is built; Main looks it up when it is still empty.

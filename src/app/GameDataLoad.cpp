@@ -65,8 +65,12 @@ GameDataLoad::GameDataLoad() {
     _tasks.push_back(
         {ResourceData::entryFile(t.skeletonData), [accessor] { ResourceData::figureFactory(accessor); }});
   }
-  for (const Defines::SoundEntry& s : Defines::SOUNDS) {
-    std::string name = s.name;
+  std::vector<std::string> soundFiles;
+  for (const Defines::SoundEntry& s : Defines::SOUNDS) soundFiles.push_back(s.name);
+  soundFiles.insert(soundFiles.end(), Defines::LEVEL_MUSIC.begin() + 1, Defines::LEVEL_MUSIC.end());
+  soundFiles.insert(soundFiles.end(), Defines::FLOWER_CHIMES.begin() + 1, Defines::FLOWER_CHIMES.end());
+  soundFiles.push_back(Defines::FLOWER_COUNT);
+  for (const std::string& name : soundFiles) {
     _tasks.push_back({"audio/" + name + ".wav", [name] {
                         if (ResourceData::soundFile(name).empty())
                           throw std::runtime_error("audio/" + name + ".wav: the sound " + name +

@@ -275,6 +275,10 @@ int runGame(const LaunchOptions& o, std::ostream& out, std::ostream& err) {
   SessionLog header;
   header.seed = replay ? replay->seed : freshSeed();
   header.level = replay ? replay->level : o.level;
+  // A replay restarts after a loss as its session did.
+  static_assert(SessionLog::DEFAULT_DEATH_CUE_STEPS == PlayState::DEATH_CUE_STEPS_DEFAULT);
+  header.deathCueSteps = replay ? replay->deathCueSteps : PlayState::DEATH_CUE_STEPS_DEFAULT;
+  PlayState::DEATH_CUE_STEPS = header.deathCueSteps;
   if (!levelFile.empty()) {
     if (!header.level) header.level = 0;
     header.levelFile = levelFile;

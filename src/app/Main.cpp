@@ -16,6 +16,7 @@
 #include "services/Settings.h"
 #include "states/DevState.h"
 #include "states/SplashOrvaneState.h"
+#include "ui/ChapterNews.h"
 #include "ui/SaveNotice.h"
 
 #include <nlohmann/json.hpp>
@@ -51,6 +52,8 @@ MainStartup::MainStartup() {
   SoundSetting::load();
   PlayerSettings::loadOnce();
   PlayerSettings::apply();
+  // The chapters open in the record need no announcement; those opened from now on get one.
+  ChapterNews::rememberOpen();
 
   QBBasic::SCALE_MULTIPLIER = ResourceData::COUNTER_SCALE;
 }
@@ -89,17 +92,30 @@ std::vector<std::string> Main::audioFolders() {
 
 int Main::registerSounds(const std::vector<std::string>& audioFolders) {
   auto& sounds = platform::SoundManager::instance();
-  int registered = 0;
-  for (const Defines::SoundEntry& entry : Defines::SOUNDS) {
-    std::string found;
+  auto fileOf = [&audioFolders](const std::string& name) {
     for (const std::string& folder : audioFolders)
       for (const char* ext : {".wav", ".ogg"})
-        if (found.empty() && isFile(folder + "/" + entry.name + ext)) found = folder + "/" + entry.name + ext;
+        if (isFile(folder + "/" + name + ext)) return folder + "/" + name + ext;
+    return std::string();
+  };
+  int registered = 0;
+  for (const Defines::SoundEntry& entry : Defines::SOUNDS) {
+    const std::string found = fileOf(entry.name);
     if (!found.empty() && sounds.registerSound(entry.name, found)) ++registered;
     // The music pieces follow the player's music volume, the rest the effects volume.
     if (std::string_view(entry.name).starts_with("music-"))
       sounds.setKind(entry.name, platform::SoundManager::Kind::Music);
   }
+  // A missing arrangement leaves its sound playing the registered file.
+  auto arrange = [&](const std::string& sound, const std::string& arrangement) {
+    if (arrangement == sound || !sounds.hasSound(sound)) return;
+    if (const std::string found = fileOf(arrangement); !found.empty())
+      sounds.registerArrangement(sound, arrangement, found);
+  };
+  for (const std::string& music : Defines::LEVEL_MUSIC) arrange("music-game", music);
+  for (const std::string& chime : Defines::FLOWER_CHIMES) arrange("flower", chime);
+  arrange("flower", Defines::FLOWER_COUNT);
+  sounds.setArrangementChooser("music-game", &Defines::levelMusic);
   return registered;
 }
 

@@ -288,6 +288,12 @@ std::string dataPath(const std::string& relative) {
 std::string soundKey(const std::string& entryOrKey) {
   for (const Defines::SoundEntry& s : Defines::SOUNDS)
     if (entryOrKey == s.asset || entryOrKey == s.name) return s.name;
+  // The arrangements of the sounds are files of their own.
+  for (const std::string& a : Defines::LEVEL_MUSIC)
+    if (entryOrKey == a) return a;
+  for (const std::string& a : Defines::FLOWER_CHIMES)
+    if (entryOrKey == a) return a;
+  if (entryOrKey == Defines::FLOWER_COUNT) return entryOrKey;
   return {};
 }
 

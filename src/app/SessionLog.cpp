@@ -79,10 +79,12 @@ class LogReader {
       return std::nullopt;
     }
     SessionLog log;
+    // Logs from before the death cue say nothing of it: their restarts came at once.
+    log.deathCueSteps = 0;
     log.frames.reserve(frameLines);
     size_t events = 0;
     std::vector<std::string_view> f;
-    bool haveSeed = false, haveLevel = false, haveViewport = false, ended = false;
+    bool haveSeed = false, haveLevel = false, haveViewport = false, haveDeathCue = false, ended = false;
     bool haveSpeed = false, haveCalm = false;
     std::string_view rest(text);
     int lineNo = 0;
@@ -163,6 +165,23 @@ class LogReader {
           return std::nullopt;
         }
         ended = true;
+      } else if (item == "deathcue") {
+        if (!log.frames.empty()) {
+          fail(lineNo, "'deathcue' after the first frame");
+          return std::nullopt;
+        }
+        if (haveDeathCue) {
+          fail(lineNo, "'deathcue' given twice");
+          return std::nullopt;
+        }
+        haveDeathCue = true;
+        auto v = f.size() == 2 ? parseWhole<int>(f[1], 0, SessionLog::MAX_DEATH_CUE_STEPS) : std::nullopt;
+        if (!v) {
+          fail(lineNo, "'deathcue' wants a whole number of steps, 0 to " +
+                           std::to_string(SessionLog::MAX_DEATH_CUE_STEPS));
+          return std::nullopt;
+        }
+        log.deathCueSteps = *v;
       } else if (item == "speed" || item == "calm") {
         if (!log.frames.empty()) {
           fail(lineNo, "'" + std::string(item) + "' after the first frame");
@@ -355,6 +374,7 @@ std::string SessionLog::header() const {
     h += "levelfile " + std::string(hash) + " " + levelFile + "\n";
   }
   h += "viewport " + std::to_string(viewportWidth) + " " + std::to_string(viewportHeight) + "\n";
+  h += "deathcue " + std::to_string(deathCueSteps) + "\n";
   // Only what differs from the default game, so a session at the defaults reads as before.
   if (speedPercent != 100) h += "speed " + std::to_string(speedPercent) + "\n";
   if (calm) h += "calm 1\n";

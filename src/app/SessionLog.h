@@ -7,6 +7,8 @@
 //   levelfile 9f0c… /abs/x.json  only for --level-file: the text's hash (16 hex digits) and
 //                             the file's absolute path (the rest of the line)
 //   viewport 1280 768         the stage's pixel size when the session began
+//   deathcue 15               engine steps from a loss to the restart (optional: a log that
+//                             does not say was recorded when the restart came at once, 0)
 //   speed 80                  the game speed in percent (70 to 100); absent: 100
 //   calm 1                    flashes and shakes were softened (the player's setting); absent: 0
 //   f 16 down 412.5 240 up 412.5 240   one line per display frame: the timer's advance in
@@ -47,6 +49,11 @@ struct SessionLog {
   uint64_t levelFileHash = 0;
   int viewportWidth = 0;
   int viewportHeight = 0;
+  // Steps of the death cue the session was played with (PlayState::DEATH_CUE_STEPS); a log
+  // read without the item has 0.
+  static constexpr int DEFAULT_DEATH_CUE_STEPS = 15;
+  static constexpr int MAX_DEATH_CUE_STEPS = 600;
+  int deathCueSteps = DEFAULT_DEATH_CUE_STEPS;
   // The game speed and the softened flashes and shakes the session began with.
   unsigned speedPercent = 100;
   bool calm = false;

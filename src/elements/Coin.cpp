@@ -4,7 +4,6 @@
 #include "states/PlayState.h"
 #include "elements/Hero.h"
 #include "engine/QBUtils.h"
-#include "platform/audio/SoundManager.h"
 
 Coin::Coin(double x, double y) : BaseElement(buildCommonArmature("flor"), x, y) {
   type = TYPE_COLLECTIBLE;
@@ -24,7 +23,7 @@ void Coin::update() {
     if (heroDistance < COLLECT_DISTANCE && !collected) {
       collected = true;
       attracted = true;
-      platform::SoundManager::instance().play("flower");
+      hero->flowerChime.picked();
       playAnimation("crash-flor");
       setAlpha(0.5);
     }

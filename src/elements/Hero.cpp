@@ -99,6 +99,7 @@ void Hero::update() {
   PlanetCrawler::update();
   if (body) body->update();
   if (planet && planet->spiked()) {
+    killedBy = planet;
     kill();
     return;
   }
@@ -170,6 +171,7 @@ void Hero::onOverlap(const std::shared_ptr<QBObject>& other) {
     if (element->cloudsScreenOnTouch()) {
       if (s) s->cloudScreen();
     } else if (element->killsHeroOnTouch()) {
+      if (alive) killedBy = other;
       kill();
     }
   }
@@ -195,11 +197,15 @@ void Hero::land(const std::shared_ptr<Planet>& target) {
   }
   jumping = false;
   doubleJumped = false;
+  flowerChime.landed();
   direction = QBUtils::getAngleXY(target->x(), target->y(), x(), y());
   centerOnPlanet();
   instantCrawl();
   if (s) s->addDust();
-  if (target->spiked()) kill();
+  if (target->spiked()) {
+    killedBy = target;
+    kill();
+  }
   if (target->ghost() && s) s->addGhostAt(target);
 }
 

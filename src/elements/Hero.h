@@ -10,6 +10,7 @@
 // landings (currentPlanet, planetChanged, addDust, addGhostAt) and of smoke (cloudScreen).
 #include <memory>
 
+#include "elements/FlowerChime.h"
 #include "elements/PlanetCrawler.h"
 
 class PlayState;
@@ -43,6 +44,8 @@ class Hero : public PlanetCrawler {
   bool preparing = true;
   // The air jump of this flight is spent.
   bool doubleJumped = false;
+  // The flowers of this flight climb a scale; landing starts it again.
+  FlowerChime flowerChime;
   // Apples touched this level run, minus one; rabbits reached this level run.
   int applesCollected = -1;
   int rabbitsCollected = 0;
@@ -72,6 +75,10 @@ class Hero : public PlanetCrawler {
   void onOverlap(const std::shared_ptr<QBObject>& other) override;
   void kill() override;
   void destroy() override;
+
+  // What killed her: the creature she touched, or the planet whose spikes were out; empty
+  // while she lives (and after a fall, which no element causes).
+  std::weak_ptr<QBObject> killedBy;
 
   std::shared_ptr<QBBCircle> bodyBound() const { return _body; }
   std::shared_ptr<QBBCircle> bodyFootBound() const { return _bodyFoot; }

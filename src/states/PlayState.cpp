@@ -42,6 +42,7 @@
 #include "states/MenuState.h"
 #include "states/SelectLevelState.h"
 #include "states/SelectWorldState.h"
+#include "ui/DeathCue.h"
 #include "ui/KeyFocus.h"
 #include "ui/LevelCompleteWindow.h"
 #include "ui/MuteButton.h"
@@ -132,6 +133,7 @@ struct PlayState::Listeners {
 
 std::weak_ptr<PlayState> PlayState::REFERENCE;
 PlayState::RunSummary PlayState::LAST_RUN;
+int PlayState::DEATH_CUE_STEPS = PlayState::DEATH_CUE_STEPS_DEFAULT;
 
 PlayState::Destinations& PlayState::destinations() {
   static Destinations d = defaultDestinations();
@@ -459,6 +461,11 @@ void PlayState::update() {
     if (++_brokenSteps >= kBrokenLevelSteps && !_leaving) changeState(destinations().brokenLevel());
     return;
   }
+  if (_lost) {
+    // The cue of her loss shows on the frozen level; then the same level again.
+    if (!_leaving && ++_lostSteps >= DEATH_CUE_STEPS) changeState(std::make_shared<PlayState>());
+    return;
+  }
   if (!isPlaying) return;
   ++_steps;
   // A pointer tap on the pause button pauses; it never makes her jump. Space and Enter tap
@@ -512,7 +519,14 @@ void PlayState::lose() {
   auto& sounds = platform::SoundManager::instance();
   sounds.play("fall");
   sounds.play("wolf");
-  changeState(std::make_shared<PlayState>());
+  if (DEATH_CUE_STEPS <= 0) {
+    changeState(std::make_shared<PlayState>());
+    return;
+  }
+  _lost = true;
+  _lostSteps = 0;
+  if (_focus) _focus->hide();
+  _deathCue = std::make_unique<DeathCue>(*this);
 }
 
 void PlayState::updateSummary() {
@@ -868,7 +882,7 @@ void PlayState::showPauseMenu(bool shown) {
 }
 
 void PlayState::pauseHandler(platform::Event*) {
-  if (!pauseButton || !pauseButton->visible() || _completed || _leaving || _broken) return;
+  if (!pauseButton || !pauseButton->visible() || _completed || _leaving || _broken || _lost) return;
   mouseClicked = false;
   _keyTapped = false;
   showPauseMenu(true);
@@ -982,4 +996,5 @@ void PlayState::destroy() {
   applesHud.clear();
   _dust.reset();
   _focus.reset();
+  _deathCue.reset();
 }

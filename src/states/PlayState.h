@@ -41,6 +41,7 @@ class Glide;
 class LevelCompleteWindow;
 class PauseMenu;
 class KeyFocus;
+class DeathCue;
 class OverlayPanel;
 struct LevelData;
 
@@ -59,6 +60,11 @@ class PlayState : public QBState {
   // Display frames a second while paused: only a few tweens and the figures' idle motion go
   // on, and a window drawing them at this rate costs a small share of a processor.
   static constexpr unsigned PAUSED_FRAMERATE = 10;
+  // Engine steps between a death (or fall) and the request for the new run, during which the
+  // frozen level shows what happened (DeathCue): 15 steps, 0.24 s. 0 restarts at once, as
+  // sessions recorded before the cue existed were played (their logs say nothing of it).
+  static constexpr int DEATH_CUE_STEPS_DEFAULT = 15;
+  static int DEATH_CUE_STEPS;
 
   // The play state most recently set up (set in create); null before, and once it is gone.
   static std::weak_ptr<PlayState> REFERENCE;
@@ -224,6 +230,10 @@ class PlayState : public QBState {
   bool broken() const { return _broken; }
   // Whether a switch to another state has been asked for.
   bool leaving() const { return _leaving; }
+  // Whether she was lost (death or fall) in this run: the cue shows, the restart follows.
+  bool lost() const { return _lost; }
+  // The cue of her loss, while it shows; null before.
+  const DeathCue* deathCue() const { return _deathCue.get(); }
   // The landing puff, made at the first landing; null before.
   std::shared_ptr<Dust> dust() const { return _dust; }
 
@@ -294,6 +304,9 @@ class PlayState : public QBState {
   bool _leaving = false;
   bool _broken = false;
   long _brokenSteps = 0;
+  bool _lost = false;
+  int _lostSteps = 0;
+  std::unique_ptr<DeathCue> _deathCue;
   bool _tapsOn = false;
   // The latched tap came (also) from Space or Enter, which the pause button's filter spares.
   bool _keyTapped = false;

@@ -16,6 +16,7 @@
 #include "states/PlayState.h"
 #include "states/SelectWorldState.h"
 #include "states/StoryScenes.h"
+#include "ui/HintLine.h"
 #include "ui/KeyFocus.h"
 #include "ui/LevelButton.h"
 #include "ui/MuteButton.h"
@@ -106,14 +107,17 @@ void SelectLevelState::create() {
     button->background->setHeight(LevelButton::FACE_SIZE);
     buttonsLayer->addChild(button);
     Tween::fromTo(button, 1.5, {{Prop::Alpha, 0}}, {{Prop::Alpha, 1}}, {.delay = 0.5 + i * 0.07});
-    if (!closed) {
-      std::weak_ptr<LevelButton> weakButton = button;
-      button->addEventListener(platform::EventType::Click, [self, weakButton](platform::Event&) {
-        auto s = self.lock();
-        auto b = weakButton.lock();
-        if (s && b) static_cast<SelectLevelState&>(*s).levelSelected(b);
-      });
-    }
+    std::weak_ptr<LevelButton> weakButton = button;
+    button->addEventListener(platform::EventType::Click, [self, weakButton, closed](platform::Event&) {
+      auto s = self.lock();
+      auto b = weakButton.lock();
+      if (!s || !b) return;
+      auto& state = static_cast<SelectLevelState&>(*s);
+      if (closed)
+        state.levelRefused(b);
+      else
+        state.levelSelected(b);
+    });
     buttons.push_back(button);
   }
 
@@ -136,6 +140,11 @@ void SelectLevelState::create() {
   rabbitCounter->setPosition(15, 420);
   rabbitCounter->setScale(0.7);
   hudLayer->addChild(rabbitCounter);
+
+  hint = std::make_shared<HintLine>();
+  // Right of the counter, along the bottom.
+  hint->setPosition(W / 2 + 90, 452);
+  hudLayer->addChild(hint);
 
   const double r = Defines::GAME_SCALE_RATIO_X;
   const double bgWidth = W;
@@ -194,6 +203,17 @@ void SelectLevelState::levelSelected(const std::shared_ptr<LevelButton>& button)
                    if (s && b) static_cast<SelectLevelState&>(*s).buttonAnimated(b);
                  },
              .owner = self});
+}
+
+void SelectLevelState::levelRefused(const std::shared_ptr<LevelButton>& button) {
+  if (_leaving || !button->closed()) return;
+  button->shake().start();
+  platform::SoundManager::instance().play("locked");
+  // Levels open one after another: the one before it is the one to finish.
+  const int level = button->level;
+  if (hint)
+    hint->show(level > 0 ? "Finish level " + std::to_string(level) + " to open level " + std::to_string(level + 1)
+                         : "This level is not open yet");
 }
 
 void SelectLevelState::buttonAnimated(const std::shared_ptr<LevelButton>& button) {

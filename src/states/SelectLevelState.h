@@ -4,13 +4,15 @@
 // starts the game music and leads to the level (through the chapter's story scene for its
 // first level). A back button leads to the world selection; the counter shows the totals.
 // Keys: the arrows move a visible focus over the open levels and the back button, Enter or
-// Space chooses, Escape goes back.
+// Space chooses, Escape goes back. A closed level answers a click with a shake, the sound
+// "locked" and a line naming the level to finish first.
 #include <memory>
 #include <vector>
 
 #include "engine/QBState.h"
 #include "ui/StageKeys.h"
 
+class HintLine;
 class HoverButton;
 class KeyFocus;
 class LevelButton;
@@ -33,6 +35,8 @@ class SelectLevelState : public QBState {
   std::shared_ptr<platform::DisplayObject> hudLayer;
   std::shared_ptr<RabbitCounter> rabbitCounter;
   std::vector<std::shared_ptr<LevelButton>> buttons;
+  // Says what a closed level waits for.
+  std::shared_ptr<HintLine> hint;
 
   SelectLevelState();
   ~SelectLevelState() override;
@@ -46,6 +50,9 @@ class SelectLevelState : public QBState {
   void buttonAnimated(const std::shared_ptr<LevelButton>& button);
   void backHandler();
   void onKey(int keyCode);
+  // A click on a closed level: it shakes, "locked" plays and the line names the level to
+  // finish first.
+  void levelRefused(const std::shared_ptr<LevelButton>& button);
 
   // The screen that starts global level `level` from here: the play state, or for the first
   // level of a chapter the chapter's story scene (which starts the level when it ends).

@@ -16,6 +16,10 @@
 #include "platform/tween/Tween.h"
 #include "states/MenuState.h"
 #include "states/SelectLevelState.h"
+#include "ui/ChapterBanner.h"
+#include "ui/ChapterNews.h"
+#include "ui/HintLine.h"
+#include "ui/KeyFocus.h"
 #include "ui/MuteButton.h"
 #include "ui/PictureButton.h"
 #include "ui/PlanetButton.h"
@@ -89,6 +93,9 @@ void SelectWorldState::create() {
     planet->setScale(0.5);
     planet->setPosition(W / 2 + W * i, H / 2);
     planet->setAngularVelocity(5);
+    planet->onRefused = [self](int world) {
+      if (auto s = self.lock()) static_cast<SelectWorldState&>(*s).onRefused(world);
+    };
     planetLayer->addChild(planet);
     planets.push_back(planet);
   }
@@ -133,6 +140,10 @@ void SelectWorldState::create() {
   muteButton->setPosition(5, 5);
   addChild(muteButton);
 
+  hint = std::make_shared<HintLine>();
+  hint->setPosition(W / 2, 400);
+  hudLayer->addChild(hint);
+
   setOnPlanet(Defines::CURRENTWORLD);
 
   const double r = Defines::GAME_SCALE_RATIO_X;
@@ -140,9 +151,58 @@ void SelectWorldState::create() {
   rightButton->setX(rightButton->x() - W * (1 - r));
   planetLayer->setX(planetLayer->x() - W * (1 - r) / 2);
 
+  // News of a chapter opened since the player was last told: told now, once (and not at all
+  // when the screen opens on it).
+  const int opened = ChapterNews::newlyOpen();
+  if (opened >= 0) ChapterNews::rememberOpen();
+  if (opened >= 0 && opened != Defines::CURRENTWORLD) {
+    auto toOpened = [self, opened] {
+      if (auto s = self.lock()) static_cast<SelectWorldState&>(*s).goToWorld(opened);
+    };
+    banner = std::make_shared<ChapterBanner>(opened, toOpened);
+    banner->setPosition(W / 2 - W * (1 - r) / 2, 32);
+    hudLayer->addChild(banner);
+    Tween::fromTo(banner, 0.6, {{Prop::Alpha, 0}, {Prop::Y, 4}}, {{Prop::Alpha, 1}, {Prop::Y, 32}},
+                  {.ease = Ease::BackOut});
+    _bannerFocus = std::make_unique<KeyFocus>(hudLayer);
+    _bannerFocus->setItems({{banner, toOpened}});
+    _bannerFocus->show();
+  }
+
   _keys.listen([self](int key) {
     if (auto s = self.lock()) static_cast<SelectWorldState&>(*s).onKey(key);
   });
+}
+
+void SelectWorldState::update() {
+  QBState::update();
+  if (_bannerFocus) _bannerFocus->refresh();
+}
+
+void SelectWorldState::goToWorld(int world) {
+  if (_leaving || world < 0 || world >= static_cast<int>(planets.size())) return;
+  // From where the slide under way (if any) ends.
+  const int from = busy ? _slideTarget : Defines::CURRENTWORLD;
+  if (world == from) {
+    _queued = 0;
+    if (!busy) hideBanner();
+    return;
+  }
+  const int step = world > from ? 1 : -1;
+  if (busy) {
+    _queued = world - from;
+  } else {
+    _queued = world - from - step;
+    slide(step);
+  }
+}
+
+void SelectWorldState::hideBanner() {
+  _bannerFocus.reset();
+  if (banner) {
+    banner->removeFromParent();
+    banner.reset();
+  }
 }
 
 void SelectWorldState::setOnPlanet(int n) {
@@ -178,6 +238,7 @@ void SelectWorldState::slide(int delta) {
                  },
              .owner = self});
   busy = true;
+  _slideTarget = n + delta;
   for (const auto& p : planets) p->hideStats();
 }
 
@@ -188,6 +249,31 @@ void SelectWorldState::onLeftHandler() { slide(-1); }
 void SelectWorldState::finishedTween(int world) {
   setOnPlanet(world);
   busy = false;
+  if (banner && banner->world() == world) hideBanner();
+  if (_queued != 0) {
+    const int delta = _queued > 0 ? 1 : -1;
+    _queued -= delta;
+    slide(delta);
+  }
+}
+
+void SelectWorldState::slideOrQueue(int delta) {
+  if (_leaving) return;
+  if (!busy) {
+    _queued = 0;
+    slide(delta);
+    return;
+  }
+  // Never queued past the first or last world, counted from where the slide under way ends.
+  const int last = static_cast<int>(planets.size()) - 1;
+  const int at = _slideTarget + _queued + delta;
+  if (at < 0 || at > last) return;
+  _queued += delta;
+}
+
+void SelectWorldState::onRefused(int world) {
+  const std::string missing = PlanetButton::missingFor(world);
+  if (!missing.empty() && hint) hint->show("Gather " + missing + " to open this chapter");
 }
 
 void SelectWorldState::wolvesOut() {
@@ -231,17 +317,24 @@ void SelectWorldState::onKey(int keyCode) {
   switch (keyCode) {
     case Key::Left:
     case Key::WheelUp:
-      if (!busy && leftButton->enabled()) press(*leftButton);
+      slideOrQueue(-1);
       break;
     case Key::Right:
     case Key::WheelDown:
-      if (!busy && rightButton->enabled()) press(*rightButton);
+      slideOrQueue(1);
       break;
     case Key::Enter:
     case Key::Space:
     case Key::Start:
-      if (!busy && Defines::CURRENTWORLD < static_cast<int>(planets.size()))
-        press(*planets[Defines::CURRENTWORLD]);
+      if (banner) {
+        _bannerFocus->choose();
+      } else if (!busy && Defines::CURRENTWORLD < static_cast<int>(planets.size())) {
+        PlanetButton& planet = *planets[Defines::CURRENTWORLD];
+        if (planet.open())
+          press(planet);
+        else
+          planet.refuse();
+      }
       break;
     case Key::Escape:
       backHandler();
@@ -253,6 +346,8 @@ void SelectWorldState::onKey(int keyCode) {
 
 void SelectWorldState::destroy() {
   _keys.stop();
+  _bannerFocus.reset();
+  banner.reset();
   if (leftButton) leftButton->destroy();
   if (rightButton) rightButton->destroy();
   QBState::destroy();

@@ -1,7 +1,11 @@
 #include "ui/KeyFocus.h"
 
+#include "app/Defines.h"
+#include "engine/armature/QBArmatureButton.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Shape.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -13,7 +17,32 @@ bool shownNode(const platform::DisplayObject& node) {
   return true;
 }
 
+// What the ring outlines: the picture the player sees. An armature button's click area is
+// larger than its figure and off its centre, so the ring goes around the figure.
+const platform::DisplayObject& picture(const platform::DisplayObject& node) {
+  if (auto* button = dynamic_cast<const QBArmatureButton*>(&node); button && button->body) return *button->body;
+  return node;
+}
+
 }  // namespace
+
+platform::Rect KeyFocus::ringRect(const platform::DisplayObject& node, const platform::DisplayObject& layer) {
+  platform::Rect r = picture(node).getBounds(&layer);
+  r.x -= RING_MARGIN;
+  r.y -= RING_MARGIN;
+  r.width += 2 * RING_MARGIN;
+  r.height += 2 * RING_MARGIN;
+  // Kept on the stage, its whole line inside: a button at the edge gets a ring that touches
+  // the edge instead of one cut off by it.
+  const double half = RING_WIDTH / 2;
+  const platform::Point a = layer.globalToLocal({half, half});
+  const platform::Point b = layer.globalToLocal(
+      {Defines::DEFAULT_GAME_RESOLUTION_X - half, Defines::DEFAULT_GAME_RESOLUTION_Y - half});
+  const double left = std::max(r.x, std::min(a.x, b.x)), top = std::max(r.y, std::min(a.y, b.y));
+  const double right = std::min(r.right(), std::max(a.x, b.x)), bottom = std::min(r.bottom(), std::max(a.y, b.y));
+  if (right > left && bottom > top) r = {left, top, right - left, bottom - top};
+  return r;
+}
 
 KeyFocus::KeyFocus(const std::shared_ptr<platform::DisplayObject>& ringLayer)
     : _ring(std::make_shared<platform::Shape>()), _layer(ringLayer) {
@@ -82,10 +111,9 @@ void KeyFocus::refresh() {
   auto layer = _layer.lock();
   if (!layer || !choosable(_focused)) return;
   auto node = _items[_focused].node.lock();
-  const platform::Rect r = node->getBounds(layer.get());
+  const platform::Rect r = ringRect(*node, *layer);
   _ring->lineStyle(RING_WIDTH, RING_COLOR, 0.9);
-  _ring->drawRect(r.x - RING_MARGIN, r.y - RING_MARGIN, r.width + 2 * RING_MARGIN,
-                  r.height + 2 * RING_MARGIN);
+  _ring->drawRect(r.x, r.y, r.width, r.height);
   // Kept above whatever was added to the layer since.
   layer->setChildIndex(_ring.get(), layer->numChildren() - 1);
 }

@@ -11,6 +11,7 @@
 namespace platform {
 class DisplayObject;
 class Shape;
+struct Rect;
 }  // namespace platform
 
 class KeyFocus {
@@ -46,6 +47,9 @@ class KeyFocus {
   void hide();
   // Redraws the ring around the focused item as it is now.
   void refresh();
+  // The ring around `node` in `layer`'s space: around the picture the player sees (an
+  // armature button's figure, not its larger click area), kept on the stage.
+  static platform::Rect ringRect(const platform::DisplayObject& node, const platform::DisplayObject& layer);
   // The ring, for tests and for layouts that must keep it on top.
   const std::shared_ptr<platform::Shape>& ring() const { return _ring; }
 

@@ -39,9 +39,11 @@ LevelButton::LevelButton(bool closed, int apples, int rabbits, int flowers, int)
   label->setPosition(55, 52);
   addChild(label);
 
-  apple1 = mark("FHDLevelSelectApple", 0.7, 15, 90, apples > 0);
-  apple2 = mark("FHDLevelSelectApple", 0.7, 75, 90, apples > 1);
-  apple3 = mark("FHDLevelSelectApple", 0.7, 45, 98, apples > 2);
+  // The apples at full size (larger than the touch game's 0.7, which a desktop window shows
+  // at about twenty pixels), about the same centres along the bottom of the face.
+  apple1 = mark("FHDLevelSelectApple", APPLE_SCALE, 8, 84, apples > 0);
+  apple2 = mark("FHDLevelSelectApple", APPLE_SCALE, 70, 84, apples > 1);
+  apple3 = mark("FHDLevelSelectApple", APPLE_SCALE, 39, 94, apples > 2);
   addChild(apple1);
   addChild(apple2);
   addChild(apple3);
@@ -52,4 +54,5 @@ LevelButton::LevelButton(bool closed, int apples, int rabbits, int flowers, int)
 
   setButtonMode(true);
   setMouseChildren(false);
+  _feel = std::make_unique<ButtonFeel>(*this, *this, this, background, [this] { return !_closed; });
 }

@@ -4,6 +4,8 @@
 // A plain display container: the screen listens for its clicks; its children take none.
 #include <memory>
 
+#include "engine/ui/ButtonFeel.h"
+#include "ui/Shake.h"
 #include "platform/display/DisplayObject.h"
 
 namespace platform {
@@ -15,6 +17,8 @@ class LevelButton : public platform::DisplayObject {
  public:
   // Side of the face, in the button's units (before the screen's scale).
   static constexpr double FACE_SIZE = 110;
+  // The apple marks' scale (their picture is 32 units square).
+  static constexpr double APPLE_SCALE = 1;
 
   // The global level index the button starts.
   int level = 0;
@@ -29,10 +33,16 @@ class LevelButton : public platform::DisplayObject {
                        int levelIndex = 0);
 
   bool closed() const { return _closed; }
+  // A closed level's answer to a tap: it shakes (the screen plays the sound and says why).
+  Shake& shake() { return _shake; }
+  // An open level grows under the pointer and darkens while held.
+  const ButtonFeel& feel() const { return *_feel; }
   // The picture names of world `world`'s open and closed faces.
   static const char* openFace(int world);
   static const char* closedFace(int world);
 
  private:
   bool _closed;
+  std::unique_ptr<ButtonFeel> _feel;
+  Shake _shake{*this};
 };

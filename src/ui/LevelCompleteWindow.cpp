@@ -117,8 +117,10 @@ void LevelCompleteWindow::show(int totalFlowers, int collectedFlowers, int rabbi
 
   _tempFlowers = 0;
   setTempFlowers(0);
-  // The counting sound loops while the count runs; checkRabbit ends it.
-  if (_collectedFlowers > 0) _flowerSound = platform::SoundManager::instance().play("flower", 1, true);
+  // The counting sound loops while the count runs, one tick a counted flower; checkRabbit
+  // ends it before the tick of a flower beyond the count.
+  if (_collectedFlowers > 0)
+    _flowerSound = platform::SoundManager::instance().playArrangement("flower", Defines::FLOWER_COUNT, 1, true);
 
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
   _timeline = platform::Timeline::create({.owner = self});

@@ -3,6 +3,7 @@
 // volume is the one truth (above 0: audible); a click flips it between 0 and 1. The widget
 // keeps no state of its own, so a toggle built on a later screen shows a mute set earlier.
 #include "engine/QBBasic.h"
+#include "engine/ui/ButtonFeel.h"
 
 #include <memory>
 
@@ -26,4 +27,7 @@ class MuteButton : public QBBasic {
   // The click handler: audible becomes 0, silent becomes 1; the choice is kept for the next
   // launch (SoundSetting).
   void toggleMute(platform::Event* e = nullptr);
+
+ private:
+  ButtonFeel _feel{*this, *this, this};
 };

@@ -4,7 +4,9 @@
 #include "app/ResourceData.h"
 #include "engine/QBSpriteBitmap.h"
 #include "engine/ui/TextField.h"
+#include "platform/audio/SoundManager.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/Event.h"
 #include "platform/tween/Tween.h"
 #include "plugins/GameStats.h"
 
@@ -74,6 +76,29 @@ PlanetButton::PlanetButton(std::shared_ptr<platform::Armature> armature, std::fu
     c->setAlpha(0);
     addChild(c);
   }
+  // Beside the button's own click: a closed world has no action, so this is all it does.
+  _refuseListener = boundSprite->addEventListener(platform::EventType::Click, [this](platform::Event&) {
+    if (!_open && enabled()) refuse();
+  });
+}
+
+void PlanetButton::refuse() {
+  _shake.start();
+  platform::SoundManager::instance().play("locked");
+  if (onRefused) onRefused(myWorldNumber);
+}
+
+std::string PlanetButton::missingFor(int world) {
+  if (world < 0 || world >= Defines::WORLD_COUNT || isWorldOpen(world)) return {};
+  const int apples = Defines::REQUIRED_APPLES[world] - GameStats::totalApples();
+  const int rabbits = Defines::REQUIRED_RABBITS[world] - GameStats::totalRabits();
+  auto count = [](int n, const char* one, const char* many) {
+    return std::to_string(n) + " more " + (n == 1 ? one : many);
+  };
+  std::string out;
+  if (apples > 0) out = count(apples, "apple", "apples");
+  if (rabbits > 0) out += (out.empty() ? "" : " and ") + count(rabbits, "rabbit", "rabbits");
+  return out;
 }
 
 bool PlanetButton::isWorldOpen(int world) {

@@ -2,12 +2,15 @@
 // One world's big planet on the world selection: the planet figure (turning slowly while
 // updated) with the chapter's title above it and, for a closed world, "You need:" with the
 // world's apple and rabbit thresholds beside two icons. A closed world's planet is black and
-// answers no taps.
+// does not lead anywhere: a tap on it shakes it, plays "locked" and tells the screen
+// (onRefused), which says what is missing.
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/armature/QBArmatureButton.h"
+#include "ui/Shake.h"
 
 class QBSpriteBitmap;
 class TextField;
@@ -38,6 +41,16 @@ class PlanetButton : public QBArmatureButton {
   static bool isWorldOpen(int world);
   bool open() const { return _open; }
 
+  // A tap on a closed world: the shake, the sound, then onRefused with the world.
+  void refuse();
+  // What the totals lack for world `world` ("12 more apples and 5 more rabbits"); empty when
+  // it is open.
+  static std::string missingFor(int world);
+  std::function<void(int world)> onRefused;
+  const Shake& shake() const { return _shake; }
+
  private:
   bool _open = false;
+  Shake _shake{*this};
+  ListenerId _refuseListener = 0;
 };

@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 #include "support/Wav.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -52,6 +53,7 @@ TEST_F(SdlMixerAudioTest, PlaysALoadedWavAtTheGivenVolumeUntilStopped) {
   SoundHandle h = mixer->play("tone", 0.5, true);
   ASSERT_NE(h, NO_SOUND);
   EXPECT_TRUE(mixer->isPlaying(h));
+  mixer->update();  // a loop starts at the frame's end
   EXPECT_EQ(mixer->mixerVolumeOf(h), 64);
   mixer->setVolume(h, 1.7);
   EXPECT_EQ(mixer->mixerVolumeOf(h), 128);
@@ -67,6 +69,7 @@ TEST_F(SdlMixerAudioTest, AVolumeAboveOneIsCarriedByTheShapeAndAStopEndsTheHandl
   ASSERT_TRUE(mixer->load("tone", longWav, err)) << err;
   SoundHandle h = mixer->play("tone", 1.5, true);
   ASSERT_NE(h, NO_SOUND);
+  mixer->update();
   EXPECT_EQ(mixer->mixerVolumeOf(h), 128);
   EXPECT_DOUBLE_EQ(mixer->shapeGainOf(h), 1.5);
   mixer->setVolume(h, 0.5);
@@ -76,6 +79,8 @@ TEST_F(SdlMixerAudioTest, AVolumeAboveOneIsCarriedByTheShapeAndAStopEndsTheHandl
   mixer->stop(h);
   EXPECT_FALSE(mixer->isPlaying(h));
   SoundHandle next = mixer->play("tone", 1, true);
+  EXPECT_TRUE(mixer->isPlaying(next));
+  mixer->update();
   EXPECT_TRUE(mixer->isPlaying(next));
   mixer->stopAll();
   EXPECT_FALSE(mixer->isPlaying(next));
@@ -87,12 +92,14 @@ TEST_F(SdlMixerAudioTest, AOneShotEndsByItselfWhileALoopGoesOn) {
   ASSERT_TRUE(mixer->load("tone", longWav, err)) << err;
   SoundHandle loop = mixer->play("tone", 1, true);
   SoundHandle shot = mixer->play("blip", 1, false);
+  mixer->update();
   ASSERT_NE(shot, NO_SOUND);
   EXPECT_TRUE(endsWithin(shot, std::chrono::seconds(10)));
   EXPECT_TRUE(mixer->isPlaying(loop));
 
   // The ended one-shot's channel is reused; its old handle must not reach the new sound.
   SoundHandle next = mixer->play("blip", 1, true);
+  mixer->update();
   ASSERT_NE(next, shot);
   mixer->setVolume(shot, 0);
   EXPECT_EQ(mixer->mixerVolumeOf(next), 128);
@@ -117,8 +124,32 @@ TEST_F(SdlMixerAudioTest, MoreSoundsThanChannelsGetMoreChannels) {
   ASSERT_TRUE(mixer->load("tone", longWav, err)) << err;
   std::vector<SoundHandle> handles;
   for (int i = 0; i < SdlMixerAudio::CHANNELS + 8; ++i) handles.push_back(mixer->play("tone", 1, true));
+  mixer->update();
   EXPECT_GE(mixer->channelCount(), SdlMixerAudio::CHANNELS + 8);
   for (SoundHandle h : handles) EXPECT_TRUE(mixer->isPlaying(h));
+}
+
+// The level selection starts the level music and the story scene it opens stops every sound in
+// the same frame: the loop never reaches a channel. Effects start at once.
+TEST_F(SdlMixerAudioTest, ALoopStartsAtTheFramesEndUnlessTheFrameStopsItFirst) {
+  std::string err;
+  ASSERT_TRUE(mixer->load("tone", longWav, err)) << err;
+  const SoundHandle stopped = mixer->play("tone", 1, true);
+  EXPECT_TRUE(mixer->isPlaying(stopped)) << "asked for, it counts as playing";
+  mixer->stopAll();
+  EXPECT_FALSE(mixer->isPlaying(stopped));
+  const SoundHandle one = mixer->play("tone", 1, true);
+  mixer->stop(one);
+  const SoundHandle shot = mixer->play("tone", 1, false);
+  EXPECT_GE(mixer->mixerVolumeOf(shot), 0) << "a one-shot is on its channel at once";
+  const SoundHandle later = mixer->play("tone", 0.2, true);
+  mixer->setVolume(later, 0.5);
+  EXPECT_EQ(Mix_Playing(-1), 1) << "only the one-shot";
+  mixer->update();
+  EXPECT_EQ(Mix_Playing(-1), 2) << "the one-shot and the loop left standing";
+  EXPECT_FALSE(mixer->isPlaying(stopped));
+  EXPECT_FALSE(mixer->isPlaying(one));
+  EXPECT_EQ(mixer->mixerVolumeOf(later), 64) << "with the volume set while it waited";
 }
 
 TEST_F(SdlMixerAudioTest, OnlyOneMixerOpensAtATime) {
@@ -139,6 +170,7 @@ TEST_F(SdlMixerAudioTest, SoundManagerDrivesTheMixerVolumes) {
   ASSERT_TRUE(sm.registerSound("music-game", longWav));
   sm.setMasterVolume(0.5);
   sm.play("music-game", 1, true);
+  sm.update();
   SoundHandle h = NO_SOUND;
   for (SoundHandle c = 1; c < 100 && h == NO_SOUND; ++c)
     if (m->isPlaying(c)) h = c;

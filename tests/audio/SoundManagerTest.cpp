@@ -231,3 +231,89 @@ TEST(NullAudioBackendTest, ManyOneShotsEndTheOldestButNeverALoop) {
 }
 
 }  // namespace
+
+namespace {
+
+// Arrangements: one name, several files; the chooser (or the caller) picks which one plays,
+// each under its own name in the backend, so a session's log names the file that played.
+TEST_F(SoundManagerTest, ArrangementsPlayUnderTheirSoundsNameAsTheChooserPicks) {
+  const std::string autumn = testsupport::writeSineWav(dir.file("autumn.wav"), 30);
+  const std::string night = testsupport::writeSineWav(dir.file("night.wav"), 30);
+  ASSERT_TRUE(sm.registerArrangement("music-main", "music-main-autumn", autumn));
+  ASSERT_TRUE(sm.registerArrangement("music-main", "music-main-night", night));
+  EXPECT_EQ(sm.soundNames(), (std::vector<std::string>{"music-main", "jump"})) << "no new sounds";
+  EXPECT_EQ(sm.arrangementsOf("music-main"), (std::vector<std::string>{"music-main-autumn", "music-main-night"}));
+
+  std::string chosen = "music-main-night";
+  sm.setArrangementChooser("music-main", [&chosen] { return chosen; });
+  struct Case {
+    std::string chooses, plays;
+  };
+  for (const Case& c : {Case{"music-main-night", "music-main-night"}, Case{"music-main-autumn", "music-main-autumn"},
+                        Case{"music-main", "music-main"}, Case{"jump", "music-main"}, Case{"", "music-main"}}) {
+    chosen = c.chooses;
+    EXPECT_EQ(sm.arrangementFor("music-main"), c.plays) << c.chooses;
+    sm.play("music-main", 0.5, true);
+    EXPECT_EQ(null->plays().back().name, c.plays) << c.chooses;
+    EXPECT_NEAR(null->plays().back().volume, 0.5, 1e-12);
+  }
+  EXPECT_EQ(sm.arrangementFor("jump"), "jump") << "a sound without a chooser plays its file";
+
+  // Played by name; one of another sound, or none, plays the sound's own file.
+  sm.playArrangement("music-main", "music-main-autumn");
+  EXPECT_EQ(null->plays().back().name, "music-main-autumn");
+  sm.playArrangement("jump", "music-main-autumn");
+  EXPECT_EQ(null->plays().back().name, "jump");
+  EXPECT_EQ(sm.playArrangement("nothing-here", "music-main-autumn"), platform::NO_SOUND);
+
+  // An arrangement plays at its sound's kind's volume.
+  sm.setKind("music-main", SoundManager::Kind::Music);
+  sm.setKindVolume(SoundManager::Kind::Music, 0.5);
+  sm.playArrangement("music-main", "music-main-autumn");
+  EXPECT_NEAR(null->plays().back().volume, 0.5, 1e-12);
+  sm.setKindVolume(SoundManager::Kind::Music, 0.25);
+  EXPECT_NEAR(null->playing().back().volume, 0.25, 1e-12) << "and follows it";
+  sm.setKindVolume(SoundManager::Kind::Music, 1);
+
+  // A new backend loads them too; a reset forgets them with the chooser.
+  auto fresh = std::make_unique<NullAudioBackend>();
+  NullAudioBackend* second = fresh.get();
+  sm.setBackend(std::move(fresh));
+  EXPECT_TRUE(second->hasSound("music-main-night"));
+  sm.reset();
+  EXPECT_TRUE(sm.arrangementsOf("music-main").empty());
+  EXPECT_EQ(sm.arrangementFor("music-main"), "music-main");
+}
+
+TEST_F(SoundManagerTest, AnArrangementNeedsItsSoundAFileAndANameOfItsOwn) {
+  const std::string other = testsupport::writeSineWav(dir.file("other.wav"), 30);
+  struct Bad {
+    const char* sound;
+    const char* arrangement;
+    std::string path;
+  };
+  for (const Bad& b : {Bad{"unknown", "unknown-2", other}, Bad{"music-main", "jump", other},
+                       Bad{"music-main", "music-main", other}, Bad{"music-main", "music-main-2", dir.file("no.wav")}}) {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(sm.registerArrangement(b.sound, b.arrangement, b.path)) << b.arrangement;
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(b.sound), std::string::npos) << "names the sound";
+  }
+  EXPECT_TRUE(sm.arrangementsOf("music-main").empty());
+}
+
+TEST_F(SoundManagerTest, IsPlayingFollowsAStartedSoundUntilItsStopOrAStopAll) {
+  const platform::SoundHandle a = sm.play("jump"), b = sm.play("music-main", 1, true);
+  EXPECT_TRUE(sm.isPlaying(a));
+  EXPECT_TRUE(sm.isPlaying(b));
+  sm.stop(a);
+  EXPECT_FALSE(sm.isPlaying(a));
+  EXPECT_TRUE(sm.isPlaying(b));
+  null->finish(b);
+  EXPECT_FALSE(sm.isPlaying(b)) << "ended by itself";
+  const platform::SoundHandle c = sm.play("music-main", 1, true);
+  sm.stopAll();
+  EXPECT_FALSE(sm.isPlaying(c));
+  EXPECT_FALSE(sm.isPlaying(platform::NO_SOUND));
+}
+
+}  // namespace

@@ -80,3 +80,25 @@ TEST(SoundShape, SamplesAreScaledAndHeldWithinSixteenBits) {
 }
 
 }  // namespace
+
+namespace {
+
+// The level selection starts the level music and a story scene stops it in the same frame:
+// nothing of it may be heard. A stop later in the fade-in falls from the level reached.
+TEST(SoundShape, AStopBeforeTheFirstFrameIsSilentAndOneInTheFadeInFallsFromWhereItWas) {
+  SoundShape at_once(RATE, 1);
+  at_once.stop();
+  EXPECT_EQ(at_once.next(), 0.0f);
+  EXPECT_TRUE(at_once.silent());
+
+  SoundShape early(RATE, 1);
+  const std::vector<float> rising = curve(early, static_cast<size_t>(0.002 * RATE));
+  early.stop();
+  const std::vector<float> after = curve(early, RATE / 10);
+  float most = 0;
+  for (float v : after) most = std::max(most, v);
+  EXPECT_LE(most, rising.back() + 1e-6f) << "no further rise after the stop";
+  EXPECT_TRUE(early.silent());
+}
+
+}  // namespace

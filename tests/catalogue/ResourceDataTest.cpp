@@ -1,5 +1,5 @@
 // The catalogue: its entries against the shipped data, the background rungs and their error,
-// shared pictures, the figures of the game's table, the eighteen sounds, text and fonts.
+// shared pictures, the figures of the game's table, the sounds, text and fonts.
 #include "CatalogueSupport.h"
 #include "app/Defines.h"
 #include "app/ResourceData.h"
@@ -455,11 +455,11 @@ std::vector<int16_t> wavSamples(const std::string& path) {
   return samples;
 }
 
-TEST_F(ResourceDataTest, EveryOneOfTheEighteenSoundsLoadsAndIsNotSilent) {
+TEST_F(ResourceDataTest, EveryOneOfTheGamesSoundsLoadsAndIsNotSilent) {
   const auto music = ResourceData::entryNames(Kind::Music);
   const auto effects = ResourceData::entryNames(Kind::Sound);
   EXPECT_EQ(music.size(), 8u);
-  EXPECT_EQ(effects.size(), 10u);
+  EXPECT_EQ(effects.size(), 11u) << "the touch game's ten and the desktop's \"locked\"";
   int found = 0;
   for (const Defines::SoundEntry& s : Defines::SOUNDS)
     found += ResourceData::soundFile(s.asset).empty() ? 0 : 1;

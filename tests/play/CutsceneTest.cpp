@@ -220,7 +220,8 @@ TEST_F(CutsceneTest, TappingThroughEverySceneAsFastAsPossibleEndsWithOneSecondOf
     }
     ASSERT_TRUE(play()) << "the play state follows";
     EXPECT_EQ(Defines::CURRENTLEVEL, c.level);
-    EXPECT_EQ(played().back(), "music-game");
+    // "music-game" in the chapter's arrangement.
+    EXPECT_EQ(played().back(), Defines::LEVEL_MUSIC[static_cast<size_t>(c.level / Defines::LEVELS_PER_WORLD)]);
     EXPECT_EQ(backend->audio()->plays().back().loop, true);
   }
 }
@@ -371,7 +372,7 @@ TEST_F(CutsceneTest, TheFourthIntroEndsWithASlowFadeIntoChapterFourAtTwentySixSe
   ASSERT_TRUE(play());
   EXPECT_EQ(Defines::CURRENTWORLD, 3);
   EXPECT_EQ(Defines::CURRENTLEVEL, 36);
-  EXPECT_EQ(played().back(), "music-game");
+  EXPECT_EQ(played().back(), "music-game-volcano") << "music-game, in the fourth chapter's arrangement";
 }
 
 TEST(StoryScenes, EachChaptersFirstLevelOpensWithItsIntroAndNoOtherLevelDoes) {

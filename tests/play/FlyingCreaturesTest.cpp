@@ -306,7 +306,7 @@ TEST(FlyingReplayTest, ASessionWithFlyingCreaturesReplaysExactly) {
   };
   const std::string log = (logs.path() / "flyers.log").string();
   auto rec = options({"--headless", "--level", "0", "--frames", "900", "--record", log});
-  for (int f = 40; f < 900; f += 67)
+  for (int f = 70; f < 900; f += 67)
     rec.script.insert(rec.script.end(), {{f, platform::InputEvent::pointerDown(400, 300)},
                                          {f, platform::InputEvent::pointerUp(400, 300)}});
   const std::string recorded = run(rec);

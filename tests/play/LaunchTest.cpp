@@ -45,9 +45,11 @@ TEST(SessionLogTest, ALogReadsBackExactlyAsItWasWritten) {
                          InputEvent::speed(90)}});
   log.speedPercent = 70;
   log.calm = true;
+  log.deathCueSteps = 9;
   std::string error;
   auto back = parseSessionLog(log.toText(), "s.log", error);
   ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->deathCueSteps, 9);
   EXPECT_EQ(back->speedPercent, 70u);
   EXPECT_TRUE(back->calm);
   EXPECT_EQ(back->seed, log.seed);
@@ -67,6 +69,12 @@ TEST(SessionLogTest, ALogReadsBackExactlyAsItWasWritten) {
   EXPECT_FALSE(back->level);
   EXPECT_EQ(back->speedPercent, 100u) << "no speed line: 100 %";
   EXPECT_FALSE(back->calm);
+
+  // A log from before the death cue (no deathcue line) restarted at once after a loss.
+  back = parseSessionLog("wickfen-session 1\nseed 7\nlevel 0\nviewport 800 480\nf 16\nend\n", "s.log", error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->deathCueSteps, 0);
+  EXPECT_EQ(SessionLog().deathCueSteps, SessionLog::DEFAULT_DEATH_CUE_STEPS) << "a new session's";
 }
 
 TEST(SessionLogTest, ABadLogIsRefusedNamingTheFileAndTheLine) {
@@ -108,6 +116,10 @@ TEST(SessionLogTest, ABadLogIsRefusedNamingTheFileAndTheLine) {
       {head + "calm yes\n", "s.log:5: calm 'yes' is not 0 or 1"},
       {head + "f 16 speed 101\n", "s.log:5: speed '101' is not a whole number of percent"},
       {head + "f 16 speed\n", "s.log:5: event 'speed' wants 1 value"},
+      {head + "deathcue 601\n", "s.log:5: 'deathcue' wants a whole number of steps, 0 to 600"},
+      {head + "deathcue\n", "s.log:5: 'deathcue' wants a whole number of steps"},
+      {head + "deathcue 15\ndeathcue 15\n", "s.log:6: 'deathcue' given twice"},
+      {head + "f 16\ndeathcue 15\n", "s.log:6: 'deathcue' after the first frame"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -229,6 +241,36 @@ TEST_F(ReplayTest, ARecordedSessionReplaysToTheSameResult) {
   EXPECT_NE(shifted, recorded);
 }
 
+// A loss waits for its cue before the restart; the log says how long, so the session replays
+// exactly, and a log from before the cue (no "deathcue" line) replays with the restart at once.
+TEST_F(ReplayTest, ASessionWithALossReplaysWithTheCueItWasRecordedWith) {
+  testsupport::writeFile(data.path() / "levels" / "world1level1.json", playtest::fixture("fall.json"));
+  const std::string log = (logs.path() / "fall.log").string();
+  auto rec = options({"--headless", "--level", "0", "--frames", "400", "--record", log});
+  // Off the first planet into the void, once.
+  rec.script = {{100, InputEvent::pointerDown(400, 300)}, {100, InputEvent::pointerUp(400, 300)}};
+  std::string recorded, err;
+  ASSERT_EQ(run(rec, recorded, err), LAUNCH_OK) << err;
+  auto steps = [](const std::string& result) { return std::stol(result.substr(result.find("steps=") + 6)); };
+  ASSERT_LT(steps(recorded), 300) << "she fell and the level started again: " << recorded;
+  std::string replayed;
+  ASSERT_EQ(run(options({"--headless", "--replay", log}), replayed, err), LAUNCH_OK) << err;
+  EXPECT_EQ(replayed, recorded);
+
+  std::string error;
+  auto read = readSessionLog(log, error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_EQ(read->deathCueSteps, PlayState::DEATH_CUE_STEPS_DEFAULT);
+  std::string text = read->toText();
+  text.erase(text.find("deathcue "), text.find('\n', text.find("deathcue ")) + 1 - text.find("deathcue "));
+  const std::string old = (logs.path() / "old.log").string();
+  testsupport::writeFile(old, text);
+  std::string oldResult;
+  ASSERT_EQ(run(options({"--headless", "--replay", old}), oldResult, err), LAUNCH_OK) << err;
+  EXPECT_EQ(steps(oldResult), steps(recorded) + PlayState::DEATH_CUE_STEPS_DEFAULT)
+      << "the new run began the cue's steps earlier";
+}
+
 // The listening page's source: a replay's sounds at the times the session made them.
 TEST_F(ReplayTest, ASessionAtSeventyPercentReplaysExactlyAtItsRecordedSpeed) {
   // The player's setting: 70 %. A replay reads its speed from the log, never from the settings.
@@ -292,6 +334,41 @@ TEST_F(ReplayTest, AHeadlessReplayWritesItsSoundsAtTheirTimes) {
   EXPECT_NEAR(first("jump"), 37 / 60.0, 0.02);
   EXPECT_GT(first("flower"), first("jump"));
   EXPECT_GT(first("music-game-end"), first("flower"));
+}
+
+// A death restarts the level at once (the same level, a new attempt): the level music plays
+// on through it, neither stopped nor started again.
+TEST_F(ReplayTest, TheLevelMusicPlaysOnThroughADeathsRestart) {
+  const std::string sounds = (logs.path() / "death.sounds").string();
+  auto session = options({"--headless", "--level", "0", "--frames", "420", "--sound-log", sounds});
+  // The tap of frame 90 sends her off her planet into the void; the one of frame 330 is a jump
+  // of the next attempt.
+  session.script = {{90, InputEvent::pointerDown(400, 300)},
+                    {90, InputEvent::pointerUp(400, 300)},
+                    {330, InputEvent::pointerDown(400, 300)},
+                    {330, InputEvent::pointerUp(400, 300)}};
+  std::string out, err;
+  ASSERT_EQ(run(session, out, err), LAUNCH_OK) << err;
+  std::string error;
+  auto log = platform::readSoundLog(sounds, error);
+  ASSERT_TRUE(log) << error;
+  using Kind = platform::NullAudioBackend::Event::Kind;
+  std::vector<platform::NullAudioBackend::Event> music;
+  double fall = -1, lastJump = -1;
+  for (const auto& e : log->events) {
+    if (e.kind == Kind::Play && e.name.rfind("music-game", 0) == 0) music.push_back(e);
+    if (e.kind == Kind::Play && e.name == "fall" && fall < 0) fall = e.time;
+    if (e.kind == Kind::Play && e.name == "jump") lastJump = e.time;
+  }
+  ASSERT_EQ(music.size(), 1u) << "the level music started once";
+  EXPECT_TRUE(music[0].loop);
+  EXPECT_GT(fall, music[0].time) << "she fell";
+  EXPECT_GT(lastJump, fall + 1) << "and played on after the restart";
+  for (const auto& e : log->events) {
+    if (e.time <= music[0].time) continue;
+    EXPECT_NE(e.kind, Kind::StopAll) << "at " << e.time << " s";
+    EXPECT_FALSE(e.kind == Kind::Stop && e.handle == music[0].handle) << "the music stopped at " << e.time << " s";
+  }
 }
 
 TEST_F(ReplayTest, AWindowSessionRecordsEveryFrameAndReplaysInAWindowOrHeadlessToTheSameResult) {

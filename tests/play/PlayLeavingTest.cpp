@@ -92,6 +92,11 @@ TEST_F(LeavingTest, ContinueGoesToTheNextLevelWithTheGameMusic) {
   EXPECT_EQ(Defines::CURRENTLEVEL, 1);
   click(*state->levelComplete->continueBtn);
   EXPECT_EQ(lastLoop(), "music-game");
+  // Every sound stops and the level music starts again from its beginning.
+  const auto& events = backend->audio()->events();
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[events.size() - 2].kind, platform::NullAudioBackend::Event::Kind::StopAll);
+  EXPECT_EQ(events.back().kind, platform::NullAudioBackend::Event::Kind::Play);
   EXPECT_EQ(play(), state) << "the switch waits 0.2 s";
   frames(15);
   auto next = play();

@@ -1,5 +1,5 @@
-// Losing: falling below the death line restarts the same level at the next step, recording
-// nothing.
+// Losing: falling below the death line restarts the same level once the loss has shown
+// (PlayState::DEATH_CUE_STEPS steps), recording nothing.
 #include "PlayTestSupport.h"
 
 #include "app/Defines.h"
@@ -44,7 +44,7 @@ TEST_F(PlayTest, AFallBelowTheLowestPlanetPlus350RestartsTheSameLevel) {
     EXPECT_LT(state->content->x(), cameraX - 50);
     ASSERT_TRUE(runUntil(
         [&] {
-          if (state->leaving()) return true;
+          if (state->lost()) return true;
           lastY = hero->y();
           return false;
         },
@@ -63,6 +63,10 @@ TEST_F(PlayTest, AFallBelowTheLowestPlanetPlus350RestartsTheSameLevel) {
     EXPECT_TRUE(played("fall"));
     EXPECT_TRUE(played("wolf"));
 
+    // The loss shows on the frozen level, then the same level again.
+    frames(PlayState::DEATH_CUE_STEPS);
+    EXPECT_TRUE(state->leaving());
+    EXPECT_EQ(play(), state);
     frames(1);
     auto again = play();
     ASSERT_TRUE(again);

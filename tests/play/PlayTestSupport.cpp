@@ -85,6 +85,7 @@ void resetStatics() {
   QBGlobals::DEBUGGER_ENABLED = false;
   PlayState::resetDestinations();
   PlayState::LAST_RUN = {};
+  PlayState::DEATH_CUE_STEPS = PlayState::DEATH_CUE_STEPS_DEFAULT;
   PlayState::clearLevelFile();
 }
 

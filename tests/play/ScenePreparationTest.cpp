@@ -25,6 +25,13 @@ namespace {
 
 using platform::SdlGraphics;
 
+// SVG pictures rasterized on the frame thread so far.
+int rasterizedHere() {
+  int n = 0;
+  for (const auto& [file, times] : SdlGraphics::rasterized()) n += times;
+  return n;
+}
+
 class ScenePreparationTest : public storytest::StoryTest {
  protected:
   void SetUp() override {
@@ -56,10 +63,10 @@ TEST_F(ScenePreparationTest, APreparedSceneStartsWithoutRasterizingOnTheFrameThr
   scene->prepare();
   SdlGraphics::waitForPreparedPictures();
   EXPECT_GE(SdlGraphics::picturesPrepared() - preparedBefore, 9);  // its nine pictures and the cover
-  const int here = SdlGraphics::picturesRasterizedHere();
+  const int here = rasterizedHere();
   enter(scene);
   seconds(1);
-  EXPECT_EQ(SdlGraphics::picturesRasterizedHere(), here);
+  EXPECT_EQ(rasterizedHere(), here);
   const auto prepared = picture();
 
   // Cold, in a cache of its own: the same picture.
@@ -75,19 +82,19 @@ TEST_F(ScenePreparationTest, TheEndingReadiesTheCreditsAndTheLevelSelectionANewC
   bootRoot();
   enter(std::make_shared<Intro6State>());
   SdlGraphics::waitForPreparedPictures();
-  const int here = SdlGraphics::picturesRasterizedHere();
+  const int here = rasterizedHere();
   ASSERT_TRUE(runUntil([] { return std::dynamic_pointer_cast<CreditsState>(QBGlobals::state()) != nullptr; },
                        60 * 20));
-  EXPECT_EQ(SdlGraphics::picturesRasterizedHere(), here);
+  EXPECT_EQ(rasterizedHere(), here);
 
   // Chapter 2 open, its first level not yet won: its scene is readied on the level selection.
   SharedObjectSaver::DATA.level_apples[Defines::LEVELS_PER_WORLD] = 0;
   Defines::CURRENTWORLD = 1;
   enter(std::make_shared<SelectLevelState>());
   SdlGraphics::waitForPreparedPictures();
-  const int beforeScene = SdlGraphics::picturesRasterizedHere();
+  const int beforeScene = rasterizedHere();
   enter(std::make_shared<Intro2State>());
-  EXPECT_EQ(SdlGraphics::picturesRasterizedHere(), beforeScene);
+  EXPECT_EQ(rasterizedHere(), beforeScene);
 }
 
 }  // namespace

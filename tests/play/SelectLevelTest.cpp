@@ -105,7 +105,7 @@ TEST_F(SelectLevelTest, AChapterStartsThroughItsStorySceneAndOtherLevelsGoStraig
       continue;
     }
     EXPECT_TRUE(current<PlayState>());
-    EXPECT_EQ(lastLoop(), "music-game");
+    EXPECT_EQ(lastLoop(), "music-game-autumn") << "music-game, in the second chapter's arrangement";
     EXPECT_EQ(PlayState::LAST_RUN.level, 12 + i);
   }
 }

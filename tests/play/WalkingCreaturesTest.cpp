@@ -420,7 +420,7 @@ TEST_F(PlayTest, AnEnemyTouchAndALandingInTheSameStepKillHerAndSheDoesNotLand) {
   EXPECT_EQ(hero->planet, nullptr);
   EXPECT_EQ(state->currentPlanet, state->planets[0]);
   EXPECT_EQ(state->dust(), nullptr);
-  EXPECT_TRUE(state->leaving()) << "the level starts again";
+  EXPECT_TRUE(state->lost()) << "the level starts again";
 }
 
 }  // namespace

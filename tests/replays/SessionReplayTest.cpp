@@ -14,6 +14,7 @@
 #include "platform/Random.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/KeptFrame.h"
+#include "platform/backend/PictureDiskCache.h"
 #include "platform/backend/SdlGraphics.h"
 #include "platform/backend/WindowBackend.h"
 #include "platform/display/Event.h"
@@ -35,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -113,6 +115,7 @@ void resetRun() {
   testsupport::resetGameStatics();
   PlayState::resetDestinations();
   PlayState::LAST_RUN = {};
+  PlayState::DEATH_CUE_STEPS = PlayState::DEATH_CUE_STEPS_DEFAULT;
   WorldData::reload();
   platform::Store::setFolder("");
 }
@@ -172,6 +175,43 @@ TEST_F(SessionReplayTest, TheProofSessionsAreThere) {
         EXPECT_EQ(level, fs::exists(kData / "replays" / (name + "." + kind + ".log")))
             << name << "." << kind << ".log: a shipped level has it, and only a shipped level";
     }
+}
+
+// Under a cache of a megabyte, each picture of the level-complete window is rasterized once
+// for the whole session: a picture kept for later is not lost to the trim its own store
+// starts before the window opens.
+TEST_F(SessionReplayTest, UnderAOneMegabyteCacheEachLevelCompletePictureIsRasterizedOnce) {
+  testsupport::TempDir cache, saves;
+  struct Env {
+    std::string name, was;
+    bool had;
+    Env(const char* n, const std::string& value) : name(n), had(std::getenv(n) != nullptr) {
+      if (had) was = std::getenv(n);
+      setenv(n, value.c_str(), 1);
+    }
+    ~Env() {
+      if (had)
+        setenv(name.c_str(), was.c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
+  } dir("WICKFEN_CACHE_DIR", cache.str()), limit("WICKFEN_CACHE_MAX_MB", "1");
+  const std::map<std::string, int> before = platform::SdlGraphics::rasterized();
+  const std::string out = replay((kData / "replays" / "world1level1.full.log").string(), saves.str());
+  EXPECT_NE(out.find("complete=yes"), std::string::npos) << out;
+  platform::PictureDiskCache::waitForTrim();
+  int pictures = 0;
+  for (const auto& [file, times] : platform::SdlGraphics::rasterized()) {
+    if (file.find("LevelComplete") == std::string::npos) continue;
+    const auto was = before.find(file);
+    const int now = times - (was == before.end() ? 0 : was->second);
+    if (now == 0) continue;
+    ++pictures;
+    EXPECT_EQ(now, 1) << file;
+  }
+  EXPECT_GE(pictures, 12) << "the window's pictures";
+  platform::PictureDiskCache::setFolder("");
+  platform::PictureDiskCache::setLimit(platform::PictureDiskCache::DEFAULT_LIMIT_BYTES);
 }
 
 // The levels with sessions, for one test per level (ctest runs them side by side).
@@ -322,6 +362,8 @@ TEST_F(SessionReplayTest, LongFramesReplayToTheStepsAndResultTheyWerePlayedWith)
     WorldData::reload();
     platform::Store::setFolder(saves.str());
     platform::seedRandom(log.seed);
+    // A loss restarts as the log says (this log predates the death cue: at once).
+    PlayState::DEATH_CUE_STEPS = log.deathCueSteps;
     platform::HeadlessBackend backend(log.viewportWidth, log.viewportHeight);
     backend.setDrawEveryFrame(false);
     LaggingHost clock(backend.host());

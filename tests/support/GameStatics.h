@@ -16,6 +16,7 @@
 #include "services/GameAnalytics.h"
 #include "services/ServiceOutlet.h"
 #include "services/Settings.h"
+#include "ui/ChapterNews.h"
 
 namespace testsupport {
 
@@ -35,6 +36,7 @@ inline void resetGameStatics() {
   Defines::DATA_DIR.clear();
   Main::DEV_SCREEN = false;
   Main::STRETCH = false;
+  ChapterNews::reset();
 }
 
 // No figure or picture loaded, nothing animating: the factory and picture caches and the

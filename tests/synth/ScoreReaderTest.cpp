@@ -48,6 +48,32 @@ TEST(ScoreReader, TracksBecomeTimedNotes) {
   }
 }
 
+// A player's hand: each note off the grid and off its level by no more than asked, the same
+// at every reading, another performance with another seed.
+TEST(ScoreReader, HumanizedNotesStayWithinTheirBoundsAndRepeatWithTheSeed) {
+  auto read = [](int seed) {
+    return synth::readScore(withInstruments(R"("tempo": 120, "seed": )" + std::to_string(seed) +
+                                            R"(, "tracks": [{"instrument": "i", "humanize": {"timing": 0.01, "velocity": 0.2},
+                                                "notes": "[A4:1/2@0.5 A4:1/2]x16"}])"),
+                            "h.json");
+  };
+  const synth::Score a = read(1), again = read(1), other = read(2);
+  ASSERT_EQ(a.notes.size(), 32u);
+  bool offGrid = false, differs = false;
+  for (size_t k = 0; k < a.notes.size(); ++k) {
+    const double grid = 0.25 * static_cast<double>(k), written = k % 2 ? 1.0 : 0.5;
+    EXPECT_LE(std::fabs(a.notes[k].start - grid), 0.01 + 1e-9) << k;
+    EXPECT_GE(a.notes[k].velocity, written * 0.8 - 1e-9) << k;
+    EXPECT_LE(a.notes[k].velocity, std::min(1.0, written * 1.2) + 1e-9) << k;
+    offGrid = offGrid || std::fabs(a.notes[k].start - grid) > 1e-4;
+    EXPECT_EQ(a.notes[k].start, again.notes[k].start);
+    EXPECT_EQ(a.notes[k].velocity, again.notes[k].velocity);
+    differs = differs || a.notes[k].start != other.notes[k].start;
+  }
+  EXPECT_TRUE(offGrid) << "the notes moved";
+  EXPECT_TRUE(differs) << "another seed plays it otherwise";
+}
+
 TEST(ScoreReader, EventRepeatsStepAndFade) {
   synth::Score s = synth::readScore(withInstruments(R"(
     "events": [{"instrument": "i", "at": 0.1, "length": 0.2, "freq": "A4", "to": 880,
@@ -153,6 +179,20 @@ INSTANTIATE_TEST_SUITE_P(
             "events[0].pan", "needs a stereo source"},
         BadCase{"echo beats without tempo", withInstruments(R"("echo": {"beats": 1}, )" + EVENT),
                 "echo.beats", "needs a tempo"},
+        BadCase{"echo spread in mono", withInstruments(R"("echo": {"time": 0.2, "spread": 1}, )" + EVENT),
+                "echo.spread", "needs a stereo source"},
+        BadCase{"unison spread in mono",
+                R"({"instruments": {"pad": {"voices": 3, "spread": 0.5}}, "events": [{"instrument": "pad", "length": 0.1, "freq": 440}]})",
+                "instruments.pad.spread", "needs a stereo source"},
+        BadCase{"unknown vowel", R"({"instruments": {"v": {"formant": {"vowel": "y"}}}, )" + EVENT + "}",
+                "instruments.v.formant.vowel", "must be a, e, i, o or u"},
+        BadCase{"misspelt humanize field",
+                withInstruments(R"("tempo": 100, "tracks": [{"instrument": "i", "notes": "A4", "humanize": {"time": 0.01}}])"),
+                "tracks[0].humanize.time", "unknown field"},
+        BadCase{"humanize too loose",
+                withInstruments(R"("tempo": 100, "tracks": [{"instrument": "i", "notes": "A4", "humanize": {"timing": 0.2}}])"),
+                "tracks[0].humanize.timing", "must be from 0 to 0.05"},
+        BadCase{"fractional seed", withInstruments(R"("seed": 1.5, )" + TRACK), "seed", "whole number"},
         BadCase{"event note name",
                 withInstruments(R"("events": [{"instrument": "i", "length": 0.1, "freq": "Q4"}])"),
                 "events[0].freq", "'Q4' is not a note name"},

@@ -57,6 +57,38 @@ inline double crossingRate(const std::vector<double>& x, int rate, size_t from =
   return to > from ? ups * static_cast<double>(rate) / static_cast<double>(to - from) : 0;
 }
 
+// The true peak of a signal (full scale 1 or 32768 alike), from the samples and the points
+// between them at 8 times the rate (windowed-sinc interpolation over 64 samples).
+inline double truePeak(const std::vector<double>& x) {
+  constexpr int UP = 8, HALF = 32;
+  static const auto weights = [] {
+    std::vector<std::vector<double>> w(UP, std::vector<double>(2 * HALF));
+    for (int p = 0; p < UP; ++p)
+      for (int k = 0; k < 2 * HALF; ++k) {
+        const double d = (k - HALF + 1) - static_cast<double>(p) / UP;
+        const double sinc = d == 0 ? 1.0 : std::sin(M_PI * d) / (M_PI * d);
+        const double win = 0.5 + 0.5 * std::cos(M_PI * d / HALF);
+        w[p][k] = sinc * win;
+      }
+    return w;
+  }();
+  double top = 0;
+  for (size_t n = HALF; n + HALF < x.size(); ++n)
+    for (int p = 0; p < UP; ++p) {
+      double v = 0;
+      for (int k = 0; k < 2 * HALF; ++k) v += weights[p][k] * x[n - HALF + 1 + k];
+      top = std::max(top, std::fabs(v));
+    }
+  return top;
+}
+
+// The level music of the five chapters, all played as "music-game"; the flower chime's steps
+// and the count's tick: the arrangements the game registers beside its eighteen sounds.
+inline const std::vector<std::string> LEVEL_MUSIC{"music-game", "music-game-autumn", "music-game-night",
+                                                  "music-game-volcano", "music-game-caves"};
+inline const std::vector<std::string> FLOWER_CHIMES{"flower",   "flower-2", "flower-3", "flower-4",
+                                                    "flower-5", "flower-6", "flower-7", "flower-8"};
+
 inline const std::string& audioDir() {
   static const std::string dir = std::string(WICKFEN_SOURCE_DATA_DIR) + "/audio";
   return dir;

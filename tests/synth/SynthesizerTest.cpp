@@ -230,3 +230,60 @@ TEST(Synthesizer, RepeatsStepInPitchAndFade) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace synthtest;
+
+// The energy of a signal in a band (Hz), by a plain DFT over its middle 0.2 s.
+double bandEnergy(const std::vector<double>& x, double lo, double hi) {
+  const size_t n = 8820, from = x.size() / 2 - n / 2;
+  double e = 0;
+  for (double f = lo; f <= hi; f += 5) {
+    double c = 0, s = 0;
+    for (size_t k = 0; k < n; ++k) {
+      c += x[from + k] * std::cos(2 * M_PI * f * static_cast<double>(k) / 44100);
+      s += x[from + k] * std::sin(2 * M_PI * f * static_cast<double>(k) / 44100);
+    }
+    e += c * c + s * s;
+  }
+  return e;
+}
+
+// A voice through the formants of "a" is loud around 800-1150 Hz; through those of "u", around
+// 300-700 Hz and quiet above 1 kHz.
+TEST(Synthesizer, AFormantShapesASawLikeTheVowelItNames) {
+  auto vowel = [](const char* v) {
+    return channel(renderText(std::string(R"({"instruments": {"voice": {"wave": "saw", "formant": {"vowel": ")") + v +
+                              R"("}}}, "events": [{"instrument": "voice", "length": 0.6, "freq": 110}]})"));
+  };
+  const std::vector<double> a = vowel("a"), u = vowel("u");
+  EXPECT_GT(bandEnergy(a, 750, 1200), 3 * bandEnergy(a, 280, 380)) << "a";
+  EXPECT_GT(bandEnergy(u, 280, 380), 3 * bandEnergy(u, 750, 1200)) << "u";
+}
+
+// Unison copies spread apart make the two sides differ; an echo's spread puts its first repeat
+// on the left and its second on the right.
+TEST(Synthesizer, SpreadCopiesAndAPingPongEchoWidenAStereoSound) {
+  auto sides = [](const std::string& json) {
+    const synth::PcmSound s = renderText(json);
+    return std::make_pair(channel(s, 0), channel(s, 1));
+  };
+  const auto [narrowL, narrowR] = sides(
+      R"({"channels": 2, "instruments": {"pad": {"wave": "saw", "voices": 4, "detune": 20}}, "events": [{"instrument": "pad", "length": 0.5, "freq": 220}]})");
+  EXPECT_EQ(narrowL, narrowR);
+  const auto [wideL, wideR] = sides(
+      R"({"channels": 2, "instruments": {"pad": {"wave": "saw", "voices": 4, "detune": 20, "spread": 1}}, "events": [{"instrument": "pad", "length": 0.5, "freq": 220}]})");
+  double diff = 0, sum = 0;
+  for (size_t k = 0; k < wideL.size(); ++k) diff += std::fabs(wideL[k] - wideR[k]), sum += std::fabs(wideL[k]);
+  EXPECT_GT(diff, 0.3 * sum);
+
+  const auto [l, r] = sides(
+      R"({"channels": 2, "echo": {"time": 0.2, "feedback": 0.5, "spread": 1}, "instruments": {"b": {"env": {"decay": 0.02, "sustain": 0}}},
+          "events": [{"instrument": "b", "length": 0.02, "freq": 880, "echo": 1}]})");
+  auto window = [](const std::vector<double>& x, double at) { return rms(x, static_cast<size_t>(at * 44100), static_cast<size_t>((at + 0.05) * 44100)); };
+  EXPECT_GT(window(l, 0.2), 10 * window(r, 0.2)) << "the first repeat on the left";
+  EXPECT_GT(window(r, 0.4), 10 * window(l, 0.4)) << "the second on the right";
+}
+
+}  // namespace

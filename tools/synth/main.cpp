@@ -9,6 +9,7 @@
 //
 // -v prints each sound's length, peak and RMS level and, for loops, the jump across the seam.
 // Exits 1 with a message naming the file and the field when a source is bad.
+#include "platform/audio/Limiter.h"
 #include "platform/audio/SoundLog.h"
 #include "platform/audio/synth/Loudness.h"
 #include "platform/audio/synth/ScoreReader.h"
@@ -137,7 +138,13 @@ int mix(const std::string& logPath, const fs::path& dir, const std::string& out,
   };
   const int rate = 44100;
   to = std::min(to, log->length);
-  auto whole = slice(synth::mixSession(*log, all, rate), from, to, rate);
+  // Through the output's limiter, as the game plays it.
+  auto whole = synth::mixSession(*log, all, rate);
+  double rawPeak = 0;
+  for (const auto& x : slice(whole, from, to, rate))
+    for (float v : x) rawPeak = std::max(rawPeak, static_cast<double>(std::fabs(v)));
+  const double lowestGain = platform::limitRecording(whole, rate);
+  whole = slice(std::move(whole), from, to, rate);
   size_t clipped = 0;
   synth::PcmSound pcm = synth::toPcm(whole, rate, clipped);
   synth::writeWavFile(out, pcm);
@@ -147,12 +154,14 @@ int mix(const std::string& logPath, const fs::path& dir, const std::string& out,
   double peak = 0;
   for (const auto& x : whole)
     for (float v : x) peak = std::max(peak, static_cast<double>(std::fabs(v)));
-  std::printf("%s: %.1f s from %.1f s, %zu sounds started, peak %.1f dBFS, %zu samples clipped\n",
+  std::printf("%s: %.1f s from %.1f s, %zu sounds started, peak %.1f dBFS (%.1f before the limiter, "
+              "which took %.1f dB at most), %zu samples clipped\n",
               out.c_str(), to - from, from,
               static_cast<size_t>(std::count_if(
                   log->events.begin(), log->events.end(),
                   [](const auto& e) { return e.kind == platform::NullAudioBackend::Event::Kind::Play; })),
-              20 * std::log10(std::max(peak, 1e-9)), clipped);
+              20 * std::log10(std::max(peak, 1e-9)), 20 * std::log10(std::max(rawPeak, 1e-9)),
+              -20 * std::log10(lowestGain), clipped);
   std::printf(
       "  whole mix %6.1f LUFS   music %6.1f LUFS (loudest 3 s %6.1f)   effects %6.1f LUFS (loudest 50 ms "
       "%6.1f)\n",

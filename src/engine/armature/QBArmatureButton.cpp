@@ -30,6 +30,7 @@ QBArmatureButton::QBArmatureButton(std::shared_ptr<platform::Armature> armature,
 }
 
 QBArmatureButton::~QBArmatureButton() {
+  _feel.reset();
   if (boundSprite) {
     boundSprite->removeEventListener(_clickListener);
     boundSprite->removeEventListener(_overListener);
@@ -50,6 +51,8 @@ void QBArmatureButton::setBound() {
                                                   [this](platform::Event& e) { onOverHandler(e); });
     _outListener = boundSprite->addEventListener(platform::EventType::MouseOut,
                                                  [this](platform::Event& e) { onOutHandler(e); });
+    // The figure grows under the pointer: the button's own scale is the pulse's.
+    _feel = std::make_unique<ButtonFeel>(*boundSprite, *this, body.get(), body, [this] { return _enabled && !busy; });
   }
   // The rectangle is drawn at the area's size (never rescaled), so the area is exactly
   // width x height: a rescaled node would count its outline in its size.
@@ -161,6 +164,7 @@ void QBArmatureButton::destroy() {
     removeChild(body);
     body = nullptr;
   }
+  _feel.reset();
   if (boundSprite) {
     boundSprite->removeEventListener(_clickListener);
     boundSprite->removeEventListener(_overListener);

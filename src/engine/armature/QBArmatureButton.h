@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "engine/armature/QBArmature.h"
+#include "engine/ui/ButtonFeel.h"
 #include "platform/display/Event.h"
 
 namespace platform {
@@ -87,6 +88,10 @@ class QBArmatureButton : public QBArmature {
   void setScaleX(double v) override;
   void setScaleY(double v) override;
 
+  // Its figure grows under the pointer and the button darkens while held, while enabled and
+  // not pulsing; null once destroyed.
+  const ButtonFeel* feel() const { return _feel.get(); }
+
   double clickAreaOffsetX() const { return _clickAreaOffsetX; }
   double clickAreaOffsetY() const { return _clickAreaOffsetY; }
   double clickAreaWidth() const { return _clickAreaWidth; }
@@ -110,4 +115,5 @@ class QBArmatureButton : public QBArmature {
   double _drawnWidth = 0, _drawnHeight = 0;
   double _debugWidth = 0, _debugHeight = 0;
   ListenerId _clickListener = 0, _overListener = 0, _outListener = 0;
+  std::unique_ptr<ButtonFeel> _feel;
 };

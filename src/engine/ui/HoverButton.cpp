@@ -21,6 +21,8 @@ HoverButton::HoverButton(std::shared_ptr<platform::Bitmap> upState, const std::s
   // The listeners live on this node and so never outlive it.
   addEventListener(platform::EventType::MouseOver, [this](platform::Event& e) { onOver(e); });
   addEventListener(platform::EventType::MouseOut, [this](platform::Event& e) { onOut(e); });
+  // Its hover picture is its hover; the feel adds the press.
+  _feel = std::make_unique<ButtonFeel>(*this, *this, nullptr);
 }
 
 void HoverButton::onOver(platform::Event&) {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/ui/ButtonFeel.h"
+
 #include "platform/display/DisplayObject.h"
 
 namespace platform {
@@ -28,4 +30,10 @@ class HoverButton : public platform::DisplayObject {
   void onOver(platform::Event& e);
   // Only the pressed picture shows.
   void onOut(platform::Event& e);
+
+  // Darkens while held (beside the pictures, which show the hover).
+  const ButtonFeel& feel() const { return *_feel; }
+
+ private:
+  std::unique_ptr<ButtonFeel> _feel;
 };

@@ -37,6 +37,11 @@ class AudioBackend {
   // when it no longer plays.
   virtual void stop(SoundHandle handle) = 0;
   virtual void stopAll() = 0;
+  // Once a frame, after the frame's work (SoundManager::update). A backend that makes sound
+  // starts the loops asked for during the frame here, so that a loop stopped in the frame
+  // that started it (the level music that the level selection starts and a story scene stops)
+  // is never heard. Until then such a loop counts as playing and takes volume changes.
+  virtual void update() {}
 };
 
 }  // namespace platform

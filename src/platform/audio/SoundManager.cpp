@@ -33,6 +33,12 @@ void SoundManager::setBackend(std::unique_ptr<AudioBackend> backend) {
     if (!_backend->load(name, path, error))
       std::cerr << "sound '" << name << "': cannot load " << path << ": " << error << '\n';
   }
+  for (const Arrangement& a : _arrangements) {
+    std::string error;
+    if (!_backend->load(a.name, a.path, error))
+      std::cerr << "sound '" << a.sound << "', arrangement '" << a.name << "': cannot load " << a.path << ": "
+                << error << '\n';
+  }
 }
 
 AudioBackend& SoundManager::backend() { return *_backend; }
@@ -62,14 +68,82 @@ std::vector<std::string> SoundManager::soundNames() const {
   return names;
 }
 
+bool SoundManager::registerArrangement(const std::string& name, const std::string& arrangement,
+                                       const std::string& path) {
+  if (!hasSound(name)) {
+    std::cerr << "sound '" << name << "': not registered, so its arrangement '" << arrangement
+              << "' is not either\n";
+    return false;
+  }
+  if (arrangement == name || hasSound(arrangement)) {
+    std::cerr << "sound '" << name << "': the arrangement '" << arrangement << "' has the name of a sound\n";
+    return false;
+  }
+  std::string error;
+  if (!_backend->load(arrangement, path, error)) {
+    std::cerr << "sound '" << name << "', arrangement '" << arrangement << "': cannot load " << path << ": "
+              << error << '\n';
+    return false;
+  }
+  auto it = std::find_if(_arrangements.begin(), _arrangements.end(),
+                         [&arrangement](const Arrangement& a) { return a.name == arrangement; });
+  if (it != _arrangements.end())
+    *it = {name, arrangement, path};
+  else
+    _arrangements.push_back({name, arrangement, path});
+  return true;
+}
+
+std::vector<std::string> SoundManager::arrangementsOf(const std::string& name) const {
+  std::vector<std::string> out;
+  for (const Arrangement& a : _arrangements)
+    if (a.sound == name) out.push_back(a.name);
+  return out;
+}
+
+void SoundManager::setArrangementChooser(const std::string& name, std::function<std::string()> choose) {
+  std::erase_if(_choosers, [&name](const auto& c) { return c.first == name; });
+  if (choose) _choosers.emplace_back(name, std::move(choose));
+}
+
+std::string SoundManager::arrangementFor(const std::string& name) const {
+  auto it = std::find_if(_choosers.begin(), _choosers.end(), [&name](const auto& c) { return c.first == name; });
+  if (it == _choosers.end()) return name;
+  const std::string chosen = it->second();
+  return std::any_of(_arrangements.begin(), _arrangements.end(),
+                     [&](const Arrangement& a) { return a.sound == name && a.name == chosen; })
+             ? chosen
+             : name;
+}
+
 SoundHandle SoundManager::play(const std::string& name, double volume, bool loop) {
   if (!hasSound(name)) return NO_SOUND;
+  return start(name, arrangementFor(name), volume, loop);
+}
+
+SoundHandle SoundManager::playArrangement(const std::string& name, const std::string& arrangement,
+                                          double volume, bool loop) {
+  if (!hasSound(name)) return NO_SOUND;
+  const bool known = std::any_of(_arrangements.begin(), _arrangements.end(), [&](const Arrangement& a) {
+    return a.sound == name && a.name == arrangement;
+  });
+  return start(name, known ? arrangement : name, volume, loop);
+}
+
+SoundHandle SoundManager::start(const std::string& name, const std::string& backendName, double volume,
+                                bool loop) {
   forgetEnded();
   double own = clampUnit(volume, MAX_SOUND_VOLUME);
   const Kind kind = kindOf(name);
-  SoundHandle h = _backend->play(name, own * gain(kind), loop);
+  SoundHandle h = _backend->play(backendName, own * gain(kind), loop);
   if (h != NO_SOUND) _started.push_back({h, own, kind});
   return h;
+}
+
+bool SoundManager::isPlaying(SoundHandle handle) const {
+  return handle != NO_SOUND &&
+         std::any_of(_started.begin(), _started.end(), [handle](const Started& s) { return s.handle == handle; }) &&
+         _backend->isPlaying(handle);
 }
 
 void SoundManager::stop(SoundHandle handle) {
@@ -84,6 +158,8 @@ void SoundManager::stopAll() {
   _backend->stopAll();
   _started.clear();
 }
+
+void SoundManager::update() { _backend->update(); }
 
 void SoundManager::setMasterVolume(double v) {
   _master = clampUnit(v);
@@ -113,6 +189,8 @@ void SoundManager::reset() {
   stopAll();
   _backend->unloadAll();
   _sounds.clear();
+  _arrangements.clear();
+  _choosers.clear();
   _music.clear();
   _kindVolume[0] = _kindVolume[1] = 1;
   _master = 1;

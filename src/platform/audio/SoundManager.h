@@ -9,6 +9,7 @@
 // music started then is heard once the volume comes back.
 #include "platform/audio/AudioBackend.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -32,6 +33,24 @@ class SoundManager {
   bool hasSound(const std::string& name) const;
   std::vector<std::string> soundNames() const;  // in registration order
 
+  // Arrangements: other renderings of a registered sound, each loaded into the backend under
+  // its own name (that of its file), so that one name sounds as fits the moment: the level
+  // music of each chapter, the steps of the flower chime. They are not among soundNames().
+  // False (and a message on stderr) when `name` is not registered or the file cannot be loaded.
+  bool registerArrangement(const std::string& name, const std::string& arrangement, const std::string& path);
+  std::vector<std::string> arrangementsOf(const std::string& name) const;  // in registration order
+  // Asked at every play(name): the arrangement to play. A name that is not one of the
+  // sound's arrangements (its own, say) plays the registered file.
+  void setArrangementChooser(const std::string& name, std::function<std::string()> choose);
+  // The arrangement play(name) would play now (the name itself for the registered file).
+  std::string arrangementFor(const std::string& name) const;
+  // Plays one arrangement of a sound by its name, as play does; the registered file when
+  // `arrangement` is none of them. NO_SOUND when the sound is unknown.
+  SoundHandle playArrangement(const std::string& name, const std::string& arrangement, double volume = 1,
+                              bool loop = false);
+  // Whether a sound that play started still plays (not ended, stopped or cut by a stopAll).
+  bool isPlaying(SoundHandle handle) const;
+
   // Plays a registered sound at a volume 0..MAX_SOUND_VOLUME (clamped; times the master
   // volume; above 1 the sound is played louder than its file); loops for
   // ever when `loop`. Unknown names are ignored. Returns the sound's handle for stop, or
@@ -41,6 +60,9 @@ class SoundManager {
   // has ended, or came from before the last setBackend or stopAll, is ignored.
   void stop(SoundHandle handle);
   void stopAll();
+  // Once a frame, after the frame's work: the backend starts the loops the frame asked for
+  // (a loop stopped in the frame that started it is never heard).
+  void update();
 
   double masterVolume() const { return _master; }
   void setMasterVolume(double v);  // clamped to 0..1; applies to playing sounds too
@@ -56,8 +78,8 @@ class SoundManager {
   double kindVolume(Kind kind) const { return _kindVolume[static_cast<int>(kind)]; }
   void setKindVolume(Kind kind, double v);  // clamped to 0..1; applies to playing sounds too
 
-  // Forgets every sound and stops what plays; master volume 1, not muted, both kinds at full
-  // volume. The backend stays.
+  // Forgets every sound (with its arrangements and chooser) and stops what plays; master
+  // volume 1, not muted, both kinds at full volume. The backend stays.
   void reset();
 
  private:
@@ -73,7 +95,16 @@ class SoundManager {
   void forgetEnded();
 
   std::unique_ptr<AudioBackend> _backend;
+  struct Arrangement {
+    std::string sound, name, path;
+  };
+
+  // Plays `backendName` (the sound `name` or one of its arrangements) as a sound of `name`'s kind.
+  SoundHandle start(const std::string& name, const std::string& backendName, double volume, bool loop);
+
   std::vector<std::pair<std::string, std::string>> _sounds;  // name, path
+  std::vector<Arrangement> _arrangements;
+  std::vector<std::pair<std::string, std::function<std::string()>>> _choosers;  // sound, chooser
   std::vector<std::string> _music;                          // names of the music kind
   double _kindVolume[2] = {1, 1};
   std::vector<Started> _started;  // sounds that may still play, to follow volume changes

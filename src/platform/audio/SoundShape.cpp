@@ -20,10 +20,19 @@ float SoundShape::next() {
   if (_silent.load(std::memory_order_relaxed)) return 0;
   const float target = _gain.load(std::memory_order_relaxed);
   _current = target > _current ? std::min(target, _current + _step) : std::max(target, _current - _step);
+  const bool stopping = _stopping.load(std::memory_order_relaxed);
+  // A stop during the fade-in holds the level it has reached and falls from there: a sound
+  // stopped before it was heard at all (started and stopped in the same frame) stays silent.
+  if (stopping && _outFrame == 0) _heldFrame = _frame > 0 ? std::min(_frame - 1, _fadeIn) : 0;
+  const size_t rise = stopping ? _heldFrame : _frame;
+  if (stopping && rise == 0) {
+    _silent.store(true);
+    return 0;
+  }
   float f = _current;
-  if (_frame < _fadeIn) f *= static_cast<float>(_frame) / static_cast<float>(_fadeIn);
+  if (rise < _fadeIn) f *= static_cast<float>(rise) / static_cast<float>(_fadeIn);
   ++_frame;
-  if (_stopping.load(std::memory_order_relaxed)) {
+  if (stopping) {
     if (_outFrame >= _fadeOut) {
       _silent.store(true);
       return 0;

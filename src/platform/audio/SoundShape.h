@@ -1,6 +1,7 @@
 #pragma once
 // The gain curve every started sound plays through: a short fade-in from silence at its start,
-// its gain (which may be above 1), and on a stop a short fade to silence, so that neither a
+// its gain (which may be above 1), and on a stop a short fade to silence (from the level the
+// fade-in had reached: a sound stopped before its first frame is never heard), so that neither a
 // start nor a stop clicks, whatever sample the sound is at. The mixer's audio thread applies
 // it while the game's thread changes the gain or asks for the stop, so those two are atomic.
 // The demo mix of a session applies the same curve, so it sounds as the game does.
@@ -37,6 +38,7 @@ class SoundShape {
   size_t _fadeIn, _fadeOut;
   size_t _frame = 0;     // frames since the start
   size_t _outFrame = 0;  // frames since the fade-out began
+  size_t _heldFrame = 0; // the fade-in's frame when the stop came
   float _current = 0;    // the gain in force, moving towards _gain without steps
   float _step;           // largest change of _current per frame
 };

@@ -37,26 +37,35 @@ std::string basePath() {
 std::string findDataDir(const std::string& override) {
   if (!override.empty()) return isDir(override) ? override : std::string();
   std::vector<std::string> candidates;
+  // An installed game (bin/wickfen beside share/wickfen) reads what was installed with it,
+  // even where the tree it was built from still exists; a game in its build tree finds no
+  // share/wickfen beside it and reads the source tree's data.
+  std::string base = basePath();
+  if (!base.empty()) {
+    candidates.push_back(base + "../share/wickfen");
+    candidates.push_back(base + "share/wickfen");
+  }
 #ifdef WICKFEN_SOURCE_DATA_DIR
   candidates.push_back(WICKFEN_SOURCE_DATA_DIR);
 #endif
-  std::string base = basePath();
-  if (!base.empty()) {
-    candidates.push_back(base + "share/wickfen");
-    candidates.push_back(base + "../share/wickfen");
-  }
   for (const auto& c : candidates)
-    if (isDir(c)) return c;
+    if (isDir(c)) {
+      // Named plainly in messages: ".../bin/../share/wickfen" as ".../share/wickfen".
+      std::string plain = std::filesystem::path(c).lexically_normal().string();
+      if (plain.size() > 1 && plain.back() == '/') plain.pop_back();
+      return plain;
+    }
   return {};
 }
 
 std::string findFontFile(const std::string& dataDir) {
   const std::string name = "Quicksand-Bold.ttf";
   std::vector<std::string> candidates;
+  // The data folder's own copy first (an installed game's), then the build tree's.
+  if (!dataDir.empty()) candidates.push_back(dataDir + "/fonts/" + name);
 #ifdef WICKFEN_BUILD_FONT_DIR
   candidates.push_back(std::string(WICKFEN_BUILD_FONT_DIR) + "/" + name);
 #endif
-  if (!dataDir.empty()) candidates.push_back(dataDir + "/fonts/" + name);
   candidates.push_back("/usr/share/fonts/truetype/quicksand/" + name);
   for (const auto& c : candidates)
     if (isFile(c)) return c;

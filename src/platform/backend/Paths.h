@@ -4,13 +4,14 @@
 
 namespace platform {
 
-// The data folder: `override` when given (empty result when it is not a folder), else this
-// build's source data/ folder, else share/wickfen/ beside the binary (<base>/share/wickfen or
-// <base>/../share/wickfen). Empty when none exists.
+// The data folder: `override` when given (empty result when it is not a folder), else the
+// installed share/wickfen/ beside the binary (<base>/../share/wickfen, as bin/wickfen is
+// installed, or <base>/share/wickfen), else this build's source data/ folder. Empty when none
+// exists.
 std::string findDataDir(const std::string& override);
 
-// The game font file Quicksand-Bold.ttf: in the build's font folder, in <dataDir>/fonts, or
-// where the system's font package puts it. Empty when none exists.
+// The game font file Quicksand-Bold.ttf: in <dataDir>/fonts (where it is installed), in the
+// build's font folder, or where the system's font package puts it. Empty when none exists.
 std::string findFontFile(const std::string& dataDir);
 
 // The save folder: `override` when given, else the user's data folder for the game (on

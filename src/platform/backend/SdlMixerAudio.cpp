@@ -1,5 +1,6 @@
 #include "platform/backend/SdlMixerAudio.h"
 
+#include "platform/audio/Limiter.h"
 #include "platform/audio/NullAudioBackend.h"
 
 #include <SDL.h>
@@ -11,6 +12,12 @@
 
 namespace platform {
 
+// The output stage, on the audio thread after all channels are mixed.
+struct OutputStage {
+  Limiter limiter;
+  std::vector<float> buffer;
+};
+
 namespace {
 
 bool g_open = false;
@@ -21,10 +28,30 @@ constexpr int HALT_AFTER_MS = static_cast<int>(FADE_OUT_SECONDS * 1000) + 60;
 
 int g_deviceChannels = 2;
 
+// Every channel is mixed at this part of its level, so that the mixer's sum (which it holds
+// at 16 bits) reaches the limiter unclipped up to 6 dB over full scale; the limiter gives
+// the level back.
+constexpr int HEADROOM_SHIFT = 1;
+constexpr float HEADROOM = 1.0f / (1 << HEADROOM_SHIFT);
+
 // Runs on the audio thread on each buffer of the channel's samples, before they are mixed.
 void shapeEffect(int, void* stream, int len, void* udata) {
   const size_t frames = static_cast<size_t>(len) / (sizeof(int16_t) * static_cast<size_t>(g_deviceChannels));
-  static_cast<SoundShape*>(udata)->apply(static_cast<int16_t*>(stream), frames, g_deviceChannels);
+  auto* samples = static_cast<int16_t*>(stream);
+  static_cast<SoundShape*>(udata)->apply(samples, frames, g_deviceChannels);
+  for (size_t i = 0; i < frames * static_cast<size_t>(g_deviceChannels); ++i)
+    samples[i] = static_cast<int16_t>(samples[i] >> HEADROOM_SHIFT);
+}
+
+void limitOutput(void* udata, Uint8* stream, int len) {
+  auto* out = static_cast<OutputStage*>(udata);
+  auto* samples = reinterpret_cast<int16_t*>(stream);
+  const size_t count = static_cast<size_t>(len) / sizeof(int16_t);
+  if (out->buffer.size() < count) return;  // never: sized for the device's buffer at open
+  for (size_t i = 0; i < count; ++i) out->buffer[i] = samples[i] / (32768.0f * HEADROOM);
+  out->limiter.process(out->buffer.data(), count / static_cast<size_t>(g_deviceChannels));
+  for (size_t i = 0; i < count; ++i)
+    samples[i] = static_cast<int16_t>(std::clamp(std::lround(out->buffer[i] * 32768.0f), -32768L, 32767L));
 }
 
 // The part of a volume up to 1 is the mixer's channel volume; the part above 1 is the shape's gain.
@@ -74,10 +101,15 @@ SdlMixerAudio::SdlMixerAudio() {
     _rate = rate;
     g_deviceChannels = channels;
     _canShape = true;
+    _output = std::make_unique<OutputStage>(OutputStage{Limiter(rate, channels), {}});
+    // Far more than one buffer of the device (1024 frames asked for at open).
+    _output->buffer.assign(static_cast<size_t>(16384 * channels), 0.0f);
+    Mix_SetPostMix(limitOutput, _output.get());
   }
 }
 
 SdlMixerAudio::~SdlMixerAudio() {
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_HaltChannel(-1);
   unloadAll();
   Mix_CloseAudio();
@@ -107,6 +139,7 @@ bool SdlMixerAudio::load(const std::string& name, const std::string& path, std::
 }
 
 void SdlMixerAudio::unloadAll() {
+  _pending.clear();
   for (auto& [name, chunk] : _chunks) Mix_FreeChunk(chunk);
   _chunks.clear();
 }
@@ -142,6 +175,22 @@ void SdlMixerAudio::fadeOut(int c) {
 }
 
 SoundHandle SdlMixerAudio::play(const std::string& name, double volume, bool loop) {
+  if (!_chunks.count(name)) return NO_SOUND;
+  if (loop) {
+    const SoundHandle h = ++_lastHandle;
+    _pending.push_back({h, name, volume});
+    return h;
+  }
+  return start(name, volume, loop, ++_lastHandle);
+}
+
+void SdlMixerAudio::update() {
+  std::vector<Pending> due;
+  due.swap(_pending);
+  for (const Pending& p : due) start(p.name, p.volume, true, p.handle);
+}
+
+SoundHandle SdlMixerAudio::start(const std::string& name, double volume, bool loop, SoundHandle handle) {
   auto it = _chunks.find(name);
   if (it == _chunks.end()) return NO_SOUND;
   int c = freeChannel();
@@ -150,9 +199,8 @@ SoundHandle SdlMixerAudio::play(const std::string& name, double volume, bool loo
   Mix_Volume(c, mixerVolume(volume));
   shapeChannel(c, volume);
   if (Mix_PlayChannel(c, it->second, loop ? -1 : 0) < 0) return NO_SOUND;
-  SoundHandle h = ++_lastHandle;
-  _channelSound[static_cast<size_t>(c)] = h;
-  return h;
+  _channelSound[static_cast<size_t>(c)] = handle;
+  return handle;
 }
 
 int SdlMixerAudio::channelOf(SoundHandle handle) const {
@@ -162,9 +210,14 @@ int SdlMixerAudio::channelOf(SoundHandle handle) const {
   return -1;
 }
 
-bool SdlMixerAudio::isPlaying(SoundHandle handle) const { return channelOf(handle) >= 0; }
+bool SdlMixerAudio::isPlaying(SoundHandle handle) const {
+  return channelOf(handle) >= 0 ||
+         std::any_of(_pending.begin(), _pending.end(), [handle](const Pending& p) { return p.handle == handle; });
+}
 
 void SdlMixerAudio::setVolume(SoundHandle handle, double volume) {
+  for (Pending& p : _pending)
+    if (p.handle == handle) p.volume = volume;
   int c = channelOf(handle);
   if (c < 0) return;
   Mix_Volume(c, mixerVolume(volume));
@@ -172,11 +225,13 @@ void SdlMixerAudio::setVolume(SoundHandle handle, double volume) {
 }
 
 void SdlMixerAudio::stop(SoundHandle handle) {
+  std::erase_if(_pending, [handle](const Pending& p) { return p.handle == handle; });
   int c = channelOf(handle);
   if (c >= 0) fadeOut(c);
 }
 
 void SdlMixerAudio::stopAll() {
+  _pending.clear();
   for (int c = 0; c < channelCount(); ++c)
     if (_channelSound[static_cast<size_t>(c)] != NO_SOUND && Mix_Playing(c)) fadeOut(c);
 }

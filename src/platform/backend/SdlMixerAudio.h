@@ -5,7 +5,10 @@
 // applied sample by sample on the audio thread). A stopped sound is no longer playing for its
 // handle at once; its channel stays busy until the fade-out has run. Only one can
 // be open at a time, since SDL_mixer's device and channels are process-wide. Destroy it (for
-// the manager's: SoundManager::setBackend(nullptr)) before SDL_Quit.
+// the manager's: SoundManager::setBackend(nullptr)) before SDL_Quit. The mix goes out
+// through the look-ahead limiter (Limiter), so that no moment of the game clips. A loop
+// starts at the next update (once a frame): one stopped in the frame that asked for it never
+// plays a sample.
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/SoundShape.h"
 
@@ -17,6 +20,8 @@
 struct Mix_Chunk;
 
 namespace platform {
+
+struct OutputStage;
 
 class SdlMixerAudio : public AudioBackend {
  public:
@@ -39,6 +44,8 @@ class SdlMixerAudio : public AudioBackend {
   void setVolume(SoundHandle handle, double volume) override;
   void stop(SoundHandle handle) override;
   void stopAll() override;
+  // Starts the loops asked for since the last update.
+  void update() override;
 
   int channelCount() const { return static_cast<int>(_channelSound.size()); }
   // The mixer volume (0..MIX_MAX_VOLUME) of the channel playing a sound; -1 when it does not play.
@@ -53,12 +60,21 @@ class SdlMixerAudio : public AudioBackend {
   // Puts a fresh SoundShape on channel c, for a sound at `volume`.
   void shapeChannel(int c, double volume);
   void fadeOut(int c);
+  SoundHandle start(const std::string& name, double volume, bool loop, SoundHandle handle);
+
+  struct Pending {
+    SoundHandle handle;
+    std::string name;
+    double volume;
+  };
+  std::vector<Pending> _pending;  // loops that start at the next update
 
   std::map<std::string, Mix_Chunk*> _chunks;
   std::vector<SoundHandle> _channelSound;            // per channel, the sound last started on it
   std::vector<std::unique_ptr<SoundShape>> _shapes;  // per channel, read by the audio thread
   int _rate = 44100;
   bool _canShape = false;  // the device takes 16-bit samples, which the shapes work on
+  std::unique_ptr<OutputStage> _output;  // the limiter, read by the audio thread
   SoundHandle _lastHandle = NO_SOUND;
 };
 

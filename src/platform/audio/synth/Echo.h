@@ -10,8 +10,10 @@ namespace platform::synth {
 class Echo {
  public:
   Echo(const EchoSettings& settings, int sampleRate);
-  // The echoes of `in` (the dry signal is not included), same length as `in`.
-  std::vector<float> process(const std::vector<float>& in) const;
+  // The echoes of `in` (the dry signal is not included) for `channels` outputs (1 or 2), each
+  // the length of `in`. In stereo the odd repeats lean to the left and the even ones to the
+  // right by the settings' spread.
+  std::vector<std::vector<float>> process(const std::vector<float>& in, int channels) const;
   // Seconds until the repeats have fallen below -60 dB.
   double decayTime() const;
 

@@ -45,11 +45,21 @@ struct Filter {
   double keytrack = 0;  // 0: fixed cutoff; 1: cutoff follows the note's pitch (ref. C4)
 };
 
+// A vowel's formants for a voice or a howl: the oscillator passes three band-passes in
+// parallel at the vowel's first three formants, gliding from `from` to `to` over `time` s.
+enum class Vowel { A, E, I, O, U };
+struct Formant {
+  bool on = false;
+  Vowel from = Vowel::A, to = Vowel::A;
+  double time = 0;
+};
+
 struct Instrument {
   Wave wave = Wave::Sine;
   double pulseWidth = 0.5;  // square only, 0.05..0.95
   int voices = 1;           // unison copies, 1..8
   double detune = 0;        // cents between the outermost unison copies
+  double spread = 0;        // 0..1: unison copies spread from the middle to both sides (stereo)
   double noise = 0;         // white noise mixed into the oscillator, 0..1
   double gain = 1;
   double note = 60;  // MIDI note an "x" in a pattern plays (drums)
@@ -61,6 +71,7 @@ struct Instrument {
   bool fm = false;  // sine carrier phase-modulated by a sine at fmRatio × pitch
   double fmRatio = 1;
   Glide fmIndex;  // modulation index (radians)
+  Formant formant;
 };
 
 // One note ready to render: times in seconds from the sound's start.
@@ -82,6 +93,7 @@ struct EchoSettings {
   double feedback = 0.3;
   double damp = 4000;  // Hz, low-pass inside the feedback loop
   double mix = 1;
+  double spread = 0;  // 0..1, stereo: the repeats alternate between the sides (ping-pong)
 };
 
 struct ReverbSettings {

@@ -24,6 +24,15 @@ constexpr JsonLimits LIMITS{.maxBytes = MAX_FILE_BYTES, .maxDepth = 9, .limitsEv
 constexpr size_t MAX_NOTES = 200000;
 constexpr double MAX_SECONDS = 120;
 
+// Uniform in [-1, 1), a function of `key` and `salt` alone.
+double unitNoise(uint64_t key, uint64_t salt) {
+  uint64_t z = key * 0x9E3779B97F4A7C15ull + salt * 0xD1B54A32D192ED03ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  return static_cast<double>(z >> 11) * (2.0 / 9007199254740992.0) - 1.0;
+}
+
 std::string num(double v) {
   std::ostringstream s;
   s << v;
@@ -134,8 +143,8 @@ class Reader {
   Instrument instrument(const json& j, const std::string& path) const {
     if (!j.is_object()) fail(path, "must be an object");
     onlyKeys(j, path,
-             {"wave", "pulseWidth", "voices", "detune", "noise", "gain", "note", "env", "filter", "pitch",
-              "vibrato", "tremolo", "fm"});
+             {"wave", "pulseWidth", "voices", "detune", "spread", "noise", "gain", "note", "env", "filter",
+              "pitch", "vibrato", "tremolo", "fm", "formant"});
     Instrument in;
     std::string wave = j.contains("wave") ? string(j, "wave", path) : "sine";
     if (wave == "sine")
@@ -155,6 +164,7 @@ class Reader {
     if (j.contains("voices") && j["voices"].get<double>() != in.voices)
       fail(join(path, "voices"), "must be a whole number");
     in.detune = number(j, "detune", path, 0, 0, 100);
+    in.spread = number(j, "spread", path, 0, 0, 1);
     in.noise = number(j, "noise", path, 0, 0, 1);
     in.gain = number(j, "gain", path, 1, 0, 4);
     if (j.contains("note")) {
@@ -198,7 +208,25 @@ class Reader {
       in.fmIndex.to = number(v, "to", p, in.fmIndex.from, 0, 50);
       in.fmIndex.time = number(v, "time", p, 0, 0, 60);
     }
+    if (j.contains("formant")) {
+      std::string p = join(path, "formant");
+      const json& v = object(j, "formant", path);
+      onlyKeys(v, p, {"vowel", "to", "time"});
+      in.formant.on = true;
+      in.formant.from = vowel(v, "vowel", p);
+      in.formant.to = v.contains("to") ? vowel(v, "to", p) : in.formant.from;
+      in.formant.time = number(v, "time", p, 0, 0, 60);
+    }
     return in;
+  }
+
+  Vowel vowel(const json& j, const char* key, const std::string& path) const {
+    const std::string v = string(j, key, path);
+    static const std::pair<const char*, Vowel> vowels[] = {
+        {"a", Vowel::A}, {"e", Vowel::E}, {"i", Vowel::I}, {"o", Vowel::O}, {"u", Vowel::U}};
+    for (const auto& [name, value] : vowels)
+      if (v == name) return value;
+    fail(join(path, key), "must be a, e, i, o or u, not '" + v + "'");
   }
 
   int instrumentRef(const Score& s, const json& j, const std::string& path) const {
@@ -219,11 +247,12 @@ class Reader {
   }
 
   void track(Score& s, const json& j, const std::string& path, double tempo, double beatsPerBar,
-             double pieceBeats) const {
+             double pieceBeats, uint64_t seed, uint64_t trackIndex) const {
     if (!j.is_object()) fail(path, "must be an object");
     onlyKeys(
         j, path,
-        {"instrument", "notes", "volume", "pan", "echo", "reverb", "transpose", "gate", "swing", "start"});
+        {"instrument", "notes", "volume", "pan", "echo", "reverb", "transpose", "gate", "swing", "start",
+         "humanize"});
     Note proto;
     proto.instrument = instrumentRef(s, j, path);
     sends(s, j, path, proto);
@@ -233,6 +262,14 @@ class Reader {
     double gate = number(j, "gate", path, 1, 0.01, 1);
     double swing = number(j, "swing", path, 0, 0, 0.25);
     double startBeat = number(j, "start", path, 0, 0, 4096);
+    double timing = 0, loudness = 0;
+    if (j.contains("humanize")) {
+      std::string p = join(path, "humanize");
+      const json& h = object(j, "humanize", path);
+      onlyKeys(h, p, {"timing", "velocity"});
+      timing = number(h, "timing", p, 0, 0, 0.05);
+      loudness = number(h, "velocity", p, 0, 0, 0.5);
+    }
     std::string text = string(j, "notes", path);
     Pattern pattern;
     try {
@@ -257,6 +294,13 @@ class Reader {
       n.length = pn.length * spb * gate;
       n.freq = 440.0 * std::pow(2.0, (midi - 69) / 12.0);
       n.velocity = pn.velocity;
+      if (timing > 0 || loudness > 0) {
+        // A player's hand: each note a little off the grid and off its written level, the
+        // same at every render (seeded by the piece, the track and the note).
+        const uint64_t key = (seed * 1000003ull + trackIndex) * 1000003ull + s.notes.size();
+        n.start = std::max(0.0, n.start + timing * unitNoise(key, 1));
+        n.velocity = std::clamp(n.velocity * (1 + loudness * unitNoise(key, 2)), 0.01, 1.0);
+      }
       if (n.freq > 20000) fail(join(path, "notes"), "a note above 20 kHz after transposing");
       s.notes.push_back(n);
     }
@@ -307,7 +351,7 @@ class Reader {
     if (!root.is_object()) fail("(top)", "a source is a JSON object");
     onlyKeys(root, "",
              {"name", "tempo", "beatsPerBar", "bars", "loop", "peak", "channels", "tail", "echo", "reverb",
-              "instruments", "tracks", "events"});
+              "instruments", "tracks", "events", "seed"});
     Score s;
     s.source = _source;
     if (root.contains("name")) string(root, "name", "");
@@ -317,6 +361,9 @@ class Reader {
     if (ch != 1 && ch != 2) fail("channels", "must be 1 or 2");
     s.channels = static_cast<int>(ch);
     s.tail = number(root, "tail", "", 0, 0, 30);
+    const double seedValue = number(root, "seed", "", 1, 0, 1e9);
+    if (seedValue != std::round(seedValue)) fail("seed", "must be a whole number");
+    const auto seed = static_cast<uint64_t>(seedValue);
     bool hasTracks = root.contains("tracks");
     double tempo = 0;
     if (hasTracks || root.contains("bars"))
@@ -334,7 +381,7 @@ class Reader {
 
     if (root.contains("echo")) {
       const json& e = object(root, "echo", "");
-      onlyKeys(e, "echo", {"time", "beats", "feedback", "damp", "mix"});
+      onlyKeys(e, "echo", {"time", "beats", "feedback", "damp", "mix", "spread"});
       if (e.contains("beats")) {
         if (tempo <= 0) fail("echo.beats", "needs a tempo");
         if (e.contains("time")) fail("echo", "give time or beats, not both");
@@ -345,6 +392,8 @@ class Reader {
       s.echo.feedback = number(e, "feedback", "echo", s.echo.feedback, 0, 0.9);
       s.echo.damp = number(e, "damp", "echo", s.echo.damp, 200, 20000);
       s.echo.mix = number(e, "mix", "echo", s.echo.mix, 0, 2);
+      s.echo.spread = number(e, "spread", "echo", 0, 0, 1);
+      if (e.contains("spread") && s.channels == 1) fail("echo.spread", "needs a stereo source (\"channels\": 2)");
     }
     if (root.contains("reverb")) {
       const json& r = object(root, "reverb", "");
@@ -362,12 +411,15 @@ class Reader {
       s.instruments.push_back(instrument(it.value(), "instruments." + it.key()));
     }
     if (s.instruments.empty()) fail("instruments", "names no instrument");
+    for (const auto& [name, index] : s.instrumentIndex)
+      if (s.instruments[static_cast<size_t>(index)].spread > 0 && s.channels == 1)
+        fail("instruments." + name + ".spread", "needs a stereo source (\"channels\": 2)");
 
     if (hasTracks) {
       const json& tracks = root["tracks"];
       if (!tracks.is_array()) fail("tracks", "must be an array");
       for (size_t i = 0; i < tracks.size(); ++i)
-        track(s, tracks[i], "tracks[" + std::to_string(i) + "]", tempo, beatsPerBar, pieceBeats);
+        track(s, tracks[i], "tracks[" + std::to_string(i) + "]", tempo, beatsPerBar, pieceBeats, seed, i);
     }
     if (root.contains("events")) {
       const json& events = root["events"];

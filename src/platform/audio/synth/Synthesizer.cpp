@@ -65,9 +65,9 @@ std::vector<std::vector<float>> renderMix(const Score& score) {
 
   std::vector<std::vector<float>> out = std::move(bus.dry);
   if (score.echo.time > 0 && score.echo.mix > 0) {
-    std::vector<float> wet = echo.process(bus.echo);
-    for (auto& ch : out)
-      for (size_t n = 0; n < frames; ++n) ch[n] += static_cast<float>(wet[n] * score.echo.mix);
+    std::vector<std::vector<float>> wet = echo.process(bus.echo, channels);
+    for (int c = 0; c < channels; ++c)
+      for (size_t n = 0; n < frames; ++n) out[c][n] += static_cast<float>(wet[c][n] * score.echo.mix);
   }
   if (score.reverb.mix > 0) {
     std::vector<std::vector<float>> wet = reverb.process(bus.reverb, channels);

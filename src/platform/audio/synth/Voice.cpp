@@ -65,6 +65,21 @@ class Noise {
   uint64_t _s;
 };
 
+// The first three formants of each vowel (Hz), their levels and widths (Hz), after the
+// classic measurements of sung vowels.
+struct VowelShape {
+  double freq[3];
+  double gain[3];
+};
+constexpr VowelShape VOWELS[] = {
+    {{800, 1150, 2900}, {1, 0.5, 0.1}},   // a
+    {{400, 1600, 2700}, {1, 0.3, 0.15}},  // e
+    {{270, 2300, 3000}, {1, 0.2, 0.15}},  // i
+    {{450, 800, 2830}, {1, 0.35, 0.06}},  // o
+    {{325, 700, 2530}, {1, 0.2, 0.05}},   // u
+};
+constexpr double FORMANT_WIDTH[3] = {90, 110, 150};
+
 // Where a glide stands `t` seconds in: 0 at the start, 1 once `time` has passed.
 inline double progress(double t, double time) { return time > 0 ? std::min(t / time, 1.0) : 1.0; }
 
@@ -90,12 +105,21 @@ void Voice::mixInto(Bus& bus, size_t start) const {
   Noise noise(_seed);
 
   const int voices = std::clamp(ins.voices, 1, MAX_UNISON);
+  const size_t channels = bus.dry.size();
+  // Copies spread over the stereo field each get their own pan; the sides are filtered apart.
+  const bool wide = channels == 2 && ins.spread > 0 && voices > 1;
+  const int sides = wide ? 2 : 1;
   std::array<double, MAX_UNISON> phase{}, ratio{}, step{};
+  std::array<std::array<double, MAX_UNISON>, 2> sideGain{};
   for (int k = 0; k < voices; ++k) {
     double cents = voices > 1 ? ins.detune * (static_cast<double>(k) / (voices - 1) - 0.5) : 0.0;
     ratio[k] = std::pow(2.0, cents / 1200);
     // The first copy starts at phase 0 so a sine or FM attack begins on a zero crossing.
     phase[k] = k == 0 ? 0.0 : 0.5 * (noise.next() + 1);
+    const double pan = wide ? ins.spread * (2.0 * k / (voices - 1) - 1) : 0.0;
+    const double a = (pan + 1) * std::numbers::pi / 4;
+    sideGain[0][k] = wide ? std::cos(a) * std::numbers::sqrt2 : 1.0;
+    sideGain[1][k] = wide ? std::sin(a) * std::numbers::sqrt2 : 1.0;
   }
   const double unisonGain = 1.0 / std::sqrt(static_cast<double>(voices));
   double modPhase = 0;
@@ -103,7 +127,10 @@ void Voice::mixInto(Bus& bus, size_t start) const {
   double tremPhase = 0;
   const double tremStep = ins.tremoloRate / rate;
 
-  StateVariableFilter filter;
+  std::array<StateVariableFilter, 2> filter;
+  std::array<std::array<StateVariableFilter, 3>, 2> formants;
+  double formantGain[3] = {0, 0, 0};
+  const Formant& fo = ins.formant;
   const Filter& fs = ins.filter;
   const double keyFactor = fs.keytrack > 0 ? std::pow(_note.freq / MIDDLE_C, fs.keytrack) : 1.0;
 
@@ -115,7 +142,6 @@ void Voice::mixInto(Bus& bus, size_t start) const {
   const double releaseMul = std::exp(-CURVE / std::max(1.0, env.release * rate));
 
   double gains[2] = {1, 1};
-  const size_t channels = bus.dry.size();
   if (channels == 2) {
     double a = (_note.pan + 1) * std::numbers::pi / 4;
     gains[0] = std::cos(a) * std::numbers::sqrt2;
@@ -148,46 +174,61 @@ void Voice::mixInto(Bus& bus, size_t start) const {
       }
       if (fs.type != FilterType::None) {
         double cutoff = fs.cutoff * std::pow(fs.to / fs.cutoff, progress(t, fs.time)) * keyFactor;
-        filter.set(fs.type, cutoff, fs.q, rate);
+        for (int c = 0; c < sides; ++c) filter[c].set(fs.type, cutoff, fs.q, rate);
+      }
+      if (fo.on) {
+        const VowelShape& a = VOWELS[static_cast<int>(fo.from)];
+        const VowelShape& b = VOWELS[static_cast<int>(fo.to)];
+        const double u = progress(t, fo.time);
+        for (int i = 0; i < 3; ++i) {
+          const double hz = a.freq[i] * std::pow(b.freq[i] / a.freq[i], u);
+          formantGain[i] = a.gain[i] + (b.gain[i] - a.gain[i]) * u;
+          for (int c = 0; c < sides; ++c)
+            formants[c][i].set(FilterType::Bandpass, hz, std::max(2.0, hz / FORMANT_WIDTH[i]), rate);
+        }
       }
     }
 
-    double osc = 0;
+    double osc[2] = {0, 0};
     if (ins.wave == Wave::Noise) {
-      osc = noise.next();
+      osc[0] = osc[1] = noise.next();
     } else {
       double mod = ins.fm ? fmIndex * sine(table, modPhase) : 0.0;
       for (int k = 0; k < voices; ++k) {
-        double p = phase[k], dt = step[k];
+        double p = phase[k], dt = step[k], v = 0;
         switch (ins.wave) {
           case Wave::Sine:
-            osc += sine(table, p + mod);
+            v = sine(table, p + mod);
             break;
           case Wave::Triangle:
-            osc += p < 0.25 ? 4 * p : p < 0.75 ? 2 - 4 * p : 4 * p - 4;
+            v = p < 0.25 ? 4 * p : p < 0.75 ? 2 - 4 * p : 4 * p - 4;
             break;
           case Wave::Saw:
-            osc += 2 * p - 1 - polyBlep(p, dt);
+            v = 2 * p - 1 - polyBlep(p, dt);
             break;
           case Wave::Square: {
             double pw = ins.pulseWidth;
             double q = p + 1 - pw;
             q -= std::floor(q);
-            osc += (p < pw ? 1.0 : -1.0) + polyBlep(p, dt) - polyBlep(q, dt);
+            v = (p < pw ? 1.0 : -1.0) + polyBlep(p, dt) - polyBlep(q, dt);
             break;
           }
           case Wave::Noise:
             break;
         }
+        osc[0] += v * sideGain[0][k];
+        if (wide) osc[1] += v * sideGain[1][k];
         p += dt;
         phase[k] = p >= 1 ? p - 1 : p;
       }
-      osc *= unisonGain;
       if (ins.fm) {
         modPhase += step[0] * ins.fmRatio;
         modPhase -= std::floor(modPhase);
       }
-      if (ins.noise > 0) osc = osc * (1 - ins.noise) + ins.noise * noise.next();
+      for (int c = 0; c < sides; ++c) {
+        osc[c] *= unisonGain;
+        if (ins.noise > 0) osc[c] = osc[c] * (1 - ins.noise) + ins.noise * noise.next();
+      }
     }
 
     if (n == _gateFrames && stage != Done) {
@@ -201,9 +242,18 @@ void Voice::mixInto(Bus& bus, size_t start) const {
       tremPhase += tremStep;
       if (tremPhase >= 1) tremPhase -= 1;
     }
-    double v = (fs.type != FilterType::None ? filter.process(osc) : osc) * amp;
-    dry0[n] += static_cast<float>(v * gains[0]);
-    if (dry1) dry1[n] += static_cast<float>(v * gains[1]);
+    double out[2] = {0, 0};
+    for (int c = 0; c < sides; ++c) {
+      double x = osc[c];
+      if (fo.on)
+        x = formantGain[0] * formants[c][0].process(x) + formantGain[1] * formants[c][1].process(x) +
+            formantGain[2] * formants[c][2].process(x);
+      out[c] = (fs.type != FilterType::None ? filter[c].process(x) : x) * amp;
+    }
+    if (!wide) out[1] = out[0];
+    dry0[n] += static_cast<float>(out[0] * gains[0]);
+    if (dry1) dry1[n] += static_cast<float>(out[1] * gains[1]);
+    const double v = 0.5 * (out[0] + out[1]);
     echo[n] += static_cast<float>(v * echoSend);
     reverb[n] += static_cast<float>(v * reverbSend);
 
