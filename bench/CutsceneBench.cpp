@@ -2,7 +2,10 @@
 // (fifteen pictures, the largest of the game, panned and zoomed) are all on screen under the
 // cover, at 1920 x 1080 with the GL renderer (software when GL cannot start; the label says
 // which). Each iteration moves the scene's timeline to the next point of its 1 to 7 s pan and
-// draws the frame. Limit 4 ms.
+// draws the frame. Limit 4 ms. Counter `screens`: the frames' time over that of frames of one
+// blended full-screen quad (bench/FloorBench.cpp) drawn between them, limit 1.6;
+// `fill_screens`: the pixels the frame fills, in screens.
+#include "BenchFloor.h"
 #include "app/Defines.h"
 #include "app/Main.h"
 #include "engine/QBGlobals.h"
@@ -15,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,12 +42,27 @@ void CutsceneFrame(benchmark::State& st) {
     QBGlobals::switchState(scene);
     backend.runFrames(2);
     backend.draw();  // every picture rasterized and uploaded before timing
-    double t = 1;
+    benchfloor::FloorQuads floor(backend.graphics(), 1920, 1080, true);
+    double t = 1, wall = 0, floorMs = 0;
+    int n = 0, floorRuns = 0;
     for (auto _ : st) {
+      const auto w0 = std::chrono::steady_clock::now();
       scene->timeline1->seek(t);
       backend.draw();
+      wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count();
+      // Every 20 frames a run of the floor's.
+      if (++n % 20 == 0) {
+        st.PauseTiming();
+        floorMs += floor.timeRun();
+        ++floorRuns;
+        backend.draw();
+        backend.draw();
+        st.ResumeTiming();
+      }
       t = t >= 7 ? 1 : t + 0.016;
     }
+    if (floorRuns > 0) st.counters["screens"] = (wall / n) / (floorMs / floorRuns);
+    st.counters["fill_screens"] = benchfloor::filledScreens(backend.renderList(), 1920, 1080);
     st.SetLabel(backend.rendererName());
     platform::Tweens::killAll();
     game->removeFromParent();

@@ -8,7 +8,11 @@
 //                      limits (GL): 10 ms at 1280 x 768, 20 ms at 1920 x 1080; counter
 //                      `process_cpu_ms`: the CPU time of every thread of the process, the GL
 //                      driver's rasterizers too, per frame: what the frame costs however busy
-//                      the machine is
+//                      the machine is; `screens` (GL): the frames' time over that of frames
+//                      of one blended full-screen quad (bench/FloorBench.cpp) drawn between
+//                      them on the same renderer, limit 1.5; `fill_screens` (GL): the pixels
+//                      the frame fills (what is painted over or shows nothing left out), in
+//                      screens
 //   PlayDrawAll/W/H/R  the same, drawing also what a later opaque picture paints over (left
 //                      out on GL): what leaving it out saves
 //   PlayStepFigures    one engine step with every figure animating, after a drawn frame has
@@ -16,13 +20,21 @@
 //   LevelStart/W/H/warm from the call that starts a level to its first drawn frame, nothing
 //                      rasterized in memory; warm 1: the disk cache of pictures holds the
 //                      level's pictures, 0: it is empty; limit 50 ms warm at 1920 x 1080
+//   FlightJudder/Hz/between  how evenly her flight moves on screen at a display's frame times
+//                      (Hz: 60, 75, 144; between 1: drawn between the steps, 0: as each
+//                      step left her); counters `judder_pct`: the root mean square of each
+//                      frame's on-screen speed against the mean of the nine frames around it,
+//                      % of that mean; `spread_pct`: the speed's standard deviation over the
+//                      flight, % of its mean; `frames`: the flight's frames measured
 // Counter `texture_MiB` (PlayDraw, LevelStart): the textures alive in the level.
 #include "BenchFiles.h"
+#include "BenchFloor.h"
 #include "app/Defines.h"
 #include "app/Main.h"
 #include "app/ResourceData.h"
 #include "engine/QBGame.h"
 #include "engine/QBGlobals.h"
+#include "elements/Hero.h"
 #include "engine/QBState.h"
 #include "levels/WorldData.h"
 #include "platform/Random.h"
@@ -42,6 +54,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -184,31 +197,44 @@ struct BusyGame {
 };
 
 void drawFrames(benchmark::State& st, bool skipCovered) {
-  BusyGame g(static_cast<int>(st.range(0)), static_cast<int>(st.range(1)), st.range(2) != 0);
+  const int w = static_cast<int>(st.range(0)), h = static_cast<int>(st.range(1));
+  const bool gl = st.range(2) != 0;
+  BusyGame g(w, h, gl);
   g.backend.graphics().setSkipCovered(skipCovered);
   g.start();
   g.backend.runFrames(90);  // past the glide and her arrival
   if (!g.playing()) st.SkipWithError("the busy level cannot be played");
   g.backend.setDrawEveryFrame(true);
+  std::unique_ptr<benchfloor::FloorQuads> floor;
+  if (gl) floor = std::make_unique<benchfloor::FloorQuads>(g.backend.graphics(), w, h, true);
   platform::RenderList list;
-  double flatten = 0, process = 0;
-  int n = 0;
+  double flatten = 0, process = 0, wall = 0, floorMs = 0;
+  int n = 0, floorRuns = 0;
   for (auto _ : st) {
     const double before = processCpuMs();
+    const auto w0 = Clock::now();
     g.backend.runFrame();
+    wall += std::chrono::duration<double, std::milli>(Clock::now() - w0).count();
     process += processCpuMs() - before;
-    // Flattening measured apart, on a list of its own (nothing is submitted).
     st.PauseTiming();
+    // Flattening measured apart, on a list of its own (nothing is submitted).
     auto t0 = Clock::now();
     g.backend.stage().render(list);
     flatten += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    ++n;
+    // And every 20 frames a run of the floor's.
+    if (++n % 20 == 0 && floor) {
+      floorMs += floor->timeRun();
+      ++floorRuns;
+      g.backend.runFrames(2);
+    }
     st.ResumeTiming();
   }
   st.counters["flatten_ms"] = n ? flatten / n : 0;
   st.counters["process_cpu_ms"] = n ? process / n : 0;
   st.counters["quads"] = static_cast<double>(list.indices().size() / 6);
   st.counters["texture_MiB"] = textureMiB();
+  if (floorRuns > 0) st.counters["screens"] = (wall / n) / (floorMs / floorRuns);
+  if (gl) st.counters["fill_screens"] = benchfloor::filledScreens(list, w, h);
   st.SetLabel(g.backend.rendererName());
 }
 void PlayDraw(benchmark::State& st) { drawFrames(st, true); }
@@ -234,6 +260,76 @@ void PlayStepFigures(benchmark::State& st) {
   st.counters["figures"] = platform::WorldClock::shared().count();
 }
 BENCHMARK(PlayStepFigures)->Unit(benchmark::kMicrosecond);
+
+// Her on-screen place as the next frame draws her, pixels.
+platform::Point drawnOnScreen(const platform::Stage& stage, const Hero& hero) {
+  return platform::Matrix::multiply(stage.viewMatrix(), hero.drawnGlobalMatrix()).apply({0, 0});
+}
+
+void FlightJudder(benchmark::State& st) {
+  const int hz = static_cast<int>(st.range(0));
+  platform::DisplayObject::setDrawingBetweenSteps(st.range(1) != 0);
+  BusyGame g(1280, 768, false);
+  g.start();
+  g.backend.runFrames(90);
+  if (!g.playing()) st.SkipWithError("the busy level cannot be played");
+  double judder = 0, spread = 0;
+  size_t count = 0;
+  for (auto _ : st) {
+    auto hero = PlayState::current()->hero;
+    // Off toward the next planet: a jump from a little past her planet's top.
+    for (int f = 0; f < 900 && (hero->jumping || hero->preparing || hero->crawling || hero->rotation() < 20 ||
+                                hero->rotation() > 40);
+         ++f)
+      g.backend.runFrame();
+    g.backend.tap(400, 300);
+    // The display's frame times in whole ms whose running total stays on the exact time.
+    std::vector<double> speeds;
+    platform::Point last = drawnOnScreen(g.backend.stage(), *hero);
+    for (int f = 0; f < 240; ++f) {
+      const auto ms = static_cast<uint32_t>(std::lround((f + 1) * 1000.0 / hz) - std::lround(f * 1000.0 / hz));
+      g.backend.setFixedDelta(ms);
+      g.backend.runFrame();
+      const platform::Point now = drawnOnScreen(g.backend.stage(), *hero);
+      // The whole flight but its first and last frames (the take-off and the landing change
+      // her anchor).
+      if (f > 2 && hero->jumping) speeds.push_back(std::hypot(now.x - last.x, now.y - last.y) / ms);
+      else if (f > 2 && !speeds.empty()) break;
+      last = now;
+    }
+    if (speeds.size() > 12) speeds.erase(speeds.end() - 2, speeds.end());
+    if (speeds.size() < 10) {
+      st.SkipWithError("no flight to measure");
+      break;
+    }
+    double sum = 0, sq = 0, dev = 0;
+    for (double v : speeds) sum += v;
+    const double mean = sum / speeds.size();
+    for (double v : speeds) sq += (v - mean) * (v - mean);
+    size_t n = 0;
+    for (size_t i = 4; i + 4 < speeds.size(); ++i, ++n) {
+      double local = 0;
+      for (size_t j = i - 4; j <= i + 4; ++j) local += speeds[j];
+      local /= 9;
+      if (local > 0) dev += (speeds[i] - local) * (speeds[i] - local) / (local * local);
+    }
+    judder = 100 * std::sqrt(dev / n);
+    spread = 100 * std::sqrt(sq / speeds.size()) / mean;
+    count = speeds.size();
+    st.PauseTiming();
+    g.backend.setFixedDelta(16);
+    g.backend.runFrames(120);  // to the ground again
+    st.ResumeTiming();
+  }
+  platform::DisplayObject::setDrawingBetweenSteps(true);
+  st.counters["judder_pct"] = judder;
+  st.counters["spread_pct"] = spread;
+  st.counters["frames"] = static_cast<double>(count);
+}
+BENCHMARK(FlightJudder)
+    ->ArgsProduct({{60, 75, 144}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void LevelStart(benchmark::State& st) {
   const bool warm = st.range(2) != 0;

@@ -106,6 +106,15 @@ bool playOn(Backend& backend, const LaunchOptions& o, const std::optional<int>& 
     root = std::make_shared<Main>();
   }
   backend.stage().addChild(root);
+  // The picture cache holds the whole game at the window's size, as it is and as it becomes.
+  platform::Stage& stage = backend.stage();
+  auto fit = [&stage] { platform::PictureDiskCache::fitWindow(stage.viewportWidth(), stage.viewportHeight()); };
+  fit();
+  struct FitListener {
+    platform::Stage& stage;
+    platform::DisplayObject::ListenerId id;
+    ~FitListener() { stage.removeEventListener(id); }
+  } const resized{stage, stage.addEventListener(platform::EventType::Resize, [fit](platform::Event&) { fit(); })};
   std::unique_ptr<LevelStarter> starter;
   if (level) starter = std::make_unique<LevelStarter>(*level);
   std::unique_ptr<SceneStarter> sceneStarter;

@@ -418,6 +418,17 @@ std::shared_ptr<platform::Bitmap> ResourceData::getBitmap(const std::string& nam
   return std::make_shared<platform::Bitmap>(getBitmapData(name, detail), true);
 }
 
+void ResourceData::preparePicture(const std::string& name, double detail) {
+  if (!isEntry(name) || !isPictureKind(info(name).kind)) return;
+  platform::Graphics* g = platform::Graphics::current();
+  if (!g) return;
+  const double scale = g->pixelScale() * rasterDetail(detail);
+  const PictureCache& cache = pictureCache();
+  if (cache.graphics == g && cache.pictures.count({name, scale})) return;
+  const std::string file = entryFile(name);
+  if (isFile(file)) g->preparePicture(file, scale);
+}
+
 std::shared_ptr<platform::Bitmap> ResourceData::getBitmapLater(const std::string& name, double detail) {
   return std::make_shared<platform::Bitmap>(pictureData(name, detail, true), true);
 }
@@ -442,6 +453,11 @@ void ResourceData::clearPictureCache() {
 void ResourceData::releaseUnusedPictures() {
   const uint64_t screen = QBFactoryCache::currentScreen();
   std::erase_if(pictureCache().pictures, [&](const auto& item) { return item.second.screen != screen; });
+}
+
+void ResourceData::releasePicturesNotShown() {
+  std::erase_if(pictureCache().pictures,
+                [](const auto& item) { return !item.second.waits && item.second.data.use_count() == 1; });
 }
 
 int ResourceData::heldPictureCount() {

@@ -104,6 +104,10 @@ class ResourceData {
                            const platform::DisplayObject* except = nullptr);
   static void dropTextures(const platform::DisplayObject& root,
                            const platform::DisplayObject* except = nullptr);
+  // Starts rasterizing, off the frame thread, the picture that getBitmapData(name, detail)
+  // (or getBitmapLater) will ask for, when it is not held already (Graphics::preparePicture).
+  // Unknown names and missing files are left for that call to report.
+  static void preparePicture(const std::string& name, double detail = 1);
   // Forgets every rasterized picture (they are rasterized again on the next use). Done by
   // itself when the renderer changes.
   static void clearPictureCache();
@@ -112,6 +116,9 @@ class ResourceData {
   // runs it once a new screen is set up (the screen-ready hook that Main and the gallery hand
   // to their QBGame). Figure factories, shared by every screen, stay.
   static void releaseUnusedPictures();
+  // Lets go of the pictures of the current screen that nothing shows any more (no bitmap
+  // holds them): a story scene's once it is over.
+  static void releasePicturesNotShown();
   // Pictures and factories the catalogue holds now.
   static int heldPictureCount();
 

@@ -131,6 +131,9 @@ void Hero::jump() {
   setY(y() + r * sinA);
   if (body) body->setPosition(0, 0);
   placeBounds(0);
+  // From the centre with her body up at her height to the surface with it at 0: the same
+  // picture, drawn where it is rather than between the two anchors.
+  settleTree();
 
   velocity.make(jumpingForce * cosA, jumpingForce * sinA);
   acceleration.make(0, GRAVITY);

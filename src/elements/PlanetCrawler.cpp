@@ -93,6 +93,8 @@ void PlanetCrawler::centerOnPlanet() {
   setX(planet->x());
   setY(planet->y());
   setRotation(direction);
+  // Moved to the centre, its body still at the old height: drawn where it is, not between.
+  settleTree();
 }
 
 void PlanetCrawler::destroy() {
@@ -117,6 +119,8 @@ double PlanetCrawler::settleAtHeight() {
   setX(planet->x());
   setY(planet->y());
   if (auto f = foot()) placeBound(f, 0, -d);
+  // Its body goes to the height next (by the caller): drawn where it is, not between.
+  settleTree();
   return d;
 }
 

@@ -94,9 +94,15 @@ void QBGame::onEnterFrame(platform::Event&) {
   const int stepLength = static_cast<int>(_step);
   if (stepLength <= 0) return;
   while (_accumulator >= stepLength) {
+    // What the step moves is drawn between its old and new values (see setStepFraction).
+    struct StepScope {
+      StepScope() { platform::DisplayObject::beginStep(); }
+      ~StepScope() { platform::DisplayObject::endStep(); }
+    } scope;
     step();
     _accumulator -= stepLength;
   }
+  platform::Stage::setStepFraction(static_cast<double>(_accumulator) / stepLength);
 }
 
 void QBGame::step() {

@@ -9,6 +9,10 @@ class QBState : public QBGroup {
   // Builds the screen. The state is not on the stage yet: listen for AddedToStage when the
   // stage is needed during set-up.
   virtual void create() {}
+  // Starts getting ready, off the frame thread, what create() will need (its pictures)
+  // while the screen before still plays, so the switch does not stall on it; create() works
+  // the same without it. Nothing by default.
+  virtual void prepare() {}
   // The application regained focus.
   virtual void onFocus() {}
   // The application lost focus.

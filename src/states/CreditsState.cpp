@@ -95,7 +95,13 @@ std::function<std::shared_ptr<QBState>()> CreditsState::menuScreen = [] {
 
 CreditsState::~CreditsState() { listen(false); }
 
+void CreditsState::prepare() {
+  for (const char* picture : {"FHDCreditsBG", "FHDCreditsMoon", "FHDBlackSquare", "FHDCreditsMoon2"})
+    ResourceData::preparePicture(picture);
+}
+
 void CreditsState::create() {
+  prepare();
   auto& sounds = platform::SoundManager::instance();
   sounds.stopAll();
   sounds.play("music-credits", 1, true);

@@ -55,6 +55,8 @@ class CreditsState : public QBState {
 
   ~CreditsState() override;
   void create() override;
+  // The pictures of both sequences.
+  void prepare() override;
   void update() override;
   void destroy() override;
 

@@ -39,7 +39,15 @@ CutsceneState::CutsceneState(std::vector<Scene> scenes, std::string music, doubl
 
 CutsceneState::~CutsceneState() { stopTaps(); }
 
+void CutsceneState::prepare() {
+  for (const Scene& scene : _scenes)
+    for (const Picture& p : scene.pictures) ResourceData::preparePicture(p.asset);
+  ResourceData::preparePicture("FHDBlackSquare");
+}
+
 void CutsceneState::create() {
+  // Whatever is not rasterized yet is shared between this thread and the preparing one.
+  prepare();
   auto& sounds = platform::SoundManager::instance();
   sounds.stopAll();
   sounds.play(_music, _volume, false);
@@ -204,6 +212,11 @@ void CutsceneState::hideSprite(const std::shared_ptr<QBBasic>& layer) {
   ++currentSequene;
   layer->setVisible(false);
   if (currentSequene < static_cast<int>(layers.size())) layers[currentSequene]->setVisible(true);
+  // The scene is over for good: its pictures go, and their textures with them unless a later
+  // scene shows them too.
+  std::erase_if(_nodes, [&](const auto& named) { return named.second != layer && layer->contains(named.second.get()); });
+  layer->removeChildren();
+  ResourceData::releasePicturesNotShown();
 }
 
 void CutsceneState::temblarClip(const std::shared_ptr<QBSpriteBitmap>& picture, int repeats) {

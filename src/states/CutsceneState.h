@@ -102,6 +102,8 @@ class CutsceneState : public QBState {
   ~CutsceneState() override;
 
   void create() override;
+  // Every scene's pictures and the cover, in the order create() loads them.
+  void prepare() override;
   void update() override;
   void destroy() override;
 

@@ -79,6 +79,11 @@ std::vector<CutsceneState::Scene> scenes() {
 
 Intro4State::Intro4State() : CutsceneState(scenes(), "music-intro", 1.5) {}
 
+void Intro4State::prepare() {
+  CutsceneState::prepare();
+  ResourceData::preparePicture("FHDWhiteSquare");
+}
+
 void Intro4State::addCoverFades(int scene) {
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
   auto me = [self]() -> Intro4State* {

@@ -13,6 +13,8 @@ class Intro4State : public CutsceneState {
   std::shared_ptr<QBSpriteBitmap> whiteSquare;
 
   Intro4State();
+  // The scenes' pictures and the flash's.
+  void prepare() override;
   void endScene() override;
 
   // The music of the quake: "music-intro" ends, "music-end" plays once.

@@ -48,7 +48,14 @@ std::vector<CutsceneState::Scene> scenes() {
 
 Intro6State::Intro6State() : CutsceneState(scenes(), "music-end", 1) {}
 
+void Intro6State::create() {
+  CutsceneState::create();
+  // Its pictures are rasterized while the ending plays, so the hand-over does not wait.
+  _credits = std::make_shared<CreditsState>();
+  _credits->prepare();
+}
+
 void Intro6State::endScene() {
   platform::SoundManager::instance().stopAll();
-  QBGlobals::switchState(std::make_shared<CreditsState>());
+  QBGlobals::switchState(_credits ? _credits : std::make_shared<CreditsState>());
 }

@@ -6,5 +6,10 @@
 class Intro6State : public CutsceneState {
  public:
   Intro6State();
+  // Also readies the credits, which follow it.
+  void create() override;
   void endScene() override;
+
+ private:
+  std::shared_ptr<QBState> _credits;
 };

@@ -489,9 +489,13 @@ void PlayState::update() {
     if (applesHud[static_cast<size_t>(i)]->alpha() < 1) applesHud[static_cast<size_t>(i)]->setAlpha(1);
 
   // Follow her flight horizontally.
-  if (hero->jumping)
-    Tween::to(content, kFollowSeconds, {{Prop::X, (FOLLOW_ANCHOR_X - hx) * content->scaleX()}},
-              {.ease = platform::Ease::SineOut});
+  if (hero->jumping) {
+    // Two steps in one frame: the first one's glide has not moved yet, and starting both
+    // would move the camera twice in the frame (a visible lurch).
+    if (auto last = _follow.lock(); last && !last->hasStarted()) last->kill();
+    _follow = Tween::to(content, kFollowSeconds, {{Prop::X, (FOLLOW_ANCHOR_X - hx) * content->scaleX()}},
+                        {.ease = platform::Ease::SineOut});
+  }
 
   updateSummary();
 
@@ -647,6 +651,8 @@ void PlayState::completeLevel() {
   // After the last level of the game: a black cover, then the ending.
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
   if (Defines::CURRENTLEVEL == LEVEL_COUNT) {
+    ending = destinations().ending();
+    if (ending) ending->prepare();
     blackSquare = std::make_shared<QBSpriteBitmap>(ResourceData::getBitmap("FHDBlackSquare"));
     blackSquare->setWidth(Defines::DEFAULT_GAME_RESOLUTION_X);
     blackSquare->setHeight(Defines::DEFAULT_GAME_RESOLUTION_Y);
@@ -965,7 +971,7 @@ void PlayState::changeState(std::shared_ptr<QBState> next) {
   QBGlobals::switchState(std::move(next));
 }
 
-void PlayState::showEnding() { changeState(destinations().ending()); }
+void PlayState::showEnding() { changeState(ending ? ending : destinations().ending()); }
 
 // --- Teardown ---
 

@@ -23,6 +23,7 @@
 
 namespace platform {
 struct Event;
+class Tween;
 }  // namespace platform
 
 class QBArmature;
@@ -148,6 +149,8 @@ class PlayState : public QBState {
   std::shared_ptr<QBSpriteBitmap> tutoImage;
   // The black cover after the last level of the game; null before.
   std::shared_ptr<QBSpriteBitmap> blackSquare;
+  // After the game's last level: the ending, readied while the result shows.
+  std::shared_ptr<QBState> ending;
 
   // --- Engine hooks ---
 
@@ -292,6 +295,8 @@ class PlayState : public QBState {
   int _focusPanel = 0;
   // The parallax glides of bg and bgTop, retargeted every step.
   std::unique_ptr<Glide> _bgGlide;
+  // The camera's latest glide after her flight.
+  std::weak_ptr<platform::Tween> _follow;
   std::unique_ptr<Glide> _bgTopGlide;
   std::string _loadError;
   bool _completed = false;

@@ -24,6 +24,7 @@
 #include "ui/RabbitCounter.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -79,6 +80,11 @@ void SelectLevelState::create() {
 
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
   const GameStats& data = SharedObjectSaver::DATA;
+  // A chapter whose first level is open and not yet won: its story scene is most likely what
+  // comes next, so its pictures are readied while the player looks here.
+  const int first = Defines::CURRENTWORLD * Defines::LEVELS_PER_WORLD;
+  if (first >= 0 && first + 1 < GameStats::LEVEL_COUNT && data.isOpen(first) && !data.isOpen(first + 1))
+    if (auto intro = introForLevel(first)) intro->prepare();
   double x = kStartX, y = kStartY;
   for (int i = 0; i < BUTTONS; ++i) {
     const int L = Defines::CURRENTWORLD * Defines::LEVELS_PER_WORLD + i;
@@ -181,6 +187,8 @@ void SelectLevelState::update() {
 void SelectLevelState::levelSelected(const std::shared_ptr<LevelButton>& button) {
   if (_leaving || button->closed()) return;
   _leaving = true;
+  _next = stateForLevel(button->level);
+  _next->prepare();
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
   std::weak_ptr<LevelButton> weakButton = button;
   const double base = button->scaleX();
@@ -213,7 +221,7 @@ void SelectLevelState::buttonAnimated(const std::shared_ptr<LevelButton>& button
   auto& sounds = platform::SoundManager::instance();
   sounds.stopAll();
   sounds.play("music-game", 1, true);
-  QBGlobals::switchState(stateForLevel(button->level));
+  QBGlobals::switchState(_next ? std::exchange(_next, nullptr) : stateForLevel(button->level));
 }
 
 void SelectLevelState::backHandler() {

@@ -65,4 +65,6 @@ class SelectLevelState : public QBState {
   std::unique_ptr<KeyFocus> _focus;
   StageKeys _keys;
   bool _leaving = false;
+  // The screen that the chosen level starts with, readied while the button pulses.
+  std::shared_ptr<QBState> _next;
 };

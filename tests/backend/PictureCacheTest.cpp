@@ -596,5 +596,42 @@ TEST(PictureCacheLimit, ABadSettingIsSaidInOneLineAndTheDefaultIsUsed) {
   }
 }
 
+TEST(PictureCacheLimit, WithoutASettingTheLimitGrowsToHoldTheGameAtTheWindowsSize) {
+  struct Case {
+    const char* setting;
+    std::vector<std::pair<int, int>> windows;  // shown one after another
+    uint64_t bytes;
+  };
+  const uint64_t MB = uint64_t(1) << 20;
+  const uint64_t fullHd = static_cast<uint64_t>(1920.0 * 1080 / 1e6 * PictureDiskCache::BYTES_PER_MEGAPIXEL);
+  const Case cases[] = {
+      {nullptr, {{1280, 768}}, PictureDiskCache::DEFAULT_LIMIT_BYTES},  // the default holds it
+      {nullptr, {{1920, 1080}}, fullHd},
+      {nullptr, {{1920, 1080}, {800, 480}}, fullHd},  // never shrinks
+      {"bad", {{1920, 1080}}, fullHd},                 // a bad setting counts as none
+      {"100", {{1920, 1080}}, 100 * MB},                // a setting stands
+  };
+  const char* own = std::getenv("WICKFEN_CACHE_DIR");
+  const std::string ownFolder = own ? own : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting ? c.setting : "(unset)");
+    testsupport::TempDir dir;
+    setenv("WICKFEN_CACHE_DIR", dir.str().c_str(), 1);
+    if (c.setting)
+      setenv(PictureDiskCache::LIMIT_SETTING, c.setting, 1);
+    else
+      unsetenv(PictureDiskCache::LIMIT_SETTING);
+    std::ostringstream err;
+    PictureDiskCache::openUserFolder(err);
+    for (const auto& [w, h] : c.windows) PictureDiskCache::fitWindow(w, h);
+    EXPECT_EQ(PictureDiskCache::limit(), c.bytes);
+    PictureDiskCache::waitForTrim();
+    PictureDiskCache::setFolder("");
+  }
+  unsetenv(PictureDiskCache::LIMIT_SETTING);
+  setenv("WICKFEN_CACHE_DIR", ownFolder.c_str(), 1);
+  PictureDiskCache::setLimit(PictureDiskCache::DEFAULT_LIMIT_BYTES);
+}
+
 }  // namespace
 }  // namespace platform

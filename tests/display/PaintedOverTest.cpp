@@ -167,3 +167,68 @@ TEST(PaintedOverTest, APicturesOpaqueDiscReachesItsNearestPixelNotOpaque) {
     EXPECT_NEAR(Texture::findOpaqueRadius(px.data(), c.width, c.height), c.radius, 1.0);
   }
 }
+
+TEST(PaintedOverTest, APictureIsDrawnOnlyWhereItShows) {
+  // A 256 x 256 picture whose left half is fully transparent, but for a dot at (40, 200).
+  std::vector<uint8_t> px(256 * 256 * 4, 0);
+  auto alpha = [&](int x, int y) -> uint8_t& { return px[(static_cast<size_t>(y) * 256 + x) * 4 + 3]; };
+  for (int y = 0; y < 256; ++y)
+    for (int x = 128; x < 256; ++x) alpha(x, y) = 200;
+  alpha(40, 200) = 200;
+  Texture pic(256, 256), opaque(256, 256), unknown(256, 256);
+  pic.setShownTiles(Texture::findShownTiles(px.data(), 256, 256));
+  opaque.setShownTiles(pic.shownTiles());
+  opaque.setOpaque(true);
+  EXPECT_FALSE(pic.mayShow(0, 0, 31, 150));
+  EXPECT_TRUE(pic.mayShow(0, 190, 47, 207));
+  EXPECT_TRUE(pic.mayShow(120, 0, 130, 10));
+  struct Case {
+    const char* name;
+    const Texture* texture;
+    Rect box;
+    double turn;
+    std::string drawn;  // empty: only checked to hold every pixel that may show
+  };
+  const Case cases[] = {
+      // At its size from (0, 0): the cells (32 pixels) that may read the dot or the right
+      // half, which begins in the cell before it (its samples reach two pixels on).
+      {"unturned", &pic, {0, 0, 256, 256}, 0, "96,0-256,256 0,160-63,223 "},
+      {"twice as large", &pic, {0, 0, 400, 400}, 0, "192,0-399,399 32,288-95,351 "},
+      {"turned", &pic, {40, 40, 256, 256}, 0.3, ""},
+      {"opaque pictures are drawn unblended, all of them", &opaque, {0, 0, 256, 256}, 0, "whole"},
+      {"where it shows is not known", &unknown, {0, 0, 256, 256}, 0, "whole"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RenderList list;
+    list.clear();
+    addBox(list, *c.texture, c.box, c.turn);
+    const auto areas = platform::areasToDraw(list, kSide, kSide);
+    ASSERT_EQ(areas.size(), 1u);
+    if (!std::string(c.drawn).empty()) {
+      EXPECT_EQ(show(areas[0]), c.drawn);
+      continue;
+    }
+    ASSERT_FALSE(areas[0].whole);
+    // Every pixel whose sample lies within 1.5 texels of a pixel that shows is drawn.
+    const double cx = c.box.x + c.box.width / 2, cy = c.box.y + c.box.height / 2;
+    const double k = 256 / c.box.width, co = std::cos(c.turn), si = std::sin(c.turn);
+    int missing = 0, drawn = 0;
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+        const double s = 128 + k * (dx * co + dy * si), t = 128 + k * (-dx * si + dy * co);
+        if (s < 0 || t < 0 || s >= 256 || t >= 256) continue;
+        bool shows = false;
+        for (int ty = std::max(0, int(t - 1.5)); ty <= std::min(255, int(t + 1.5)) && !shows; ++ty)
+          for (int tx = std::max(0, int(s - 1.5)); tx <= std::min(255, int(s + 1.5)) && !shows; ++tx)
+            shows = alpha(tx, ty) != 0;
+        bool in = false;
+        for (const PixelRect& r : areas[0].rects) in = in || (x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1);
+        missing += shows && !in;
+        drawn += in;
+      }
+    EXPECT_EQ(missing, 0);
+    EXPECT_LT(drawn, 0.8 * c.box.width * c.box.height) << "something is left out";
+  }
+}

@@ -8,7 +8,9 @@
 #include "engine/QBGlobals.h"
 #include "engine/QBSpriteBitmap.h"
 #include "engine/ui/TextField.h"
+#include "app/ResourceData.h"
 #include "platform/audio/NullAudioBackend.h"
+#include "platform/backend/SdlGraphics.h"
 #include "platform/display/Bitmap.h"
 #include "platform/tween/Timeline.h"
 #include "states/CreditsState.h"
@@ -415,6 +417,26 @@ TEST_F(CutsceneTest, HoldersSetToTheirStartingZoomKeepTheCentreOfWhatTheyHold) {
     EXPECT_NEAR(placed.x + placed.width / 2, inside.x + inside.width / 2 + c.shiftX, 0.01);
     EXPECT_NEAR(placed.y + placed.height / 2, inside.y + inside.height / 2 + c.shiftY, 0.01);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CutsceneTest, AScenesPicturesAndTheirTexturesGoAtItsCutAndTheNextSceneStillShows) {
+  auto s = enter(std::make_shared<Intro3State>());
+  runTo(s, 1);
+  const int textures = platform::SdlTexture::held().count;
+  const int pictures = ResourceData::heldPictureCount();
+  ASSERT_TRUE(runUntil([&] { return s->currentSequene == 1; }, 700));
+  EXPECT_LT(platform::SdlTexture::held().count, textures);
+  EXPECT_LT(ResourceData::heldPictureCount(), pictures);
+  EXPECT_EQ(s->layers[0]->numChildren(), 0);
+  EXPECT_GT(s->layers[1]->numChildren(), 0);
+  // The next scene, uncovered, shows its pictures.
+  runTo(s, 11);
+  const platform::Rgba middle = backend->pixel(backend->pixelWidth() / 2, backend->pixelHeight() / 2);
+  EXPECT_GT(int(middle.r) + middle.g + middle.b, 0);
 }
 
 }  // namespace

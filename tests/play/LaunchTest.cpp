@@ -428,4 +428,19 @@ TEST_F(ReplayTest, FrameStatsReportTheRunOnStderr) {
   const auto textures = err.find("textures ", at);
   ASSERT_NE(textures, std::string::npos) << err;
   EXPECT_GT(std::stod(err.substr(textures + 9)), 0.0) << "the level's pictures are held: " << err;
+  // The three longest frames of this run, longest first.
+  const auto longest = err.find(", longest frames ", at);
+  ASSERT_NE(longest, std::string::npos) << err;
+  std::istringstream in(err.substr(longest + 17));
+  double last = 1e9;
+  for (int i = 0; i < 3; ++i) {
+    double ms = 0;
+    std::string unit, frame, number;
+    ASSERT_TRUE(in >> ms >> unit >> frame >> number) << err;
+    EXPECT_EQ(unit, "ms");
+    EXPECT_LE(ms, last);
+    const int n = std::stoi(number);
+    EXPECT_TRUE(n >= 0 && n < 30) << err;
+    last = ms;
+  }
 }

@@ -4,6 +4,9 @@
 #include "PlayTestSupport.h"
 
 #include "app/Main.h"
+#include "engine/QBGlobals.h"
+#include "platform/display/Texture.h"
+#include "states/StoryScenes.h"
 #include "platform/backend/SdlGraphics.h"
 #include "platform/display/PaintedOver.h"
 #include "platform/display/Stage.h"
@@ -57,6 +60,36 @@ TEST_F(PaintedOverTest, LeavingOutWhatIsPaintedOverKeepsThePicture) {
   backend->draw();
   backend->screenshot(shots.file("uncovered.png"));
   EXPECT_EQ(readAll(shots.file("everything.png")), readAll(shots.file("uncovered.png")));
+}
+
+TEST_F(PaintedOverTest, LeavingOutWhereAPictureShowsNothingKeepsThePictureOfEveryWorldAndAScene) {
+  // Each world's first level, and the first story scene a few seconds in.
+  int cut = 0;
+  for (int level : {0, 12, 24, 36, 48, -1}) {
+    SCOPED_TRACE(level);
+    if (level >= 0) {
+      startLevel(level, playtest::fixture("camera.json"));
+      frames(90);
+    } else {
+      QBGlobals::switchState(storyScene(1));
+      frames(200);
+    }
+    platform::RenderList list;
+    backend->stage().render(list);
+    const auto areas = platform::areasToDraw(list, backend->pixelWidth(), backend->pixelHeight());
+    for (size_t i = 0; i < areas.size(); ++i) {
+      const platform::Texture* t = list.batches()[i].texture;
+      cut += !areas[i].whole && t && t->shownTiles().known();
+    }
+    backend->graphics().setSkipCovered(false);
+    backend->draw();
+    backend->screenshot(shots.file("everything.png"));
+    backend->graphics().setSkipCovered(true);
+    backend->draw();
+    backend->screenshot(shots.file("shown.png"));
+    EXPECT_EQ(readAll(shots.file("everything.png")), readAll(shots.file("shown.png")));
+  }
+  EXPECT_GT(cut, 0) << "no picture was drawn only where it shows";
 }
 
 }  // namespace

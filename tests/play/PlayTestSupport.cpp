@@ -126,15 +126,24 @@ void makeDataFolder(const fs::path& dir) {
 }
 
 void PlayTest::SetUp() {
+  makeDataFolder(data.path());
+  startFresh();
+}
+
+void PlayTest::startFresh() {
   resetStatics();
   platform::seedRandom(1234);
   platform::Store::setFolder(saves.str());
-  makeDataFolder(data.path());
   Defines::DATA_DIR = data.str();
   WorldData::reload();
   backend = std::make_unique<platform::HeadlessBackend>(800, 480);
   backend->setFixedDelta(16);
   backend->setDrawEveryFrame(false);
+}
+
+void PlayTest::startAgain() {
+  TearDown();
+  startFresh();
 }
 
 void PlayTest::TearDown() {

@@ -34,6 +34,11 @@ class PlayTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // Everything made anew, as for a new test (the same data folder): the same random draws,
+  // a new backend, no game root.
+  void startAgain();
+  // The statics, the saves folder, the catalogue and a new backend, as each test starts.
+  void startFresh();
   // Writes `text` as the level file of global level `level` (and reloads the catalogue).
   void writeLevel(int level, const std::string& text);
   // Builds the root if needed, lets it make its first screen, then starts global level

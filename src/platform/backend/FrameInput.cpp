@@ -1,6 +1,7 @@
 #include "platform/backend/FrameInput.h"
 
 #include "platform/Host.h"
+#include "platform/backend/FrameStats.h"
 #include "platform/display/Stage.h"
 #include "platform/tween/Tweens.h"
 
@@ -38,6 +39,7 @@ void deliverInput(Stage& stage, const std::vector<InputEvent>& events) {
 }
 
 void runFramePhases(Stage& stage, const FrameInput& input) {
+  FrameStats::frameStarted();
   deliverInput(stage, input.events);
   stage.enterFrame(input.deltaMs);
   Tweens::advance(stage.frameDeltaMs() / 1000.0);

@@ -3,7 +3,9 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "platform/backend/SdlGraphics.h"
 
@@ -22,9 +24,32 @@ double cpuSeconds() {
   return s(u.ru_utime) + s(u.ru_stime);
 }
 
+struct FrameClock {
+  double lastS = -1;
+  int frames = 0;
+  std::vector<FrameStats::Longest> longest;  // the longest few, longest first
+};
+constexpr size_t kLongestKept = 3;
+FrameClock frameClock;
+
 }  // namespace
 
-FrameStats::FrameStats() : _startWallS(wallSeconds()), _startCpuS(cpuSeconds()) {}
+void FrameStats::frameStarted() {
+  const double now = wallSeconds();
+  FrameClock& c = frameClock;
+  if (c.lastS >= 0) {
+    const FrameStats::Longest f{(now - c.lastS) * 1000, c.frames - 1};
+    auto at = std::find_if(c.longest.begin(), c.longest.end(), [&](const auto& l) { return l.ms < f.ms; });
+    if (at != c.longest.end() || c.longest.size() < kLongestKept) c.longest.insert(at, f);
+    if (c.longest.size() > kLongestKept) c.longest.pop_back();
+  }
+  c.lastS = now;
+  ++c.frames;
+}
+
+std::vector<FrameStats::Longest> FrameStats::longest() { return frameClock.longest; }
+
+FrameStats::FrameStats() : _startWallS(wallSeconds()), _startCpuS(cpuSeconds()) { frameClock = {}; }
 
 std::string FrameStats::line(int frames, int drawn) const {
   const double wall = wallSeconds() - _startWallS;
@@ -43,7 +68,14 @@ std::string FrameStats::line(int frames, int drawn) const {
                   "frame stats: %d frames in %.2f s, CPU %.0f %% of a core, textures %.1f MiB (peak %.1f MiB)",
                   frames, wall, wall > 0 ? 100 * cpu / wall : 0.0, held.bytes / MiB, held.peakBytes / MiB);
   }
-  return buf;
+  std::string out = buf;
+  const char* lead = ", longest frames ";
+  for (const Longest& l : frameClock.longest) {
+    std::snprintf(buf, sizeof buf, "%s%.0f ms (frame %d)", lead, l.ms, l.frame);
+    out += buf;
+    lead = ", ";
+  }
+  return out;
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <algorithm>
 #include <charconv>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <sstream>
 #include <system_error>
 #include <thread>
 
@@ -47,9 +49,12 @@ struct Header {
 
 struct State {
   std::string folder;
-  bool writeFailed = false;  // reported once, then no more stores this run
+  // Stores come from the frame thread and from the thread that prepares pictures ahead.
+  std::atomic<bool> writeFailed{false};  // reported once, then no more stores this run
+  std::mutex countsMutex;  // guards counts
   PictureDiskCache::Counts counts;
   uint64_t limit = PictureDiskCache::DEFAULT_LIMIT_BYTES;
+  bool limitFollowsWindow = false;  // no setting fixed it
   // The entries' bytes as the latest trim found them, plus what was stored since.
   std::atomic<uint64_t> estimate{0};
   std::thread trimmer;
@@ -107,7 +112,10 @@ uint64_t headerSum(Header h) {
 
 void reportDamaged(const std::string& path, const char* why) {
   std::cerr << "picture cache: " << path << " is damaged (" << why << "); rasterizing it again\n";
-  ++state().counts.damaged;
+  {
+    std::lock_guard<std::mutex> lock(state().countsMutex);
+    ++state().counts.damaged;
+  }
   std::error_code ec;
   fs::remove(path, ec);
 }
@@ -148,11 +156,27 @@ uint64_t PictureDiskCache::limitFromSetting(const char* value, std::ostream& err
 
 void PictureDiskCache::openUserFolder(std::ostream& err) {
   setFolder(findCacheDir());
-  setLimit(limitFromSetting(SDL_getenv(LIMIT_SETTING), err));
+  const char* setting = SDL_getenv(LIMIT_SETTING);
+  std::ostringstream complaint;
+  setLimit(limitFromSetting(setting, complaint));
+  err << complaint.str();
+  // A bad setting counts as none.
+  state().limitFollowsWindow = !setting || !*setting || !complaint.str().empty();
   trimInBackground();
 }
 
-void PictureDiskCache::setLimit(uint64_t bytes) { state().limit = bytes; }
+void PictureDiskCache::fitWindow(int pixelWidth, int pixelHeight) {
+  State& s = state();
+  if (!s.limitFollowsWindow || pixelWidth <= 0 || pixelHeight <= 0) return;
+  const double megapixels = double(pixelWidth) * pixelHeight / 1e6;
+  const auto wanted = static_cast<uint64_t>(megapixels * BYTES_PER_MEGAPIXEL);
+  s.limit = std::max({s.limit, DEFAULT_LIMIT_BYTES, std::min(wanted, MAX_LIMIT_MB << 20)});
+}
+
+void PictureDiskCache::setLimit(uint64_t bytes) {
+  state().limit = bytes;
+  state().limitFollowsWindow = false;
+}
 
 uint64_t PictureDiskCache::limit() { return state().limit; }
 
@@ -300,7 +324,10 @@ std::optional<CachedPixels> PictureDiskCache::load(uint64_t key, const Expect& e
   // Used now: the trim keeps what is used and removes what is not.
   std::error_code touched;
   fs::last_write_time(path, fs::file_time_type::clock::now(), touched);
-  ++state().counts.hits;
+  {
+    std::lock_guard<std::mutex> lock(state().countsMutex);
+    ++state().counts.hits;
+  }
   return px;
 }
 
@@ -328,7 +355,7 @@ void PictureDiskCache::store(uint64_t key, const CachedPixels& pixels) {
   if (!enabled() || s.writeFailed) return;
   const std::string path = entryPath(key);
   auto fail = [&](const std::string& why) {
-    s.writeFailed = true;
+    if (s.writeFailed.exchange(true)) return;  // said once, by whichever thread failed first
     std::cerr << "picture cache: cannot write to " << s.folder << " (" << why
               << "); pictures are not cached this run\n";
   };
@@ -340,7 +367,10 @@ void PictureDiskCache::store(uint64_t key, const CachedPixels& pixels) {
   if (refuseOutputTarget(path)) return;
   // A cache needs no sync: an entry cut short by a power loss is found damaged and rebuilt.
   if (auto why = writeOutputFile(path, entryBytes(key, pixels), OutputOptions{.sync = false})) return fail(*why);
-  ++s.counts.stores;
+  {
+    std::lock_guard<std::mutex> lock(s.countsMutex);
+    ++s.counts.stores;
+  }
   const uint64_t size = sizeof(Header) + pixels.rgba.size();
   if (s.estimate.fetch_add(size) + size > s.limit) trimInBackground();
 }

@@ -68,10 +68,9 @@ class PictureDiskCache {
   // On, and no write has failed this run: what is stored can be read back.
   static bool writable();
 
-  // The default limit of the folder's size. Every picture of the game's sixty levels (with
-  // the menus they pass through) takes about 90 MB at a window of 1280 x 768 and about
-  // 200 MB at 1920 x 1080: the limit holds the whole game at a full-HD window, or at a
-  // couple of smaller sizes, while staying a small share of a laptop's free space.
+  // The default limit of the folder's size (a larger window raises it: fitWindow). Every
+  // picture of the game (levels, menus, story scenes, credits) takes about 90 MB at a window of
+  // 1280 x 768 and about 254 MB at 1920 x 1080.
   static constexpr uint64_t DEFAULT_LIMIT_BYTES = uint64_t(256) << 20;
   // The setting that changes it, in whole megabytes (MiB) from 1 to MAX_LIMIT_MB.
   static constexpr const char* LIMIT_SETTING = "WICKFEN_CACHE_MAX_MB";
@@ -82,9 +81,17 @@ class PictureDiskCache {
   static uint64_t limitFromSetting(const char* value, std::ostream& err);
   static void setLimit(uint64_t bytes);
   static uint64_t limit();
+  // What every picture of the game takes per million window pixels (about 125 MB: 90 MB at
+  // 1280 x 768, 254 MB at 1920 x 1080), with half as much again of room.
+  static constexpr uint64_t BYTES_PER_MEGAPIXEL = uint64_t(192) << 20;
+  // A window of this size is shown: unless LIMIT_SETTING set the limit, it grows to hold the
+  // whole game at that size (never below the default, never shrinking during the run), so the
+  // pictures of a large window are not trimmed while the game still needs them.
+  static void fitWindow(int pixelWidth, int pixelHeight);
 
   // The game's set-up: the user's cache folder (findCacheDir), the limit LIMIT_SETTING asks
-  // for (a bad value reported on `err`), and a trim at start-up in the background.
+  // for (a bad value reported on `err`; none or a bad one: the limit follows fitWindow), and a
+  // trim at start-up in the background.
   static void openUserFolder(std::ostream& err);
 
   // Starts a trim of the folder on a background thread, unless one is running or the cache

@@ -12,8 +12,18 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -211,6 +221,138 @@ namespace {
 SdlTexture::Held heldTextures;
 }  // namespace
 
+namespace {
+
+// ---- pictures rasterized off the frame thread ----
+
+
+// Rasterizes an SVG source at w x h; cut to what shows when `trim`. Nothing when it cannot.
+std::optional<CachedPixels> rasterizeSvg(const std::string& source, int w, int h, bool trim) {
+  SDL_RWops* mem = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
+  if (!mem) return std::nullopt;
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(mem, w, h);
+  SDL_RWclose(mem);
+  if (!surface) return std::nullopt;
+  auto pixels = rgbaPixels(surface, w, h);
+  SDL_FreeSurface(surface);
+  if (pixels && trim) cropToContent(*pixels, w, h);
+  return pixels;
+}
+
+// Pictures asked for ahead of their screen, rasterized into the disk cache one after another
+// on a thread of its own at a low priority, while the frame thread plays the screen before
+// (or loads the screen's other pictures). A load that comes for a picture still waiting takes
+// it over; one that comes while it is being rasterized waits for it and reads it from the disk.
+class Preparer {
+ public:
+  struct Job {
+    uint64_t key;
+    std::string source;
+    int w, h;
+    bool trim;
+  };
+
+  Preparer() { PictureDiskCache::enabled(); }  // made after the disk cache's state, so gone before it
+  ~Preparer() {
+    {
+      std::lock_guard<std::mutex> lock(_mutex);
+      _stop = true;
+      _queue.clear();
+    }
+    _wake.notify_all();
+    if (_thread.joinable()) _thread.join();
+  }
+
+  void add(Job job) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_stop || _current == job.key || _finished.count(job.key) ||
+        std::any_of(_queue.begin(), _queue.end(), [&](const Job& j) { return j.key == job.key; }))
+      return;
+    _queue.push_back(std::move(job));
+    if (!_thread.joinable()) _thread = std::thread([this] { run(); });
+    _wake.notify_all();
+  }
+
+  // The frame thread is about to rasterize `key` itself. True when the thread has stored it
+  // (waiting while it is on it); a job still waiting is taken off, the caller does it.
+  bool claim(uint64_t key) {
+    std::unique_lock<std::mutex> lock(_mutex);
+    std::erase_if(_queue, [&](const Job& j) { return j.key == key; });
+    _done.wait(lock, [&] { return _current != key; });
+    return _finished.erase(key) > 0;
+  }
+
+  // Drops what waits and waits for the picture under way.
+  void cancel() {
+    std::unique_lock<std::mutex> lock(_mutex);
+    _queue.clear();
+    _done.wait(lock, [&] { return _current == kNone; });
+  }
+  void waitIdle() {
+    std::unique_lock<std::mutex> lock(_mutex);
+    _done.wait(lock, [&] { return _queue.empty() && _current == kNone; });
+  }
+  int rasterized() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _rasterized;
+  }
+
+ private:
+  static constexpr uint64_t kNone = 0;
+
+  void run() {
+    // Behind the frame thread and the renderer's threads: it has a whole screen's time.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+    for (;;) {
+      Job job;
+      {
+        std::unique_lock<std::mutex> lock(_mutex);
+        _wake.wait(lock, [&] { return _stop || !_queue.empty(); });
+        if (_stop) return;
+        // From the back: a screen that loads while pictures still wait goes from the front
+        // (taking them off), so the two meet half way instead of one waiting on the other.
+        job = std::move(_queue.back());
+        _queue.pop_back();
+        _current = job.key;
+      }
+      bool stored = false;
+      std::error_code ec;
+      if (std::filesystem::exists(PictureDiskCache::entryPath(job.key), ec)) {
+        stored = true;
+      } else if (auto px = rasterizeSvg(job.source, job.w, job.h, job.trim)) {
+        PictureDiskCache::store(job.key, *px);
+        stored = PictureDiskCache::writable();
+      }
+      {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _current = kNone;
+        if (stored) _finished.insert(job.key);
+        ++_rasterized;
+      }
+      _done.notify_all();
+    }
+  }
+
+  std::mutex _mutex;
+  std::condition_variable _wake, _done;
+  std::deque<Job> _queue;
+  std::set<uint64_t> _finished;  // stored and not yet claimed
+  uint64_t _current = kNone;
+  int _rasterized = 0;
+  bool _stop = false;
+  std::thread _thread;
+};
+
+Preparer& preparer() {
+  static Preparer p;
+  return p;
+}
+
+}  // namespace
+
+int SdlGraphics::picturesPrepared() { return preparer().rasterized(); }
+void SdlGraphics::waitForPreparedPictures() { preparer().waitIdle(); }
+
 SdlTexture::SdlTexture(SDL_Texture* handle, int width, int height, std::shared_ptr<RendererLife> life)
     : Texture(width, height), _handle(handle), _life(std::move(life)) {
   ++heldTextures.count;
@@ -260,6 +402,8 @@ SdlGraphics::SdlGraphics(SDL_Renderer* renderer)
 }
 
 SdlGraphics::~SdlGraphics() {
+  // What waits would be rasterized for a window that is gone (and SDL may be shut down next).
+  preparer().cancel();
   if (Graphics::current() == this) Graphics::setCurrent(nullptr);
   for (auto& [key, f] : _fonts) TTF_CloseFont(f);
   TTF_Quit();
@@ -284,6 +428,61 @@ std::shared_ptr<BitmapData> SdlGraphics::loadUprightTrimmedPicture(const std::st
 
 std::shared_ptr<BitmapData> SdlGraphics::loadPictureLater(const std::string& path, double scale) {
   return load(path, scale, false, true);
+}
+
+void SdlGraphics::preparePicture(const std::string& path, double scale, bool trim, bool upright) {
+  if (!PictureDiskCache::writable()) return;
+  if (!(scale > 0)) scale = 1;
+  std::string data;
+  try {
+    data = readWholeFile(path);
+  } catch (const std::exception&) {
+    return;  // the load says what is wrong with it
+  }
+  if (!looksLikeSvg(path, data)) return;
+  std::optional<SvgPlan> plan;
+  try {
+    plan = planSvg(path, data, scale, trim, upright);
+  } catch (const std::exception&) {
+  }
+  // Already rasterized: nothing to do, and nothing of it to hold meanwhile.
+  std::error_code ec;
+  if (!plan || std::filesystem::exists(PictureDiskCache::entryPath(plan->key), ec)) return;
+  preparer().add({plan->key, plan->stretched.empty() ? std::move(data) : std::move(plan->stretched), plan->w,
+                  plan->h, trim});
+}
+
+std::optional<SdlGraphics::SvgPlan> SdlGraphics::planSvg(const std::string& path, const std::string& data,
+                                                         double scale, bool trim, bool upright) const {
+  auto size = readSvgSize(data);
+  if (!size) return std::nullopt;
+  SvgPlan plan;
+  plan.width = size->width;
+  plan.height = size->height;
+  // An upright picture on a stretched stage: each axis at the window's density on it.
+  double fx = 1, fy = 1;
+  if (upright && _stage) {
+    const Matrix& view = _stage->viewMatrix();
+    const double most = std::max(std::abs(view.a), std::abs(view.d));
+    if (most > 0) fx = std::abs(view.a) / most, fy = std::abs(view.d) / most;
+    if (fx > 0.999 && fy > 0.999) fx = fy = 1;
+  }
+  if (fx < 1 || fy < 1) {
+    plan.stretched = stretchedSvg(data, *size, fx, fy);
+    if (plan.stretched.empty()) fx = fy = 1;
+  }
+  double pw = std::round(size->width * scale * fx), ph = std::round(size->height * scale * fy);
+  if (pw > MAX_SIDE || ph > MAX_SIDE) throw fileError(path, "picture is too large at this scale");
+  // Past the renderer's largest texture the picture is rasterized smaller and drawn at its
+  // full size.
+  const double fit = std::min(1.0, _maxTextureSide / std::max(pw, ph));
+  if (fit < 1) pw = std::floor(pw * fit), ph = std::floor(ph * fit);
+  plan.w = std::max(1, static_cast<int>(pw));
+  plan.h = std::max(1, static_cast<int>(ph));
+  plan.key = PictureDiskCache::key(plan.stretched.empty() ? data + (trim ? "|trimmed" : "")
+                                                          : plan.stretched + "|stretched" + (trim ? "|trimmed" : ""),
+                                   plan.w, plan.h, scale);
+  return plan;
 }
 
 SdlGraphics::Later* SdlGraphics::later(const BitmapData& data) {
@@ -320,52 +519,22 @@ std::shared_ptr<BitmapData> SdlGraphics::load(const std::string& path, double sc
                                               bool upright) {
   if (!(scale > 0)) scale = 1;
   std::string data = readWholeFile(path);
-  SDL_RWops* mem = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-  if (!mem) throw fileError(path, SDL_GetError());
-
   auto bd = std::make_shared<BitmapData>();
   SDL_Surface* surface = nullptr;
   if (looksLikeSvg(path, data)) {
-    auto size = readSvgSize(data);
-    if (!size) {
-      SDL_RWclose(mem);
-      throw fileError(path, "the root <svg> element has no usable width and height or viewBox");
-    }
-    // An upright picture on a stretched stage: each axis at the window's density on it.
-    double fx = 1, fy = 1;
-    if (upright && _stage) {
-      const Matrix& view = _stage->viewMatrix();
-      const double most = std::max(std::abs(view.a), std::abs(view.d));
-      if (most > 0) fx = std::abs(view.a) / most, fy = std::abs(view.d) / most;
-      if (fx > 0.999 && fy > 0.999) fx = fy = 1;
-    }
-    std::string stretched;
-    if (fx < 1 || fy < 1) {
-      stretched = stretchedSvg(data, *size, fx, fy);
-      if (stretched.empty()) fx = fy = 1;
-    }
-    double pw = std::round(size->width * scale * fx), ph = std::round(size->height * scale * fy);
-    if (pw > MAX_SIDE || ph > MAX_SIDE) {
-      SDL_RWclose(mem);
-      throw fileError(path, "picture is too large at this scale");
-    }
-    // Past the renderer's largest texture the picture is rasterized smaller and drawn at its
-    // full size.
-    const double fit = std::min(1.0, _maxTextureSide / std::max(pw, ph));
-    if (fit < 1) pw = std::floor(pw * fit), ph = std::floor(ph * fit);
-    int w = std::max(1, static_cast<int>(pw)), h = std::max(1, static_cast<int>(ph));
-    bd->width = size->width;
-    bd->height = size->height;
-    const uint64_t key = PictureDiskCache::key(stretched.empty() ? data + (trim ? "|trimmed" : "")
-                                                                 : stretched + "|stretched" + (trim ? "|trimmed" : ""),
-                                               w, h, scale);
+    std::optional<SvgPlan> plan = planSvg(path, data, scale, trim, upright);
+    if (!plan) throw fileError(path, "the root <svg> element has no usable width and height or viewBox");
+    const int w = plan->w, h = plan->h;
+    bd->width = plan->width;
+    bd->height = plan->height;
+    const uint64_t key = plan->key;
     const PictureDiskCache::Expect expect{w, h, _maxTextureSide};
     // The pixels, from the disk or rasterized (and, for a trimmed picture, cut to the part
     // that is not fully transparent), become the texture.
     auto show = [&](const CachedPixels& px) {
       if (px.cropped) {
         bd->region = {0, 0, static_cast<double>(px.width), static_cast<double>(px.height)};
-        const double ux = size->width / w, uy = size->height / h;
+        const double ux = plan->width / w, uy = plan->height / h;
         bd->drawn = {px.offsetX * ux, px.offsetY * uy, px.width * ux, px.height * uy};
       } else {
         bd->region = {0, 0, static_cast<double>(std::min(w, px.width)),
@@ -384,35 +553,19 @@ std::shared_ptr<BitmapData> SdlGraphics::load(const std::string& path, double sc
       bd->texture->setOpaque(px.opaque);
       return bd;
     };
-    if (auto cached = PictureDiskCache::load(key, expect)) {
-      SDL_RWclose(mem);
-      return show(*cached);
-    }
-    if (!stretched.empty()) {
-      SDL_RWclose(mem);
-      mem = SDL_RWFromConstMem(stretched.data(), static_cast<int>(stretched.size()));
-      if (!mem) throw fileError(path, SDL_GetError());
-    }
-    surface = IMG_LoadSizedSVG_RW(mem, w, h);
-    SDL_RWclose(mem);
-    if (!surface) throw fileError(path, std::string("cannot decode SVG: ") + IMG_GetError());
+    if (auto cached = PictureDiskCache::load(key, expect)) return show(*cached);
+    // Asked for ahead: the preparing thread has it, or is on it.
+    if (preparer().claim(key))
+      if (auto cached = PictureDiskCache::load(key, expect)) return show(*cached);
     ++rasterizedPictures[path];
-    // The rasterizer rounds its size up; the picture proper is the requested w x h.
-    bd->region = {0, 0, static_cast<double>(std::min(w, surface->w)),
-                  static_cast<double>(std::min(h, surface->h))};
-    if (auto pixels = rgbaPixels(surface, w, h)) {
-      SDL_FreeSurface(surface);
-      if (trim) cropToContent(*pixels, w, h);
-      PictureDiskCache::store(key, *pixels);
-      return show(*pixels);
-    }
+    auto pixels = rasterizeSvg(plan->stretched.empty() ? data : plan->stretched, w, h, trim);
+    if (!pixels) throw fileError(path, std::string("cannot decode SVG: ") + IMG_GetError());
+    PictureDiskCache::store(key, *pixels);
+    return show(*pixels);
   } else {
-    try {
-      checkDeclaredSize(path, data, MAX_SIDE);
-    } catch (...) {
-      SDL_RWclose(mem);
-      throw;
-    }
+    checkDeclaredSize(path, data, MAX_SIDE);
+    SDL_RWops* mem = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    if (!mem) throw fileError(path, SDL_GetError());
     surface = IMG_Load_RW(mem, 1);
     if (!surface) throw fileError(path, std::string("cannot decode picture: ") + IMG_GetError());
     if (surface->w > MAX_SIDE || surface->h > MAX_SIDE) {
@@ -536,6 +689,11 @@ std::shared_ptr<BitmapData> SdlGraphics::rasterizeText(const TextStyle& style, c
   return bd;
 }
 
+namespace {
+// Pictures of at least this many pixels learn where they show (Texture::findShownTiles).
+constexpr long long kShownTilesFrom = 128 * 128;
+}  // namespace
+
 std::shared_ptr<Texture> SdlGraphics::createTexture(int width, int height, const uint8_t* rgba) {
   if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE || !rgba)
     throw std::invalid_argument("createTexture: size out of range or no pixels");
@@ -552,8 +710,12 @@ std::shared_ptr<Texture> SdlGraphics::createTexture(int width, int height, const
   const Texture::Rows band = Texture::findOpaqueRows(rgba, width, height);
   texture->setOpaqueRows(band);
   // A picture opaque all over covers as much as a disc in it would.
-  if (band.first != 0 || band.last != height - 1)
+  if (band.first != 0 || band.last != height - 1) {
     texture->setOpaqueRadius(Texture::findOpaqueRadius(rgba, width, height));
+    // Where a large picture shows nothing, it need not be drawn.
+    if (static_cast<long long>(width) * height >= kShownTilesFrom)
+      texture->setShownTiles(Texture::findShownTiles(rgba, width, height));
+  }
   return texture;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,6 +87,15 @@ class SdlGraphics : public Graphics {
   std::shared_ptr<BitmapData> loadTrimmedPicture(const std::string& path, double scale) override;
   std::shared_ptr<BitmapData> loadUprightTrimmedPicture(const std::string& path, double scale) override;
   std::shared_ptr<BitmapData> loadPictureLater(const std::string& path, double scale) override;
+  // Rasterizes the picture that a load with the same arguments (trim: loadTrimmedPicture,
+  // upright too: loadUprightTrimmedPicture) will ask for into the disk cache, on a thread
+  // of its own, at once returning; nothing when it is there already, is no SVG or the disk
+  // cache cannot be written.
+  void preparePicture(const std::string& path, double scale, bool trim, bool upright) override;
+  // SVG pictures the preparing thread has rasterized since the start (the frame thread's:
+  // rasterized()), and waiting until it is idle.
+  static int picturesPrepared();
+  static void waitForPreparedPictures();
   void makeTexture(BitmapData& data) override;
   void dropTexture(BitmapData& data) override;
   std::shared_ptr<BitmapData> rasterizeText(const TextStyle& style, const std::string& text,
@@ -133,6 +143,16 @@ class SdlGraphics : public Graphics {
   SDL_Renderer* renderer() const { return _renderer; }
 
  private:
+  // An SVG source's size in stage units, its stretched source for an upright picture (else
+  // empty), its pixel size and disk cache key; nothing without a usable size.
+  struct SvgPlan {
+    double width = 0, height = 0;
+    std::string stretched;
+    int w = 0, h = 0;
+    uint64_t key = 0;
+  };
+  std::optional<SvgPlan> planSvg(const std::string& path, const std::string& data, double scale, bool trim,
+                                 bool upright) const;
   // `waits`: loadPictureLater's; `upright`: loadUprightTrimmedPicture's.
   std::shared_ptr<BitmapData> load(const std::string& path, double scale, bool trim, bool waits = false,
                                    bool upright = false);

@@ -41,9 +41,37 @@ double normalizeDegrees(double d) {
 
 double clamp01(double v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 
+// The game's steps as the display sees them: the number of the latest step begun (0: none
+// yet), whether one is running, and where the frame lies past the latest one.
+struct StepClock {
+  uint64_t step = 0;
+  bool inStep = false;
+  double fraction = 0;
+  bool on = true;
+};
+StepClock stepClock;
+
+double between(double from, double to, double f) { return from + (to - from) * f; }
+
+// The shorter way round from one angle to another (both within -180..180).
+double betweenDegrees(double from, double to, double f) {
+  double d = to - from;
+  if (d > 180) d -= 360;
+  if (d < -180) d += 360;
+  return from + d * f;
+}
+
+enum Channel { kX, kY, kRotation, kScaleX, kScaleY, kAlpha };
+
 }  // namespace
 
-DisplayObject::DisplayObject() = default;
+DisplayObject::DisplayObject() {
+  // A node made during a step is drawn where it is first shown, not moved in from its defaults.
+  if (stepClock.inStep) {
+    _stepMark = stepClock.step;
+    _settled = true;
+  }
+}
 
 DisplayObject::~DisplayObject() {
   auto& reg = frameRegistry();
@@ -59,24 +87,108 @@ DisplayObject::~DisplayObject() {
 // ---- transform ----
 
 void DisplayObject::setX(double v) {
+  beforeWrite();
   _x = v;
   _matrixDirty = true;
+  afterWrite(kX, v);
 }
 void DisplayObject::setY(double v) {
+  beforeWrite();
   _y = v;
   _matrixDirty = true;
+  afterWrite(kY, v);
 }
 void DisplayObject::setRotation(double degrees) {
+  beforeWrite();
   _rotation = normalizeDegrees(degrees);
   _matrixDirty = true;
+  afterWrite(kRotation, _rotation);
 }
 void DisplayObject::setScaleX(double v) {
+  beforeWrite();
   _scaleX = v;
   _matrixDirty = true;
+  afterWrite(kScaleX, v);
 }
 void DisplayObject::setScaleY(double v) {
+  beforeWrite();
   _scaleY = v;
   _matrixDirty = true;
+  afterWrite(kScaleY, v);
+}
+void DisplayObject::setAlpha(double v) {
+  beforeWrite();
+  _alpha = v;
+  afterWrite(kAlpha, v);
+}
+
+// ---- between steps ----
+
+void DisplayObject::beginStep() {
+  ++stepClock.step;
+  stepClock.inStep = true;
+}
+void DisplayObject::endStep() { stepClock.inStep = false; }
+void DisplayObject::setStepFraction(double fraction) { stepClock.fraction = std::clamp(fraction, 0.0, 1.0); }
+double DisplayObject::stepFraction() { return stepClock.fraction; }
+void DisplayObject::setDrawingBetweenSteps(bool on) { stepClock.on = on; }
+
+DisplayObject::DrawnAsSet::DrawnAsSet() : _wasInStep(stepClock.inStep) { stepClock.inStep = false; }
+DisplayObject::DrawnAsSet::~DrawnAsSet() { stepClock.inStep = _wasInStep; }
+
+void DisplayObject::beforeWrite() {
+  // The first change in a step keeps what the previous step left.
+  if (!stepClock.inStep || _stepMark == stepClock.step) return;
+  _before[kX] = _x;
+  _before[kY] = _y;
+  _before[kRotation] = _rotation;
+  _before[kScaleX] = _scaleX;
+  _before[kScaleY] = _scaleY;
+  _before[kAlpha] = _alpha;
+  _stepMark = stepClock.step;
+  _settled = false;
+}
+
+void DisplayObject::afterWrite(int channel, double value) {
+  // Set outside the steps (a tween, input) on a node the last step moved: that value is drawn
+  // as set, the other values still between the steps'.
+  if (!stepClock.inStep && _stepMark == stepClock.step) _before[channel] = value;
+}
+
+void DisplayObject::settle() {
+  if (stepClock.inStep) {
+    _stepMark = stepClock.step;
+    _settled = true;
+  } else {
+    _stepMark = 0;
+  }
+}
+
+void DisplayObject::settleTree() {
+  settle();
+  for (const auto& c : _children) c->settleTree();
+}
+
+bool DisplayObject::drawnBetweenSteps() const {
+  return _stepMark != 0 && _stepMark == stepClock.step && !_settled && !stepClock.inStep && stepClock.on;
+}
+
+Matrix DisplayObject::drawnLocalMatrix() const {
+  if (!drawnBetweenSteps()) return localMatrix();
+  const double f = stepClock.fraction;
+  return Matrix::compose(between(_before[kX], _x, f), between(_before[kY], _y, f),
+                         betweenDegrees(_before[kRotation], _rotation, f), between(_before[kScaleX], _scaleX, f),
+                         between(_before[kScaleY], _scaleY, f));
+}
+
+double DisplayObject::drawnAlpha() const {
+  return drawnBetweenSteps() ? between(_before[kAlpha], _alpha, stepClock.fraction) : _alpha;
+}
+
+Matrix DisplayObject::drawnGlobalMatrix() const {
+  Matrix m = drawnLocalMatrix();
+  for (const DisplayObject* p = _parent; p; p = p->_parent) m = Matrix::multiply(p->drawnLocalMatrix(), m);
+  return m;
 }
 
 Matrix DisplayObject::localMatrix() const {
@@ -166,6 +278,8 @@ DisplayObject::Ptr DisplayObject::addChildAt(Ptr child, int index) {
   index = std::clamp(index, 0, numChildren());
   _children.insert(_children.begin() + index, child);
   child->_parent = this;
+  // Put in a new place by a step: shown there at once.
+  if (stepClock.inStep) child->settle();
   if (stage()) notifyStage(child.get(), EventType::AddedToStage);
   return child;
 }
@@ -338,9 +452,10 @@ size_t DisplayObject::enterFrameListenerCount() { return frameRegistry().size();
 
 void DisplayObject::collect(RenderList& out, const Matrix& parentWorld, const ColorMod& parentColor) const {
   if (!_visible || _isMask) return;
-  double a = clamp01(_alpha);
+  const bool moving = drawnBetweenSteps();
+  double a = clamp01(moving ? drawnAlpha() : _alpha);
   if (a <= 0) return;
-  Matrix world = Matrix::multiply(parentWorld, localMatrix());
+  Matrix world = Matrix::multiply(parentWorld, moving ? drawnLocalMatrix() : localMatrix());
   if (!_cullBounds.isEmpty()) {
     const bool onScreen = !out.culling() || out.isVisible(world.transformRect(_cullBounds));
     cullTested(out, onScreen);
@@ -361,9 +476,9 @@ void DisplayObject::collect(RenderList& out, const Matrix& parentWorld, const Co
     Matrix maskWorld;
     if (_mask->_parent) {
       Stage* s = _mask->stage();
-      maskWorld = Matrix::multiply(s ? s->viewMatrix() : Matrix{}, _mask->globalMatrix());
+      maskWorld = Matrix::multiply(s ? s->viewMatrix() : Matrix{}, _mask->drawnGlobalMatrix());
     } else {
-      maskWorld = Matrix::multiply(parentWorld, _mask->localMatrix());
+      maskWorld = Matrix::multiply(parentWorld, _mask->drawnLocalMatrix());
     }
     out.pushClip(_mask->boundsWith(maskWorld));
     clipped = true;

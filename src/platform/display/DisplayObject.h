@@ -50,7 +50,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   // Opacity 0..1 (values outside are kept and clamped when drawn), visibility.
   double alpha() const { return _alpha; }
-  virtual void setAlpha(double v) { _alpha = v; }
+  virtual void setAlpha(double v);
   bool visible() const { return _visible; }
   virtual void setVisible(bool v) { _visible = v; }
 
@@ -140,6 +140,46 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // EnterFrame listeners of every node now alive: what a torn-down game must leave at none.
   static size_t enterFrameListenerCount();
 
+  // Drawing between the game's fixed steps. The game says when each step runs and, after a
+  // frame's steps, how far the frame's time lies past the last one (0 up to 1). A node whose
+  // position, rotation, scale or opacity the last step changed is drawn at its value from
+  // before that step moved on toward its value now by that fraction, so motion stays even
+  // whatever the display's rate; what changes outside the steps (tweens, input) is drawn as
+  // set. Reading the values (logic, collisions, hit tests) always gives them as they are.
+  static void beginStep();
+  static void endStep();
+  static void setStepFraction(double fraction);
+  static double stepFraction();
+  // While one lives, changes made in a step are drawn as set, as changes outside the steps
+  // are: for what runs on its own clock whenever it is called (a figure's pose, which is also
+  // brought up to date while drawing when it comes back on screen).
+  class DrawnAsSet {
+   public:
+    DrawnAsSet();
+    ~DrawnAsSet();
+    DrawnAsSet(const DrawnAsSet&) = delete;
+    DrawnAsSet& operator=(const DrawnAsSet&) = delete;
+
+   private:
+    bool _wasInStep;
+  };
+  // Off: everything drawn as it is, as each step left it (for comparing the two).
+  static void setDrawingBetweenSteps(bool on);
+  // Drawn at its values as they are until a later step moves it again: for a jump that must
+  // not be smeared between the old place and the new (a respawn, a camera cut). A node added
+  // to a parent or made during a step is drawn that way too.
+  void settle();
+  // The node and every descendant (a figure put on a new anchor: its place and its parts'
+  // offsets change together, and only together do they show it where it is).
+  void settleTree();
+  // Whether the next drawing shows the node between two steps' values.
+  bool drawnBetweenSteps() const;
+  // The local transform and opacity as the next drawing shows them.
+  Matrix drawnLocalMatrix() const;
+  double drawnAlpha() const;
+  // Local space to global (stage) space as the next drawing shows it.
+  Matrix drawnGlobalMatrix() const;
+
   // Appends this node and its visible descendants to the render list. `parentWorld` maps the
   // parent's space to pixels.
   void collect(RenderList& out, const Matrix& parentWorld, const ColorMod& parentColor) const;
@@ -177,9 +217,18 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   bool insideMask(Point global, const Matrix& parentGlobal) const;
   void detachChild(size_t index);
   static void notifyStage(DisplayObject* node, EventType type);
+  // Before a transform or opacity channel changes (`channel` indexes _before), and after.
+  void beforeWrite();
+  void afterWrite(int channel, double value);
 
   double _x = 0, _y = 0, _rotation = 0, _scaleX = 1, _scaleY = 1;
   double _alpha = 1;
+  // The values before the last step that changed them (x, y, rotation, scaleX, scaleY,
+  // alpha), the number of that step (0: none), and whether the node is drawn as it is all the
+  // same (made, added or settled in that step).
+  double _before[6] = {0, 0, 0, 1, 1, 1};
+  uint64_t _stepMark = 0;
+  bool _settled = false;
   bool _visible = true;
   uint32_t _tintColor = 0;
   double _tintAmount = 0;

@@ -43,6 +43,11 @@ class Graphics {
   virtual std::shared_ptr<BitmapData> loadPictureLater(const std::string& path, double scale) {
     return loadPicture(path, scale);
   }
+  // Starts getting ready, off the frame thread, the picture a later load with the same
+  // arguments will ask for (trim: loadTrimmedPicture; upright as well:
+  // loadUprightTrimmedPicture), so that load finds it rasterized. Nothing by default.
+  virtual void preparePicture(const std::string& /*path*/, double /*scale*/, bool /*trim*/ = false,
+                              bool /*upright*/ = false) {}
   // Makes the texture of a picture from loadPictureLater from its waiting pixels; each call
   // counts one use. dropTexture ends a use and lets the texture go once no use is left. Both
   // do nothing to other pictures.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/display/Texture.h"
 
@@ -139,6 +140,97 @@ void subtract(const PixelRect& from, const PixelRect& hole, std::vector<PixelRec
   if (h.x1 < from.x1) out.push_back({h.x1 + 1, h.y0, from.x1, h.y1});
 }
 
+// A picture's pixels are tested in cells of this many pixels a side (more when that leaves too
+// many pieces); a batch is cut into at most MAX_SHOWN_RECTS pieces where its picture shows.
+constexpr int SHOWN_CELL = 32;
+constexpr int MAX_SHOWN_CELL = 128;
+constexpr size_t MAX_SHOWN_RECTS = 24;
+// A picture drawn this many times smaller or more is left whole: each pixel's sample spreads
+// over too many of its pixels to be worth testing.
+constexpr double MAX_TEXELS_PER_PIXEL = 4;
+
+// The pixels of a one-quad batch that can change anything: those where its picture may show,
+// as pieces that do not overlap (cells of the target whose every sample reads only fully
+// transparent pixels of the picture, edge pixels repeated past its sides, are left out).
+// Nothing when too little would be left out, or the batch is not such a quad.
+std::optional<std::vector<PixelRect>> shownPieces(const RenderList& list, const DrawBatch& b, const PixelRect& box) {
+  if (b.indexCount != 6 || !b.texture || !b.texture->shownTiles().known() || box.empty()) return std::nullopt;
+  // Drawn without blending, a fully transparent pixel would still be written.
+  if (b.blend == BlendMode::Normal && !b.translucent && b.texture->opaque()) return std::nullopt;
+  const int* k = list.indices().data() + b.firstIndex;
+  if (k[3] != k[0] || k[4] != k[2]) return std::nullopt;
+  const Vertex* v = list.vertices().data();
+  const Vertex &a = v[k[0]], &bb = v[k[1]], &c = v[k[2]], &d = v[k[5]];
+  auto flat = [](double p, double q, double s, double o) { return std::abs(p + q - s - o) <= 1e-3; };
+  if (!flat(bb.x, d.x, a.x, c.x) || !flat(bb.y, d.y, a.y, c.y) || !flat(bb.u, d.u, a.u, c.u) ||
+      !flat(bb.v, d.v, a.v, c.v))
+    return std::nullopt;
+  const Texture& t = *b.texture;
+  const double tw = t.width(), th = t.height();
+  // K maps pixel offsets from a to texel offsets: K = [s1 s2; t1 t2] * inverse([x1 x2; y1 y2]).
+  const double s1 = (bb.u - a.u) * tw, t1 = (bb.v - a.v) * th, s2 = (d.u - a.u) * tw, t2 = (d.v - a.v) * th;
+  const double x1 = bb.x - a.x, y1 = bb.y - a.y, x2 = d.x - a.x, y2 = d.y - a.y;
+  const double det = x1 * y2 - x2 * y1;
+  if (std::abs(det) < 1e-9) return std::nullopt;
+  const double i00 = y2 / det, i01 = -x2 / det, i10 = -y1 / det, i11 = x1 / det;
+  const double k00 = s1 * i00 + s2 * i10, k01 = s1 * i01 + s2 * i11, k10 = t1 * i00 + t2 * i10,
+               k11 = t1 * i01 + t2 * i11;
+  if (std::abs(k00) + std::abs(k01) > MAX_TEXELS_PER_PIXEL || std::abs(k10) + std::abs(k11) > MAX_TEXELS_PER_PIXEL)
+    return std::nullopt;
+  const double su = a.u * tw, sv = a.v * th;
+  // Whether a cell's pixels may read a pixel of the picture that shows: its corners in texels,
+  // widened by what a smoothed sample reads around its point and a little more.
+  auto mayShow = [&](int px0, int py0, int px1, int py1) {
+    double smin = 1e18, smax = -1e18, tmin = 1e18, tmax = -1e18;
+    for (const double px : {double(px0), double(px1 + 1)})
+      for (const double py : {double(py0), double(py1 + 1)}) {
+        const double s = su + k00 * (px - a.x) + k01 * (py - a.y), tt = sv + k10 * (px - a.x) + k11 * (py - a.y);
+        smin = std::min(smin, s), smax = std::max(smax, s), tmin = std::min(tmin, tt), tmax = std::max(tmax, tt);
+      }
+    const double m = 2;
+    return t.mayShow(static_cast<int>(std::floor(std::max(smin - m, -1.0))),
+                     static_cast<int>(std::floor(std::max(tmin - m, -1.0))),
+                     static_cast<int>(std::ceil(std::min(smax + m, tw + 1))),
+                     static_cast<int>(std::ceil(std::min(tmax + m, th + 1))));
+  };
+  for (int cell = SHOWN_CELL; cell <= MAX_SHOWN_CELL; cell *= 2) {
+    std::vector<PixelRect> rects;
+    std::vector<size_t> open;  // rects of the previous row of cells, which the next may lengthen
+    long long shown = 0;
+    for (int y0 = box.y0; y0 <= box.y1; y0 += cell) {
+      const int y1 = std::min(box.y1, y0 + cell - 1);
+      std::vector<size_t> now;
+      for (int x0 = box.x0; x0 <= box.x1;) {
+        if (!mayShow(x0, y0, std::min(box.x1, x0 + cell - 1), y1)) {
+          x0 += cell;
+          continue;
+        }
+        int x1 = std::min(box.x1, x0 + cell - 1);
+        while (x1 < box.x1 && mayShow(x1 + 1, y0, std::min(box.x1, x1 + cell), y1)) x1 = std::min(box.x1, x1 + cell);
+        const PixelRect run{x0, y0, x1, y1};
+        shown += run.area();
+        auto same = std::find_if(open.begin(), open.end(), [&](size_t i) {
+          return rects[i].x0 == x0 && rects[i].x1 == x1 && rects[i].y1 == y0 - 1;
+        });
+        if (same != open.end()) {
+          rects[*same].y1 = y1;
+          now.push_back(*same);
+        } else {
+          now.push_back(rects.size());
+          rects.push_back(run);
+        }
+        x0 = x1 + 1;
+      }
+      open.swap(now);
+      if (rects.size() > MAX_SHOWN_RECTS) break;
+    }
+    if (rects.size() > MAX_SHOWN_RECTS) continue;
+    if (box.area() - shown < MIN_COVER_AREA) return std::nullopt;
+    return rects;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<AreasToDraw> areasToDraw(const RenderList& list, int width, int height) {
@@ -167,8 +259,6 @@ std::vector<AreasToDraw> areasToDraw(const RenderList& list, int width, int heig
       }
     }
   }
-  if (covers.empty()) return out;
-
   std::vector<PixelRect> left, next;
   for (size_t i = 0; i < batches.size(); ++i) {
     const DrawBatch& b = batches[i];
@@ -184,6 +274,17 @@ std::vector<AreasToDraw> areasToDraw(const RenderList& list, int width, int heig
       if (next.size() > MAX_RECTS) break;  // the rest drawn over as it is
       left.swap(next);
       cut = true;
+    }
+    // And only where its picture shows at all.
+    if (auto shown = shownPieces(list, b, r)) {
+      next.clear();
+      for (const PixelRect& piece : left)
+        for (const PixelRect& s : *shown)
+          if (const PixelRect both = piece.cut(s); !both.empty()) next.push_back(both);
+      if (next.size() <= 2 * MAX_SHOWN_RECTS) {
+        left.swap(next);
+        cut = true;
+      }
     }
     if (!cut) continue;
     out[i].whole = false;

@@ -25,6 +25,59 @@ bool allOpaque(const uint8_t* p, int n) {
 
 }  // namespace
 
+namespace {
+// The alpha byte of an R, G, B, A pixel read as a native word.
+uint32_t alphaMask() {
+  const uint8_t bytes[4] = {0, 0, 0, 0xFF};
+  uint32_t m;
+  std::memcpy(&m, bytes, 4);
+  return m;
+}
+}  // namespace
+
+Texture::ShownTiles Texture::findShownTiles(const uint8_t* rgba, int width, int height) {
+  ShownTiles t;
+  if (!rgba || width <= 0 || height <= 0) return t;
+  t.columns = (width + TILE - 1) / TILE;
+  t.rows = (height + TILE - 1) / TILE;
+  std::vector<uint8_t> shows(static_cast<size_t>(t.columns) * t.rows, 0);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = rgba + static_cast<size_t>(y) * width * 4;
+    uint8_t* tiles = shows.data() + static_cast<size_t>(y / TILE) * t.columns;
+    for (int c = 0; c < t.columns; ++c) {
+      if (tiles[c]) continue;
+      // The alphas of the tile's row together, read as whole words without a branch, so
+      // that the compiler can take many at a time.
+      const int x0 = c * TILE, n = std::min(width, x0 + TILE) - x0;
+      uint32_t any = 0;
+      for (int i = 0; i < n; ++i) {
+        uint32_t w;
+        std::memcpy(&w, row + static_cast<size_t>(x0 + i) * 4, 4);
+        any |= w;
+      }
+      tiles[c] = (any & alphaMask()) != 0;
+    }
+  }
+  t.sums.assign(static_cast<size_t>(t.columns + 1) * (t.rows + 1), 0);
+  const int w = t.columns + 1;
+  for (int r = 0; r < t.rows; ++r)
+    for (int c = 0; c < t.columns; ++c)
+      t.sums[(r + 1) * w + c + 1] =
+          shows[static_cast<size_t>(r) * t.columns + c] + t.sums[r * w + c + 1] + t.sums[(r + 1) * w + c] - t.sums[r * w + c];
+  return t;
+}
+
+bool Texture::mayShow(int x0, int y0, int x1, int y1) const {
+  if (!_shown.known()) return true;
+  x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+  x1 = std::min(x1, _width - 1), y1 = std::min(y1, _height - 1);
+  if (x0 > x1 || y0 > y1) return false;
+  const int c0 = x0 / TILE, c1 = x1 / TILE + 1, r0 = y0 / TILE, r1 = y1 / TILE + 1;
+  const int w = _shown.columns + 1;
+  const auto& s = _shown.sums;
+  return s[r1 * w + c1] - s[r0 * w + c1] - s[r1 * w + c0] + s[r0 * w + c0] > 0;
+}
+
 Texture::Rows Texture::findOpaqueRows(const uint8_t* rgba, int width, int height) {
   Rows best, run;
   for (int y = 0; y < height; ++y) {

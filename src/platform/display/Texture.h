@@ -3,6 +3,7 @@
 // it to hold their own handle.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/display/Geometry.h"
 
@@ -38,6 +39,23 @@ class Texture {
   double opaqueRadius() const { return _opaqueRadius; }
   void setOpaqueRadius(double r) { _opaqueRadius = r; }
   static double findOpaqueRadius(const uint8_t* rgba, int width, int height);
+  // Where the picture shows anything: which tiles of TILE x TILE pixels hold a pixel that is
+  // not fully transparent. Drawn normally or added, the rest changes nothing and need not be
+  // drawn. Unknown (every tile counts as showing) until set; findShownTiles reads pixels.
+  static constexpr int TILE = 16;
+  struct ShownTiles {
+    int columns = 0, rows = 0;
+    // Tiles that show, summed over the rectangle from tile (0, 0) to before (c, r), at
+    // [r * (columns + 1) + c]: a box of tiles is answered at once.
+    std::vector<int> sums;
+    bool known() const { return columns > 0; }
+  };
+  static ShownTiles findShownTiles(const uint8_t* rgba, int width, int height);
+  void setShownTiles(ShownTiles tiles) { _shown = std::move(tiles); }
+  const ShownTiles& shownTiles() const { return _shown; }
+  // Whether any pixel of the box x0..x1, y0..y1 (pixels, bounds included, cut to the picture)
+  // may show; true when it is not known.
+  bool mayShow(int x0, int y0, int x1, int y1) const;
 
  private:
   int _width;
@@ -45,6 +63,7 @@ class Texture {
   bool _opaque = false;
   Rows _opaqueRows;
   double _opaqueRadius = 0;
+  ShownTiles _shown;
 };
 
 // A region of a texture shown at a size in stage units. Pictures rasterized at a pixel scale

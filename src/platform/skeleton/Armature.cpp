@@ -124,6 +124,9 @@ void Armature::advanceTime(double seconds) {
 
 void Armature::applyPose() {
   if (_disposed) return;
+  // A pose is drawn as it is: it is also brought up to date while drawing (a figure coming
+  // back on screen), which must show what posing it in the step would have.
+  const DisplayObject::DrawnAsSet asSet;
   const auto& bones = _animation.bonePose();
   for (size_t b = 0; b < bones.size(); ++b) {
     const BoneTransform& p = bones[b];
