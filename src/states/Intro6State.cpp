@@ -48,6 +48,8 @@ std::vector<CutsceneState::Scene> scenes() {
 
 Intro6State::Intro6State() : CutsceneState(scenes(), "music-end", 1) {}
 
+void Intro6State::prepareNextMusic() { platform::SoundManager::instance().prepare("music-credits"); }
+
 void Intro6State::endScene() {
   platform::SoundManager::instance().stopAll();
   QBGlobals::switchState(std::make_shared<CreditsState>());

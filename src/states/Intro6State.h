@@ -7,4 +7,5 @@ class Intro6State : public CutsceneState {
  public:
   Intro6State();
   void endScene() override;
+  void prepareNextMusic() override;
 };
