@@ -222,6 +222,8 @@ void SdlMixerAudio::ask(const std::string& name, LongSound& sound) {
   sound.decoding = std::async(std::launch::async, [path = sound.path] {
     Decoded d;
     d.chunk = decodeFile(path, d.error);
+    // SDL keeps a failure's message in the thread's own storage, freed only for its own threads.
+    SDL_TLSCleanup();
     return d;
   });
 }
