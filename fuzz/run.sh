@@ -19,6 +19,7 @@ seeds() {
     score_reader) echo data/audio/*.json ;;
     settings_reader) echo fuzz/seeds/settings.json ;;
     svg_size) echo data/art/*.svg data/figures/*/sheet.svg ;;
+    cache_entry) echo fuzz/seeds/cache_entry/*.px ;;
     *) echo "fuzz/run.sh: no seeds for $1" >&2; return 1 ;;
   esac
 }

@@ -5,17 +5,19 @@
 # its libFuzzer runtime build the fuzz targets (`make fuzz`), a second compiler for the tree.
 # desktop-file-utils and appstream validate the installed menu entry and AppStream file (the
 # install test); dpkg-dev's dpkg-shlibdeps finds the Debian package's library dependencies.
+# Xvfb gives the window tests an X server of their own (fullscreen toggles and resizes under X).
 set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config python3
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libegl-mesa0 libgl1-mesa-dri
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev
+  libegl-mesa0 libgl1-mesa-dri libglx-mesa0
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-quicksand
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev
+  xvfb
 )
 
 missing=()

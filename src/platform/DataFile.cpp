@@ -28,35 +28,81 @@ bool isRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-FileFault readDataFile(const std::string& path, std::size_t maxBytes, std::string& text) {
-  text.clear();
+DataFileReader::~DataFileReader() {
+  if (_fd >= 0) ::close(_fd);
+}
+
+FileFault DataFileReader::open(const std::string& path, std::size_t maxBytes, const ReadOptions& options) {
+  if (_fd >= 0) ::close(_fd);
+  _fd = -1;
+  _size = 0;
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  if (!options.followLinks) flags |= O_NOFOLLOW;
+  int fd = ::open(path.c_str(), flags);
   if (fd < 0) {
     const int err = errno;
     if (err == ENOENT || err == ENOTDIR) return fault(FileFault::Kind::Missing, "does not exist");
+    if (err == ELOOP && !options.followLinks)
+      return fault(FileFault::Kind::NotRegular, "is a symbolic link, not a regular file");
     return fault(FileFault::Kind::Unopenable, "cannot be opened (" + reason(err) + ")");
   }
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-
   struct stat st;
-  if (::fstat(fd, &st) != 0)
-    return fault(FileFault::Kind::Unreadable, "cannot be read (" + reason(errno) + ")");
-  if (!S_ISREG(st.st_mode)) return fault(FileFault::Kind::NotRegular, "is not a regular file");
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return fault(FileFault::Kind::Unreadable, "cannot be read (" + reason(err) + ")");
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fault(FileFault::Kind::NotRegular, "is not a regular file");
+  }
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return fault(FileFault::Kind::TooLarge, "is larger than " + describeBytes(maxBytes));
+  }
+  _fd = fd;
+  _size = static_cast<std::size_t>(st.st_size);
+  return {};
+}
+
+FileFault DataFileReader::read(void* into, std::size_t n) {
+  if (_fd < 0) return fault(FileFault::Kind::Unreadable, "is not open");
+  auto* p = static_cast<char*>(into);
+  while (n > 0) {
+    const ssize_t got = ::read(_fd, p, n);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return fault(FileFault::Kind::Unreadable, "cannot be read (" + reason(errno) + ")");
+    if (got == 0) return fault(FileFault::Kind::Unreadable, "ends early");
+    p += got;
+    n -= static_cast<std::size_t>(got);
+  }
+  return {};
+}
+
+bool DataFileReader::atEnd() {
+  char c;
+  for (;;) {
+    const ssize_t got = ::read(_fd, &c, 1);
+    if (got < 0 && errno == EINTR) continue;
+    return got == 0;
+  }
+}
+
+FileFault readDataFile(const std::string& path, std::size_t maxBytes, std::string& text,
+                       const ReadOptions& options) {
+  text.clear();
+  DataFileReader file;
+  if (FileFault f = file.open(path, maxBytes, options)) return f;
   const auto tooLarge = [maxBytes] {
     return fault(FileFault::Kind::TooLarge, "is larger than " + describeBytes(maxBytes));
   };
-  if (static_cast<unsigned long long>(st.st_size) > maxBytes) return tooLarge();
-
   // The size can change while the file is read: read on to the end, but never past the limit.
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(st.st_size));
+  bytes.reserve(file.size());
   char buf[65536];
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    ssize_t n = ::read(file._fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return fault(FileFault::Kind::Unreadable, "cannot be read (" + reason(errno) + ")");
     if (n == 0) break;

@@ -2,6 +2,7 @@
 // entries rebuilt and never shown, an unwritable folder ignored, the folder kept under its
 // size limit by removing only the entries used least recently; pictures larger than the
 // renderer's largest texture drawn whole.
+#include "platform/OutputFile.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/PictureDiskCache.h"
 #include "platform/backend/SdlGraphics.h"
@@ -22,6 +23,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace platform {
 namespace {
@@ -138,6 +141,114 @@ TEST_F(PictureCacheTest, DamagedEntriesAreRebuiltNeverShown) {
     EXPECT_EQ(drawFresh(), good);
     EXPECT_EQ(PictureDiskCache::counts().hits, hits + 1);
   }
+}
+
+// Entries that an attacker or an unlucky disk could leave, each in the entry's place of the
+// 400 x 100 picture: whatever it is, the picture draws right, the start never fails or hangs,
+// and one line says so. A file with a valid checksum but not the picture asked for (another
+// size, cut outside it, declaring far more than it holds) is damaged and rebuilt; a FIFO or a
+// link is not read, not followed, and left as it is.
+TEST_F(PictureCacheTest, AnEntryThatIsNotThePictureAskedForIsNeverShownNorTrusted) {
+  const auto good = drawFresh();
+  ASSERT_EQ(entries().size(), 1u);
+  const fs::path entry = entries().front();
+  const uint64_t key = std::stoull(entry.filename().string().substr(0, 16), nullptr, 16);
+  // An entry of w x h pixels of one colour with a valid checksum.
+  auto forged = [key](int w, int h, bool cropped = false, int ox = 0, int oy = 0) {
+    CachedPixels px;
+    px.width = w, px.height = h, px.cropped = cropped, px.offsetX = ox, px.offsetY = oy, px.opaque = true;
+    px.rgba.assign(static_cast<size_t>(w) * h * 4, 255);
+    return PictureDiskCache::entryBytes(key, px);
+  };
+  // A header declaring 16384 x 16384 pixels (a GiB), with only a few of them.
+  std::string huge = forged(1, 1);
+  huge.replace(8, 8, std::string("\x00\x40\x00\x00\x00\x40\x00\x00", 8));
+  const fs::path elsewhere = dir.path() / "elsewhere";
+  fs::create_directories(elsewhere);
+  enum class Node { File, Fifo, LinkToEntry, LinkToFifo };
+  struct Case {
+    const char* name;
+    Node node;
+    std::string bytes;
+    const char* said;  // in the line on stderr
+  };
+  const Case cases[] = {
+      {"valid, 1 x 20000", Node::File, forged(1, 20000), "1 x 20000 picture for one of 400 x 100"},
+      {"valid, 100 x 400 (swapped)", Node::File, forged(100, 400), "100 x 400"},
+      {"valid, 800 x 200 (doubled)", Node::File, forged(800, 200), "more than a picture of this size"},
+      {"valid, 1 x 1", Node::File, forged(1, 1), "1 x 1"},
+      {"valid, cropped past the picture", Node::File, forged(20, 20, true, 390, 10), "20 x 20"},
+      {"a header of 16384 x 16384 on a small file", Node::File, huge, "16384 x 16384"},
+      {"its own size, a byte short", Node::File, forged(400, 100).substr(0, 48 + 400 * 100 * 4 - 1),
+       "shorter than its header says"},
+      {"a FIFO", Node::Fifo, "", "not a regular file"},
+      {"a link to a valid entry", Node::LinkToEntry, forged(400, 100), "symbolic link"},
+      {"a link to a FIFO", Node::LinkToFifo, "", "symbolic link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(entry);
+    const fs::path target = elsewhere / "target";
+    fs::remove(target);
+    switch (c.node) {
+      case Node::File:
+        testsupport::writeFile(entry, c.bytes);
+        break;
+      case Node::Fifo:
+        ASSERT_EQ(mkfifo(entry.c_str(), 0600), 0);
+        break;
+      case Node::LinkToEntry:
+        testsupport::writeFile(target, c.bytes);
+        fs::create_symlink(target, entry);
+        break;
+      case Node::LinkToFifo:
+        ASSERT_EQ(mkfifo(target.c_str(), 0600), 0);
+        fs::create_symlink(target, entry);
+        break;
+    }
+    const auto before = PictureDiskCache::counts();
+    testing::internal::CaptureStderr();
+    std::vector<Rgba> px;
+    EXPECT_NO_THROW(px = drawFresh());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(px, good);
+    EXPECT_EQ(PictureDiskCache::counts().hits, before.hits) << "not read";
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    EXPECT_NE(err.find(entry.string()), std::string::npos) << err;
+    if (c.node == Node::File) {
+      // Rebuilt: the next start reads it.
+      EXPECT_EQ(fs::file_size(entry), 48u + 400 * 100 * 4);
+      const auto hits = PictureDiskCache::counts().hits;
+      EXPECT_EQ(drawFresh(), good);
+      EXPECT_EQ(PictureDiskCache::counts().hits, hits + 1);
+    } else {
+      // Left as it is; what a link points to is untouched.
+      EXPECT_EQ(fs::symlink_status(entry).type(), c.node == Node::Fifo ? fs::file_type::fifo : fs::file_type::symlink);
+      if (c.node == Node::LinkToEntry) {
+        EXPECT_EQ(fs::file_size(target), c.bytes.size());
+      }
+    }
+  }
+}
+
+// The store writes through a temporary of its own, created exclusively: a link planted at the
+// temporary's name is not followed, and what it points to keeps its bytes.
+TEST_F(PictureCacheTest, ALinkPlantedAtTheStoresTemporaryIsNotFollowed) {
+  const fs::path pictures = dir.path() / "cache" / "pictures";
+  fs::create_directories(pictures);
+  const std::string victim = dir.write("victim.txt", "keep me");
+  HeadlessBackend hb(800, 480);
+  const uint64_t key = PictureDiskCache::key(kPicture, 400, 100, hb.stage().pixelScale());
+  const fs::path entry = PictureDiskCache::entryPath(key);
+  fs::create_symlink(victim, entry.string() + ".tmp-AAAAAA");
+  setNextTemporarySuffixes({"AAAAAA"});
+  auto data = hb.graphics().loadPicture(picture, hb.stage().pixelScale());
+  ASSERT_TRUE(data->texture);
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "keep me");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(entry))) << "stored all the same";
+  EXPECT_EQ(PictureDiskCache::counts().stores > 0, true);
 }
 
 TEST_F(PictureCacheTest, AnUnwritableFolderIsSaidOnceAndThePictureStillLoads) {

@@ -3,6 +3,8 @@
 #include "platform/backend/WindowBackend.h"
 
 #include "platform/Host.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/backend/SdlGraphics.h"
 #include "platform/backend/SyntheticInput.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
@@ -12,6 +14,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -162,6 +165,41 @@ TEST_F(WindowBackendTest, AStillScreenIsNotDrawnAgainUntilSomethingChanges) {
   shape->setAlpha(0.5);
   wb->run(1);
   EXPECT_EQ(wb->presentedCount(), 3);
+}
+
+// Graphics that fail to start (as when SDL_ttf cannot start) fail the window's start, and
+// what the start made is released: the renderer, the window, the video, events and controller
+// subsystems (LeakSanitizer sees the rest); a window then starts as before.
+TEST(WindowStartTest, AFailedStartReleasesWhatItMadeAndAWindowStartsAgainAfter) {
+  const Uint32 subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
+  const Uint32 before = SDL_WasInit(subsystems);
+  SdlGraphics::setStartCheck([] { throw std::runtime_error("the font cannot be loaded"); });
+  try {
+    WindowBackend failed(640, 400);
+    ADD_FAILURE() << "the start did not fail";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "the font cannot be loaded");
+  }
+  SdlGraphics::setStartCheck(nullptr);
+  EXPECT_EQ(SDL_WasInit(subsystems), before);
+  WindowBackend again(640, 400);
+  EXPECT_TRUE(again.runFrame());
+  EXPECT_EQ(again.presentedCount(), 1);
+}
+
+// The same of a headless start in software.
+TEST(WindowStartTest, AFailedHeadlessStartReleasesWhatItMade) {
+  {
+    const auto renderer = HeadlessBackend::Renderer::Software;
+    const Uint32 before = SDL_WasInit(SDL_INIT_VIDEO);
+    SdlGraphics::setStartCheck([] { throw std::runtime_error("the font cannot be loaded"); });
+    EXPECT_THROW(HeadlessBackend(renderer, 320, 200), std::runtime_error);
+    SdlGraphics::setStartCheck(nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), before);
+    HeadlessBackend again(renderer, 320, 200);
+    again.runFrame();
+    EXPECT_NO_THROW(again.pixel(0, 0));
+  }
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // session and a full one; replayed headless through the real game and the shipped data, each
 // completes its level with its counts, and the record it saves says so; and played with long
 // frames (50 and 200 ms) on a machine whose clock runs ahead of the frames' recorded time, a
-// session replays to the steps and result it was played with. A level paused in a window,
+// session replays to the steps and result it was played with; with its seed line changed to
+// any of the nine seeds after its own, each still completes with its counts. A level paused in a window,
 // its frames drawn again only where they change, shows exactly what drawing them whole shows.
 #include "app/Defines.h"
 #include "app/GameLaunch.h"
@@ -14,6 +15,7 @@
 #include "platform/Random.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/KeptFrame.h"
+#include "platform/backend/PictureDiskCache.h"
 #include "platform/backend/SdlGraphics.h"
 #include "platform/backend/WindowBackend.h"
 #include "platform/display/Event.h"
@@ -35,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -175,6 +178,43 @@ TEST_F(SessionReplayTest, TheProofSessionsAreThere) {
     }
 }
 
+// Under a cache of a megabyte, each picture of the level-complete window is rasterized once
+// for the whole session: a picture kept for later is not lost to the trim its own store
+// starts before the window opens.
+TEST_F(SessionReplayTest, UnderAOneMegabyteCacheEachLevelCompletePictureIsRasterizedOnce) {
+  testsupport::TempDir cache, saves;
+  struct Env {
+    std::string name, was;
+    bool had;
+    Env(const char* n, const std::string& value) : name(n), had(std::getenv(n) != nullptr) {
+      if (had) was = std::getenv(n);
+      setenv(n, value.c_str(), 1);
+    }
+    ~Env() {
+      if (had)
+        setenv(name.c_str(), was.c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
+  } dir("WICKFEN_CACHE_DIR", cache.str()), limit("WICKFEN_CACHE_MAX_MB", "1");
+  const std::map<std::string, int> before = platform::SdlGraphics::rasterized();
+  const std::string out = replay((kData / "replays" / "world1level1.full.log").string(), saves.str());
+  EXPECT_NE(out.find("complete=yes"), std::string::npos) << out;
+  platform::PictureDiskCache::waitForTrim();
+  int pictures = 0;
+  for (const auto& [file, times] : platform::SdlGraphics::rasterized()) {
+    if (file.find("LevelComplete") == std::string::npos) continue;
+    const auto was = before.find(file);
+    const int now = times - (was == before.end() ? 0 : was->second);
+    if (now == 0) continue;
+    ++pictures;
+    EXPECT_EQ(now, 1) << file;
+  }
+  EXPECT_GE(pictures, 12) << "the window's pictures";
+  platform::PictureDiskCache::setFolder("");
+  platform::PictureDiskCache::setLimit(platform::PictureDiskCache::DEFAULT_LIMIT_BYTES);
+}
+
 // The levels with sessions, for one test per level (ctest runs them side by side).
 std::vector<int> levelsWithSessions() {
   std::vector<int> levels;
@@ -258,6 +298,67 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelSessionsTest, ::testing::ValuesIn(levelsWi
                            return WorldData::levelName(info.param / Defines::LEVELS_PER_WORLD,
                                                        info.param % Defines::LEVELS_PER_WORLD);
                          });
+
+// A session played live from its log's frames under `seed` (the log's seed line changed), up
+// to the completion (what she has gathered by then is all she gathers), from a fresh record
+// as the solver plays it.
+PlayState::RunSummary playUnderSeed(const SessionLog& log, uint64_t seed, const std::string& saves) {
+  Defines::DATA_DIR = kData.string();
+  WorldData::reload();
+  platform::Store::setFolder(saves);
+  platform::seedRandom(seed);
+  PlayState::RunSummary out;
+  {
+    platform::HeadlessBackend backend(log.viewportWidth, log.viewportHeight);
+    backend.setDrawEveryFrame(false);
+    auto game = std::make_shared<Main>();
+    backend.stage().addChild(game);
+    {
+      LevelStarter starter(*log.level);
+      for (const auto& f : log.frames) {
+        backend.runFrame(f);
+        if (PlayState::LAST_RUN.level == *log.level && PlayState::LAST_RUN.complete) break;
+      }
+    }
+    out = PlayState::LAST_RUN;
+    platform::Tweens::killAll();
+    game->removeFromParent();
+  }
+  resetRun();
+  return out;
+}
+
+// The seeds a proof session must hold under besides its own: the nine after it. The game's
+// random draws (a wasp's flight, a spiked planet's jolt) must not decide a level's outcome.
+constexpr uint64_t kOtherSeeds = 9;
+
+// Both sessions of the level, their seed lines changed to each of the nine seeds after the
+// recorded one: the winning one still completes the level, the full one still gathers
+// everything.
+TEST_P(LevelSessionsTest, BothSessionsHoldUnderTenSeeds) {
+  const int level = GetParam();
+  for (const Row& r : sessions()) {
+    if (r.level != level) continue;
+    std::string error;
+    auto log = readSessionLog(r.log.string(), error);
+    ASSERT_TRUE(log) << error;
+    ASSERT_TRUE(log->level);
+    const int flowers = flowersOf(r);
+    for (uint64_t k = 1; k <= kOtherSeeds; ++k) {
+      const uint64_t seed = log->seed + k;
+      SCOPED_TRACE(r.log.filename().string() + " under seed " + std::to_string(seed));
+      testsupport::TempDir saves;
+      const PlayState::RunSummary res = playUnderSeed(*log, seed, saves.str());
+      EXPECT_EQ(res.level, r.level);
+      EXPECT_TRUE(res.complete);
+      if (r.full) {
+        EXPECT_EQ(res.apples, 3);
+        EXPECT_EQ(res.rabbits, 1);
+        EXPECT_EQ(res.flowers, flowers);
+      }
+    }
+  }
+}
 
 // Without a tap she only runs round the first planet: the taps of a session are what wins.
 TEST_F(SessionReplayTest, WithoutItsTapsNoSessionWins) {

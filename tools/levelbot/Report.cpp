@@ -1,6 +1,13 @@
 #include "Report.h"
 
+#include "elements/Bat.h"
+#include "elements/BlackWidow.h"
+#include "elements/CloudTrigger.h"
+#include "elements/Ghost.h"
 #include "elements/Rabbit.h"
+#include "elements/Spider.h"
+#include "elements/Wasp.h"
+#include "elements/Wolf.h"
 #include "engine/armature/QBArmature.h"
 #include "engine/ui/HoverButton.h"
 #include "platform/display/Geometry.h"
@@ -9,6 +16,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -75,6 +83,116 @@ std::vector<std::string> framingFaults(const Player& player, const Route& route)
     platform::Tweens::killAll();
   }
   return faults;
+}
+
+// --- What the player sees of each flight ---
+
+namespace {
+
+// A killer within this many units of any point of her flight could have ended it (a tap a few
+// frames off moves the flight by about as much); a spiked planet: its surface within the
+// spikes' reach.
+constexpr double THREAT_REACH = 100;
+constexpr double SPIKE_REACH = 40;
+
+struct Killer {
+  std::string name;
+  const platform::DisplayObject* body = nullptr;
+  double radius = 0;  // a spiked planet's: reach from its surface
+};
+
+// Every creature that kills, and every spiked planet, by kind and order of appearance.
+std::vector<Killer> killers(const PlayState& s) {
+  std::vector<Killer> out;
+  std::map<std::string, int> counts;
+  auto add = [&](const std::string& kind, const platform::DisplayObject* d, double r = 0) {
+    out.push_back({kind + " " + std::to_string(counts[kind]++), d, r});
+  };
+  if (s.enemyGroup)
+    for (const auto& m : s.enemyGroup->members) {
+      const QBBasic* b = m.get();
+      if (!b || dynamic_cast<const CloudTrigger*>(b)) continue;
+      const auto* d = dynamic_cast<const platform::DisplayObject*>(b);
+      if (!d) continue;
+      if (dynamic_cast<const Bat*>(b))
+        add("bat", d);
+      else if (dynamic_cast<const Wasp*>(b))
+        add("wasp", d);
+      else if (dynamic_cast<const Spider*>(b))
+        add("spider", d);
+      else if (dynamic_cast<const Wolf*>(b))
+        add("wolf", d);
+      else if (dynamic_cast<const BlackWidow*>(b))
+        add("black widow", d);
+      else if (dynamic_cast<const Ghost*>(b))
+        add("ghost", d);
+      else
+        add("creature", d);
+    }
+  for (const auto& p : s.planets)
+    if (p && p->spiked()) out.push_back({"spiked planet " + std::to_string(p->index), p.get(), p->radius});
+  return out;
+}
+
+bool onStage(const platform::DisplayObject& d, double w, double h) {
+  const platform::Point o = d.localToGlobal({0, 0});
+  return o.x >= 0 && o.x <= w && o.y >= 0 && o.y <= h;
+}
+
+}  // namespace
+
+std::vector<FlightView> flightViews(const Player& player, const Route& route) {
+  std::vector<FlightView> views(route.jumps.size());
+  if (route.jumps.empty()) return views;
+  const std::vector<int> taps = route.taps();
+  const Jump& last = route.jumps.back();
+  const int end = last.tapFrame + last.choice.result.frames;
+  auto g = player.replay({}, 0);
+  size_t next = 0, jump = 0;
+  std::vector<bool> seenAtTap;
+  std::vector<std::pair<double, double>> path;
+  std::vector<std::vector<std::pair<double, double>>> places;  // per killer, over the flight
+  for (int f = 0; f <= end && jump < route.jumps.size(); ++f) {
+    auto s = PlayState::current();
+    const double w = g->backend->stage().stageWidth(), h = g->backend->stage().stageHeight();
+    const Jump& j = route.jumps[jump];
+    if (f == j.tapFrame && s) {
+      // The view before the tap: what the player decides on.
+      seenAtTap.clear();
+      for (const Killer& k : killers(*s)) seenAtTap.push_back(onStage(*k.body, w, h));
+      path.clear();
+      places.assign(seenAtTap.size(), {});
+    }
+    const bool tap = next < taps.size() && taps[next] == f;
+    if (tap) ++next;
+    g->frame(tap);
+    s = PlayState::current();
+    if (f < j.tapFrame || !s || !s->hero) continue;
+    FlightView& v = views[jump];
+    ++v.flightFrames;
+    if (!onStage(*s->hero, w, h)) ++v.outOfView;
+    path.emplace_back(s->hero->x(), s->hero->y());
+    const std::vector<Killer> ks = killers(*s);
+    for (size_t k = 0; k < ks.size() && k < places.size(); ++k) places[k].emplace_back(ks[k].body->x(), ks[k].body->y());
+    if (f + 1 >= j.tapFrame + j.choice.result.frames) {
+      for (size_t k = 0; k < ks.size() && k < places.size(); ++k) {
+        if (seenAtTap[k]) continue;
+        double nearest = 1e18;
+        for (const auto& [kx, ky] : places[k])
+          for (const auto& [px, py] : path) nearest = std::min(nearest, std::hypot(kx - px, ky - py) - ks[k].radius);
+        if (nearest <= (ks[k].radius > 0 ? SPIKE_REACH : THREAT_REACH)) {
+          std::ostringstream o;
+          o << ks[k].name << " at (" << std::lround(places[k].front().first) << ", "
+            << std::lround(places[k].front().second) << ")";
+          v.unseen.push_back(o.str());
+        }
+      }
+      ++jump;
+    }
+  }
+  g.reset();
+  platform::Tweens::killAll();
+  return views;
 }
 
 Session playSession(const LevelInfo& info, uint64_t seed, const std::string& scratch,
@@ -204,8 +322,10 @@ void printRoute(const nlohmann::json& j, std::ostream& out) {
       << " rabbits=" << j.value("rabbits", 0) << " flowers=" << j.value("flowers", 0) << "/"
       << j.value("flowersTotal", 0) << " taps=" << j["taps"] << " (air " << j["airTaps"] << ")"
       << " time=" << j.value("seconds", 0.0) << " s narrowest window=" << j["narrowestWindow"] << " steps"
+      << " out of view=" << j.value("outOfViewFrames", 0) << "/" << j.value("flightFrames", 0) << " frames"
+      << " seeds=" << j.value("seeds", 1)
       << " solver=" << j["solverSeconds"] << " s -> " << j["log"].get<std::string>() << "\n";
-  out << "  planet  angle  jump window  air tap  air window  gathered (apples rabbits flowers)\n";
+  out << "  planet  angle  jump window  air tap  air window  out of view  gathered (apples rabbits flowers)\n";
   for (const auto& x : j["jumps"]) {
     auto w = [](const nlohmann::json& v) { return windowText(v); };
     std::ostringstream line;
@@ -215,7 +335,8 @@ void printRoute(const nlohmann::json& j, std::ostream& out) {
          << (x.contains("airFrames")
                  ? std::string("+").append(std::to_string(x["airFrames"].get<int>())).append("f")
                  : std::string("-"))
-         << "  " << std::setw(10) << (x.contains("airWindow") ? w(x["airWindow"]) : "-") << "  "
+         << "  " << std::setw(10) << (x.contains("airWindow") ? w(x["airWindow"]) : "-") << "  " << std::setw(11)
+         << (std::to_string(x.value("outOfView", 0)) + "/" + std::to_string(x.value("flightFrames", 0))) << "  "
          << x["gathered"]["apples"] << " " << x["gathered"]["rabbits"] << " " << x["gathered"]["flowers"];
     out << line.str() << "\n";
   }

@@ -15,6 +15,18 @@ namespace levelbot {
 // planet of the route: every flower, apple and rabbit not yet gathered.
 std::vector<std::string> framingFaults(const Player& player, const Route& route);
 
+// What she and the player see of each flight of the route: the frames of the flight (tap to
+// landing) in which her centre is outside the stage, and every killer (creature or spiked
+// planet) that comes within reach of the flight but lay outside the stage in the frame before
+// the tap, which the player cannot have seen coming. One entry per jump, in route order, with
+// a warning line for each fault.
+struct FlightView {
+  int flightFrames = 0;
+  int outOfView = 0;
+  std::vector<std::string> unseen;
+};
+std::vector<FlightView> flightViews(const Player& player, const Route& route);
+
 struct PathRow {
   int frame;
   View v;

@@ -26,6 +26,7 @@ Try playOut(Game& g, int planet, int tapFrame) {
       t.outcome = !v.sameRun && last.alive ? FELL : KILLED;
       return t;
     }
+    if (v.jumping && !v.inView) ++t.outOfView;
     if (!v.jumping && v.planet >= 0) {
       t.outcome = v.planet == planet ? BACK : LANDED;
       t.landed = v.planet;
@@ -279,7 +280,8 @@ PlanetSearch searchPlanet(const Player& player, const std::vector<int>& taps, in
     c.jump = window(run(-1, 0, kStep), run(1, 0, kStep), kStep);
     if (c.m > 0) c.air = window(run(0, -1, mStep), run(0, 1, mStep), mStep);
     // A plain jump, or an air tap, beyond the reach counts as the reach.
-    c.key = -std::min(c.robustness(), 5) * 10.0 + (c.m > 0 ? 15 : 0) + c.k * 0.01;
+    // A flight that carries her out of the camera's view comes after every one that does not.
+    c.key = -std::min(c.robustness(), 5) * 10.0 + (c.m > 0 ? 15 : 0) + c.k * 0.01 + (c.inView() ? 0 : 100);
   };
   auto collect = [&](int kStep, int mStep) {
     std::vector<Choice> all;
@@ -416,6 +418,40 @@ PlanetSearch searchPlanet(const Player& player, const std::vector<int>& taps, in
   return out;
 }
 
+// Whether the route so far, `taps`, ends with her standing safely on `landed` under every seed
+// but the first (which the search played), having gathered as much (`counts`): the wasps' flight, the
+// bats' flapping and other draws of the game's random source must not decide a jump. The
+// seeds are played side by side, each in a forked child. Names the first seed that fails.
+std::string seedFault(const LevelInfo& info, const std::vector<uint64_t>& seeds, const std::string& save,
+                      const std::vector<int>& taps, int until, const Try& want, bool counts, int jobs) {
+  SharedArray<int> ok(seeds.size());
+  int live = 0;
+  for (size_t i = 1; i < seeds.size(); ++i) {
+    while (live >= jobs)
+      if (wait(nullptr) > 0) --live;
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+      const Player p(info.level, seeds[i], save + "-seed" + std::to_string(i));
+      auto g = p.replay(taps, until);
+      const View v = g->view();
+      bool good = v.sameRun && v.alive && (v.complete || (v.planet == want.landed && !v.jumping));
+      if (want.complete) good = good && v.complete;
+      if (counts) good = good && v.apples >= want.apples && v.rabbits >= want.rabbits && v.flowers >= want.flowers;
+      ok[i] = good ? 1 : 2;
+      std::fflush(nullptr);
+      _exit(0);
+    }
+    ++live;
+  }
+  while (live > 0)
+    if (wait(nullptr) > 0) --live;
+  for (size_t i = 1; i < seeds.size(); ++i)
+    if (ok[i] != 1) return "seed " + std::to_string(seeds[i]);
+  return "";
+}
+
 int totalScore(const LevelInfo& info) {
   return (static_cast<int>(info.data.apples.size()) + 1) * 1000 + static_cast<int>(info.data.coins.size());
 }
@@ -423,6 +459,12 @@ int totalScore(const LevelInfo& info) {
 // Depth first over the planets: the best candidate of each planet, and on a dead end the next
 // candidate of the planet before.
 }  // namespace
+
+std::vector<uint64_t> seedsFrom(uint64_t seed, int count) {
+  std::vector<uint64_t> out;
+  for (int i = 0; i < std::max(count, 1); ++i) out.push_back(seed + static_cast<uint64_t>(i));
+  return out;
+}
 
 Route solve(const Player& player, const LevelInfo& info, Goal goal, const SearchOptions& o) {
   const auto t0 = Clock::now();
@@ -448,6 +490,7 @@ Route solve(const Player& player, const LevelInfo& info, Goal goal, const Search
     first.planet = v.planet;
     stack.push_back(std::move(first));
   }
+  const std::vector<uint64_t> seeds = seedsFrom(o.seed, o.seeds);
   std::vector<Jump> path;
   std::map<int, int> visits;
   std::string deadEnd;  // why the furthest planet that failed failed
@@ -485,6 +528,25 @@ Route solve(const Player& player, const LevelInfo& info, Goal goal, const Search
     }
     const Choice& c = n.search.candidates[n.next];
     Jump j{n.planet, n.start + c.k, c.m > 0 ? n.start + c.k + c.m : -1, c};
+    if (seeds.size() > 1) {
+      std::vector<int> taps = n.taps;
+      taps.push_back(j.tapFrame);
+      if (j.airFrame >= 0) taps.push_back(j.airFrame);
+      const int until = j.tapFrame + c.result.frames + (c.result.complete ? 1 : SAFE_FRAMES);
+      const std::string fault = seedFault(info, seeds, player.saveDir(), taps, until, c.result, goal == Goal::FULL, o.jobs);
+      if (!fault.empty()) {
+        ++route.seedRejects;
+        std::cerr << "  " << goalName(goal) << ": planet " << n.planet << ", candidate " << n.next + 1
+                  << " plays otherwise under " << fault << "; dropped\n";
+        if (n.planet >= deadEndPlanet) {
+          deadEndPlanet = n.planet;
+          deadEnd = "from planet " + std::to_string(n.planet) + " every jump that lands plays otherwise under " +
+                    fault + " (the wasps' flight or another random draw decides it)";
+        }
+        ++n.next;
+        continue;
+      }
+    }
     path.resize(stack.size() - 1);
     path.push_back(j);
     if (c.result.complete) {

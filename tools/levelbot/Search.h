@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ struct Try {
   int landed = -1;  // planet reached
   int apples = 0, rabbits = 0, flowers = 0;
   int frames = 0;  // frames from the jump's tap to the landing
+  int outOfView = 0;  // frames of the flight in which she is out of the camera's view
   long steps = 0;  // playing steps at the landing
   bool complete = false;
 };
@@ -81,7 +83,14 @@ struct SearchOptions {
   bool air = true;  // try air jumps at all
   double windowLaps = 1.1;
   double budget = 240;  // seconds of wall clock for one goal
+  // The seed the sessions are recorded with; every jump chosen must land alike under this
+  // many seeds (this one and the ones after it), or the candidate is dropped.
+  uint64_t seed = 20240611;
+  int seeds = 10;
 };
+
+// The seeds a session must hold under: its own and the `count - 1` after it.
+std::vector<uint64_t> seedsFrom(uint64_t seed, int count);
 
 // A tap window: frames (and steps) early and late the tap may move, up to WINDOW_REACH.
 struct Window {
@@ -99,6 +108,9 @@ struct Choice {
   bool measured = false;
   int score = 0;
   double key = 0;  // smaller is better
+  // She stays in view for at least this share of the flight (percent).
+  static constexpr int IN_VIEW_PERCENT = 97;
+  bool inView() const { return result.outOfView * 100 <= result.frames * (100 - IN_VIEW_PERCENT); }
   int robustness() const { return m > 0 ? std::min(jump.narrowest(), air.narrowest()) : jump.narrowest(); }
 };
 
@@ -120,6 +132,8 @@ struct Route {
   std::string why;   // when not found
   int planetsSearched = 0;
   int tries = 0;
+  int seedRejects = 0;  // candidates dropped as some seed plays them otherwise
+  std::vector<uint64_t> seedFailures;  // seeds under which the whole session ends otherwise
   double seconds = 0;
   std::vector<std::string> missing;  // full goal: what the best route left behind
 

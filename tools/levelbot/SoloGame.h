@@ -59,6 +59,7 @@ struct View {
   double x = 0, y = 0;
   int apples = 0, rabbits = 0, flowers = 0;
   long steps = 0;  // playing steps so far
+  bool inView = true;  // her centre lies on the stage (inside the camera's view)
 };
 
 class Game {
@@ -111,6 +112,9 @@ class Game {
     v.rabbits = h.rabbitsCollected;
     v.flowers = s->flowersAttracted();
     v.steps = s->steps();
+    const platform::Point o = h.localToGlobal({0, 0});
+    const auto& stage = backend->stage();
+    v.inView = o.x >= 0 && o.x <= stage.stageWidth() && o.y >= 0 && o.y <= stage.stageHeight();
     return v;
   }
 
@@ -168,6 +172,8 @@ class Player {
     }
     return g;
   }
+  const std::string& saveDir() const { return _save; }
+  uint64_t seed() const { return _seed; }
   // A fresh game played to the end of her arrival (she may jump from the next frame).
   std::unique_ptr<Game> arrive() const {
     auto g = replay({}, 0);

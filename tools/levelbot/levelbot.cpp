@@ -54,6 +54,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -101,16 +103,113 @@ void usage() {
   std::cerr
       << "Usage: wickfen-levelbot [LEVEL.json] [--level N] [--goal win|full|both] [--win LOG] [--full LOG]\n"
          "                        [--report JSON] [--path CSV] [--jobs J] [--budget S] [--no-air]\n"
-         "                        [--max-air F] [--air-step F] [--seed S] [--data-dir DIR]\n"
+         "                        [--max-air F] [--air-step F] [--seed S] [--seeds N]\n"
+         "                        [--data-dir DIR]\n"
+         "       wickfen-levelbot [LEVEL.json] --session LOG [--seeds N]\n"
          "       wickfen-levelbot [LEVEL.json] [--level N] --plan PLAN [--path CSV] [--tolerance R] [--out "
          "LOG]\n"
          "LEVEL.json is any level file (a draft too); it plays in the slot its name says (worldWlevelL)\n"
          "or in --level N (global index 0..59). Without a file, --level N plays the shipped level.\n";
 }
 
+// A session log's flights, played again with the solver's frame times: where each jump left
+// and landed, the frames she spent out of view, the killers out of view before each tap; then
+// the whole session under `seeds` seeds (the log's and the ones after it). Exit code 1 when
+// the session does not complete, or ends otherwise under some seed.
+int reportSession(const Player& player, const LevelInfo& info, const SessionLog& log, int seeds,
+                  const std::string& saves) {
+  std::vector<int> taps;
+  for (size_t f = 0; f < log.frames.size(); ++f)
+    for (const auto& e : log.frames[f].events)
+      if (e.kind == platform::InputEvent::Kind::PointerDown) {
+        taps.push_back(static_cast<int>(f));
+        break;
+      }
+  Route route;
+  {
+    auto g = player.replay({}, 0);
+    size_t next = 0;
+    bool open = false;
+    for (int f = 0; f < static_cast<int>(log.frames.size()); ++f) {
+      const View before = g->view();
+      const bool tap = next < taps.size() && taps[next] == f;
+      if (tap) ++next;
+      g->frame(tap);
+      const View v = g->view();
+      if (!v.sameRun) {
+        if (before.sameRun) break;  // the run is over
+        continue;                   // not begun
+      }
+      if (tap && !before.jumping && before.planet >= 0 && v.jumping) {
+        Jump j;
+        j.planet = before.planet;
+        j.tapFrame = f;
+        j.choice.angle = before.angle;
+        route.jumps.push_back(j);
+        open = true;
+      } else if (tap && open && before.jumping && route.jumps.back().airFrame < 0) {
+        route.jumps.back().airFrame = f;
+      }
+      if (open && !v.jumping && v.planet >= 0) {
+        Try& t = route.jumps.back().choice.result;
+        t.outcome = LANDED;
+        t.landed = v.planet;
+        t.frames = f + 1 - route.jumps.back().tapFrame;
+        t.complete = v.complete;
+        t.apples = v.apples;
+        t.rabbits = v.rabbits;
+        t.flowers = v.flowers;
+        open = false;
+      }
+      if (v.complete || !v.alive) break;
+    }
+    if (open) route.jumps.pop_back();  // a flight that never landed: she died or fell
+  }
+  const int frames = static_cast<int>(log.frames.size());
+  const Session s = playSession(info, player.seed(), saves, taps, frames, "");
+  std::cout << "session: level=" << info.level << " complete=" << (s.end.complete ? "yes" : "no")
+            << " apples=" << s.end.apples << " rabbits=" << s.end.rabbits << " flowers=" << s.end.flowers << "/"
+            << s.flowersTotal << " taps=" << taps.size() << " time=" << std::round(s.end.steps * 0.16) / 10
+            << " s\n";
+  const std::vector<FlightView> views = flightViews(player, route);
+  std::cout << "  planet  angle  tap frame  air tap  out of view  gathered (apples rabbits flowers)\n";
+  int flight = 0, out = 0;
+  std::vector<std::string> warnings;
+  for (size_t i = 0; i < route.jumps.size(); ++i) {
+    const Jump& j = route.jumps[i];
+    const Try& t = j.choice.result;
+    std::printf("  %2d->%-3d %6.1f  %9d  %7s  %11s  %d %d %d\n", j.planet, t.landed, j.choice.angle, j.tapFrame,
+                j.airFrame >= 0 ? ("+" + std::to_string(j.airFrame - j.tapFrame) + "f").c_str() : "-",
+                (std::to_string(views[i].outOfView) + "/" + std::to_string(views[i].flightFrames)).c_str(), t.apples,
+                t.rabbits, t.flowers);
+    flight += views[i].flightFrames;
+    out += views[i].outOfView;
+    for (const auto& k : views[i].unseen)
+      warnings.push_back("jump " + std::to_string(j.planet) + "->" + std::to_string(t.landed) + ": " + k +
+                         " could kill on this flight and is out of view before the tap");
+  }
+  std::cout << "  out of view: " << out << " of " << flight << " flight frames\n";
+  for (const auto& w : warnings) std::cout << "  WARNING " << w << "\n";
+  bool held = s.end.complete;
+  for (uint64_t other : seedsFrom(player.seed(), seeds)) {
+    if (other == player.seed()) continue;
+    const Session o = playSession(info, other, saves, taps, frames, "");
+    if (!o.end.complete || o.end.apples != s.end.apples || o.end.flowers != s.end.flowers ||
+        o.end.rabbits != s.end.rabbits) {
+      std::cout << "  under seed " << other << ": complete=" << (o.end.complete ? "yes" : "no")
+                << " apples=" << o.end.apples << " flowers=" << o.end.flowers << "\n";
+      held = false;
+    }
+  }
+  std::cout << "  seeds: " << (held ? "the same end under all " : "NOT the same end under all ") << seeds << "\n";
+  return held ? 0 : 1;
+}
+
 }  // namespace
 
 int run(int argc, char** argv);
+
+constexpr int IN_VIEW_PERCENT = Choice::IN_VIEW_PERCENT;
 
 int main(int argc, char** argv) {
   try {
@@ -123,11 +222,12 @@ int main(int argc, char** argv) {
 
 int run(int argc, char** argv) {
   int level = -1;
-  std::string file, winOut, fullOut, reportOut, planText, pathFile, dataDir, planOut;
+  std::string file, winOut, fullOut, reportOut, planText, pathFile, dataDir, planOut, sessionFile;
+  SessionLog sessionLog;
   std::string goals = "both";
-  uint64_t seed = 20240611;
-  int tolerance = 0;
   SearchOptions so;
+  uint64_t& seed = so.seed;
+  int tolerance = 0;
   {
     // The cores this process may run on (taskset counts), at most 6: the machine is shared.
     cpu_set_t set;
@@ -159,10 +259,14 @@ int run(int argc, char** argv) {
         reportOut = value();
       else if (a == "--plan")
         planText = value();
+      else if (a == "--session")
+        sessionFile = value();
       else if (a == "--path")
         pathFile = value();
       else if (a == "--seed")
         seed = std::stoull(value());
+      else if (a == "--seeds")
+        so.seeds = std::max(1, std::stoi(value()));
       else if (a == "--data-dir")
         dataDir = value();
       else if (a == "--jobs")
@@ -194,6 +298,17 @@ int run(int argc, char** argv) {
   if (goals != "win" && goals != "full" && goals != "both") {
     usage();
     return 2;
+  }
+  if (!sessionFile.empty()) {
+    std::string error;
+    auto log = readSessionLog(sessionFile, error);
+    if (!log) {
+      std::cerr << "levelbot: " << error << "\n";
+      return 1;
+    }
+    sessionLog = *log;
+    if (level < 0 && sessionLog.level) level = *sessionLog.level;
+    seed = sessionLog.seed;
   }
   if (level < 0 && !file.empty()) level = slotOfName(file).value_or(-1);
   if (level < 0 || level >= PlayState::LEVEL_COUNT) {
@@ -262,6 +377,9 @@ int run(int argc, char** argv) {
     return ok ? 0 : 1;
   }
 
+  // A session log played again: its flights as the player saw them, and its seeds.
+  if (!sessionFile.empty()) return reportSession(player, info, sessionLog, so.seeds, saves);
+
   // The search.
   std::cerr << "levelbot: " << info.file << " as " << name << " (level " << level << "), " << so.jobs
             << " jobs, budget " << so.budget << " s per goal\n";
@@ -309,15 +427,55 @@ int run(int argc, char** argv) {
         std::cerr << "levelbot: the session found does not complete the level when played again\n";
         allFound = false;
       }
+      // The session's log with its seed line changed: every other seed plays it to the same end.
+      for (uint64_t other : seedsFrom(seed, so.seeds)) {
+        if (other == seed) continue;
+        const Session s = playSession(info, other, saves, taps, frames, "");
+        const bool held = s.end.complete && (goal == Goal::WIN || (s.end.apples == session->end.apples &&
+                                                                   s.end.rabbits == session->end.rabbits &&
+                                                                   s.end.flowers == session->end.flowers));
+        if (!held) {
+          std::cerr << "levelbot: under seed " << other << " the " << goalName(goal)
+                    << " session ends otherwise (complete=" << (s.end.complete ? "yes" : "no")
+                    << " apples=" << s.end.apples << " flowers=" << s.end.flowers << ")\n";
+          allFound = false;
+          route.seedFailures.push_back(other);
+        }
+      }
     }
     allFound = allFound && route.found;
     nlohmann::json j =
         routeReport(route, session ? &*session : nullptr, goal, out.empty() ? "(not written)" : out);
-    printRoute(j, std::cout);
+    j["seeds"] = so.seeds;
+    j["seedRejects"] = route.seedRejects;
+    if (!route.seedFailures.empty()) j["seedFailures"] = route.seedFailures;
+    std::vector<std::string> warnings;
     if (route.found) {
+      const std::vector<FlightView> views = flightViews(player, route);
+      int flight = 0, out = 0;
+      for (size_t i = 0; i < views.size() && i < j["jumps"].size(); ++i) {
+        auto& x = j["jumps"][i];
+        x["flightFrames"] = views[i].flightFrames;
+        x["outOfView"] = views[i].outOfView;
+        x["unseen"] = views[i].unseen;
+        flight += views[i].flightFrames;
+        out += views[i].outOfView;
+        const std::string jump = "jump " + std::to_string(x["planet"].get<int>()) + "->" +
+                                 std::to_string(x["landed"].get<int>());
+        if (views[i].outOfView * 100 > views[i].flightFrames * (100 - IN_VIEW_PERCENT))
+          warnings.push_back(jump + ": she is out of view " + std::to_string(views[i].outOfView) + " of " +
+                             std::to_string(views[i].flightFrames) + " flight frames");
+        for (const auto& k : views[i].unseen)
+          warnings.push_back(jump + ": " + k + " could kill on this flight and is out of view before the tap");
+      }
+      j["flightFrames"] = flight;
+      j["outOfViewFrames"] = out;
       j["framing"] = framingFaults(player, route);
-      for (const auto& f : j["framing"]) std::cout << "  WARNING " << f.get<std::string>() << "\n";
+      for (const auto& f : j["framing"]) warnings.push_back(f.get<std::string>());
     }
+    printRoute(j, std::cout);
+    for (const auto& w : warnings) std::cout << "  WARNING " << w << "\n";
+    j["warnings"] = warnings;
     report[goalName(goal)] = j;
   }
   if (!pathFile.empty()) writePath(pathFile, lastRows);

@@ -47,27 +47,30 @@ def cell(route, key, fmt="{}"):
 
 def table(reports):
     rows = ["| Level | Planets | Flowers | Creatures | Taps win / full (air) | Narrowest window win / full (steps) "
-            "| Time win / full (s) | Solver (s) |",
-            "|---|---|---|---|---|---|---|---|"]
+            "| Time win / full (s) | Out of view win / full (frames) | Solver (s) |",
+            "|---|---|---|---|---|---|---|---|---|"]
     for level, r in reports.items():
         w, f = r.get("win"), r.get("full")
         taps = f"{cell(w, 'taps')} / {cell(f, 'taps')} ({cell(f, 'airTaps')})"
         narrow = f"{cell(w, 'narrowestWindow')} / {cell(f, 'narrowestWindow')}"
         time = f"{cell(w, 'seconds')} / {cell(f, 'seconds')}"
         solver = sum(x.get("solverSeconds", 0) for x in (w, f) if x)
+        view = " / ".join(f"{x['outOfViewFrames']}/{x['flightFrames']}" if x and "flightFrames" in x else "—"
+                          for x in (w, f))
         rows.append(f"| {level + 1} ({r['name']}) | {r['planets']} | {r['flowers']} | {creatures(r)} | {taps} "
-                    f"| {narrow} | {time} | {solver:.0f} |")
+                    f"| {narrow} | {time} | {view} | {solver:.0f} |")
     return "\n".join(rows)
 
 
 def svg(reports):
-    """Per chapter, the full route's narrowest tap window (steps) and its time (s) by level."""
+    """Per chapter, by level: the narrowest tap window (steps) of the win route (the required
+    one) and of the full route, and the full route's time (s)."""
     w, h, pad = 760, 90, 34
     out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{5 * (h + pad) + 30}" '
            'font-family="sans-serif" font-size="11">',
            '<rect width="100%" height="100%" fill="white"/>',
-           '<text x="10" y="16" font-size="12">Full routes by level: narrowest tap window (steps, blue, '
-           'left scale 0–10) and time to finish (s, orange, right scale 0–60)</text>']
+           '<text x="10" y="16" font-size="12">By level: narrowest tap window of the win route (steps, green) '
+           'and of the full route (blue), left scale 0–10; the full route\'s time (s, orange, right scale 0–60)</text>']
     for world in range(5):
         top = 30 + world * (h + pad)
         out.append(f'<text x="10" y="{top + 12}">World {world + 1}: {WORLD_NAMES[world]}</text>')
@@ -76,12 +79,13 @@ def svg(reports):
         for v, y in ((0, y1), (5, (y0 + y1) / 2), (10, y0)):
             out.append(f'<text x="{x0 - 6}" y="{y + 4:.1f}" text-anchor="end" fill="#2b6cb0">{v}</text>')
             out.append(f'<text x="{x1 + 6}" y="{y + 4:.1f}" fill="#dd6b20">{v * 6} s</text>')
-        lines = {"narrowestWindow": ("#2b6cb0", 10), "seconds": ("#dd6b20", 60)}
-        for key, (colour, top_value) in lines.items():
+        lines = [("win", "narrowestWindow", "#2f855a", 10), ("full", "narrowestWindow", "#2b6cb0", 10),
+                 ("full", "seconds", "#dd6b20", 60)]
+        for goal, key, colour, top_value in lines:
             points = []
             for l in range(12):
                 r = reports.get(world * 12 + l)
-                route = r.get("full") if r else None
+                route = r.get(goal) if r else None
                 if not route or not route.get("found"):
                     continue
                 v = min(route[key], top_value)

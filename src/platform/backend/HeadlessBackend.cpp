@@ -79,7 +79,11 @@ HeadlessBackend::HeadlessBackend(Renderer renderer, int pixelWidth, int pixelHei
       std::cerr << "headless: no offscreen GL renderer (" << why << "); drawing in software\n";
     if (!_graphics) openSoftware();
   } catch (...) {
+    // The graphics destroyed the renderer they took; the rest goes here.
+    _graphics.reset();
+    if (_window) SDL_DestroyWindow(_window);
     SDL_FreeSurface(_surface);
+    if (_videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw;
   }
 
@@ -146,8 +150,9 @@ bool HeadlessBackend::openOffscreenGl(std::string& why) {
   try {
     _graphics = std::make_unique<SdlGraphics>(renderer);
   } catch (...) {
-    releaseTarget(renderer);
-    fail(renderer);
+    // The graphics destroyed the renderer they took, and its target with it.
+    _target = nullptr;
+    fail(nullptr);
     throw;
   }
   _graphics->setOneFrameInFlight(true);

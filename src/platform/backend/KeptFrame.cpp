@@ -1,6 +1,7 @@
 #include "platform/backend/KeptFrame.h"
 
 #include "platform/backend/SdlGraphics.h"
+#include "platform/backend/X11Server.h"
 
 #include <SDL.h>
 
@@ -96,6 +97,12 @@ struct KeptFrame::GlCopy {
     if (!display || !drawable) return false;
     for (const PixelBox& b : boxes) copySubBuffer(display, drawable, b.x0, height - b.y1, b.x1 - b.x0, b.y1 - b.y0);
     return true;
+  }
+
+  // The window's drawable size as the X server holds it, which the GL driver takes for its
+  // back buffer at the first drawing after a swap; false where it cannot be had.
+  bool serverSize(int& w, int& h) const {
+    return copySubBuffer && x11::drawableSize(currentDisplay(), currentDrawable(), w, h);
   }
 
   void release() {
@@ -248,8 +255,19 @@ KeptFrame::Way KeptFrame::draw(const RenderList& list, const RenderList* shown, 
   return _last;
 }
 
+void KeptFrame::stopShowingPlaces() {
+  if (_gl) _gl->copySubBuffer = nullptr;
+  forget();
+}
+
 bool KeptFrame::present() {
-  if (backIsKept() && _valid && _swappedWidth == _width && _swappedHeight == _height) {
+  // A part copy is made only while the drawable is the kept frame's size on the server too,
+  // and was at the latest swap: the back buffer then has that size (a part beyond it is an X
+  // error). A window whose size changed (fullscreen toggled, say) is swapped first.
+  int serverW = 0, serverH = 0;
+  const bool sameOnServer = !backIsKept() || !_gl->serverSize(serverW, serverH) ||
+                            (serverW == _width && serverH == _height);
+  if (backIsKept() && _valid && sameOnServer && _swappedWidth == _width && _swappedHeight == _height) {
     SDL_RenderFlush(_graphics.renderer());
     const std::vector<PixelBox> whole{{0, 0, _width, _height}};
     _backHoldsShown = _gl->showPlaces(_last == Way::Places ? _places : whole);
@@ -257,7 +275,8 @@ bool KeptFrame::present() {
   }
   _backHoldsShown = false;
   _graphics.present();
-  SDL_GetRendererOutputSize(_graphics.renderer(), &_swappedWidth, &_swappedHeight);
+  if (!backIsKept() || !_gl->serverSize(_swappedWidth, _swappedHeight))
+    SDL_GetRendererOutputSize(_graphics.renderer(), &_swappedWidth, &_swappedHeight);
   return true;
 }
 

@@ -50,8 +50,15 @@ class KeptFrame {
   // The kept frame is no longer what the window shows, or its texture may be lost (the
   // renderer was reset): the next frame is drawn whole.
   void forget();
+  // The window cannot be shown in parts (a part copy was refused): frames are shown whole from
+  // now on, still kept; the next is drawn whole.
+  void stopShowingPlaces();
 
   bool on() const { return _on; }
+  // How the last frame was drawn.
+  Way lastWay() const { return _last; }
+  // Whether frames are shown by copying parts of the window's back buffer (GLX).
+  bool showsParts() const { return backIsKept(); }
   // The places drawn again in the last frame drawn in places.
   const std::vector<PixelBox>& lastPlaces() const { return _places; }
 
@@ -80,8 +87,9 @@ class KeptFrame {
   std::unique_ptr<GlCopy> _gl;     // an OpenGL renderer's framebuffer copies
   SDL_Texture* _texture = nullptr;  // else a texture, read back from the window
   int _width = 0, _height = 0;
-  // The size at the latest swap: GLX shows parts of the back buffer only once a swap has let
-  // it take the window's size (before, a part beyond the old size is an X error).
+  // The size at the latest swap (the X server's, where there is one): GLX shows parts of the
+  // back buffer only once a swap has let it take the window's size (before, a part beyond the
+  // old size is an X error).
   int _swappedWidth = 0, _swappedHeight = 0;
   bool _valid = false;  // the texture holds what the window shows
   bool _backHoldsShown = false;  // the back buffer was not swapped since the frame shown

@@ -1,5 +1,7 @@
 #include "platform/backend/PictureCacheTrim.h"
 
+#include "platform/OutputFile.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -33,6 +35,11 @@ bool isPictureEntryName(std::string_view name) {
 }
 
 bool isPictureTempName(std::string_view name) {
+  // The safe writer's temporary: <entry>.tmp-XXXXXX.
+  if (name.size() > 19 && isPictureEntryName(name.substr(0, 19)) &&
+      isOutputTemporaryOf(std::string(name), std::string(name.substr(0, 19))))
+    return true;
+  // One that a game of an earlier version left: <entry>.<pid>.tmp.
   constexpr std::string_view tail = ".tmp";
   if (name.size() < 19 + 2 + tail.size() || !isPictureEntryName(name.substr(0, 19)) || name[19] != '.' ||
       name.substr(name.size() - tail.size()) != tail)

@@ -4,7 +4,8 @@
 //
 // Only the cache's own files are ever removed: regular files named <16 hex digits>.px (the
 // entries) and, once older than STALE_TEMP_AGE, the temporary files a game writes an entry
-// through (<entry>.<pid>.tmp), which only a game that died while writing leaves behind. A
+// through (<entry>.tmp-XXXXXX, or <entry>.<pid>.tmp from earlier versions), which only a
+// game that died while writing leaves behind. A
 // younger temporary file may be another running game's entry on its way in and is left be.
 // Anything else in the folder, folders, and symbolic links of any name are left alone, and a
 // pictures folder that is itself a symbolic link is not trimmed at all.

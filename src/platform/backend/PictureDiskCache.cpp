@@ -2,15 +2,18 @@
 
 #include "platform/backend/Paths.h"
 
+#include "platform/DataFile.h"
+#include "platform/OutputFile.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <atomic>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <system_error>
@@ -212,21 +215,66 @@ std::string PictureDiskCache::entryPath(uint64_t key) {
   return state().folder + "/pictures/" + name;
 }
 
-std::optional<CachedPixels> PictureDiskCache::load(uint64_t key) {
+bool PictureDiskCache::sizeFits(const Expect& e, int pw, int ph, bool cropped, int ox, int oy) {
+  if (e.width <= 0 || e.height <= 0 || pw <= 0 || ph <= 0 || ox < 0 || oy < 0) return false;
+  const int most = std::min(e.maxSide, 16384);
+  if (pw > most || ph > most) return false;
+  if (cropped) return int64_t(ox) + pw <= e.width && int64_t(oy) + ph <= e.height;
+  if (ox != 0 || oy != 0) return false;
+  auto near = [](int got, int asked) { return got >= asked - asked / 8 - 2 && got <= asked + 1; };
+  auto exact = [](int got, int asked) { return got == asked || got == asked + 1; };
+  return near(pw, e.width) && near(ph, e.height) && (exact(pw, e.width) || exact(ph, e.height));
+}
+
+bool PictureDiskCache::trimKeeps(uint64_t bytes) {
+  const uint64_t target = trimTarget(state().limit);
+  return target >= LATER_ROOM && bytes <= target / 16;
+}
+
+std::optional<CachedPixels> PictureDiskCache::load(uint64_t key, const Expect& expect) {
   if (!enabled()) return std::nullopt;
   const std::string path = entryPath(key);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  // No entry is larger than the largest picture the request may give.
+  const uint64_t most = sizeof(Header) + uint64_t(std::max(expect.width, 0) + 1) *
+                                             uint64_t(std::max(expect.height, 0) + 1) * 4;
+  DataFileReader in;
+  if (FileFault f = in.open(path, static_cast<size_t>(std::min(most, MAX_PIXEL_BYTES + sizeof(Header))),
+                            ReadOptions{.followLinks = false})) {
+    if (f.kind == FileFault::Kind::Missing) return std::nullopt;
+    // Something else in the entry's place: said, and left as it is when it is not a file
+    // (the store replaces a regular one, and refuses the rest).
+    std::cerr << "picture cache: " << path << " " << f.what
+              << (f.kind == FileFault::Kind::TooLarge ? " (more than a picture of this size)" : "")
+              << "; rasterizing it again\n";
+    ++state().counts.damaged;
+    if (f.kind == FileFault::Kind::TooLarge) {
+      std::error_code ec;
+      fs::remove(path, ec);
+    }
+    return std::nullopt;
+  }
   Header h{};
-  if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) {
+  if (in.size() < sizeof h || in.read(&h, sizeof h)) {
     reportDamaged(path, "short header");
     return std::nullopt;
   }
-  const uint64_t bytes = uint64_t(h.width) * h.height * 4;
   if (std::memcmp(h.magic, MAGIC, 4) != 0 || h.version != FORMAT_VERSION || h.key != key || h.opaque > 1 ||
-      h.cropped > 1 || h.offsetX > 16384 || h.offsetY > 16384 || h.width == 0 || h.height == 0 ||
-      bytes > MAX_PIXEL_BYTES) {
+      h.cropped > 1 || h.width == 0 || h.height == 0 || h.offsetX > 16384 || h.offsetY > 16384) {
     reportDamaged(path, "bad header");
+    return std::nullopt;
+  }
+  if (h.width > 16384 || h.height > 16384 ||
+      !sizeFits(expect, static_cast<int>(h.width), static_cast<int>(h.height), h.cropped == 1,
+                static_cast<int>(h.offsetX), static_cast<int>(h.offsetY))) {
+    const std::string why = "holds a " + std::to_string(h.width) + " x " + std::to_string(h.height) +
+                            " picture for one of " + std::to_string(expect.width) + " x " +
+                            std::to_string(expect.height);
+    reportDamaged(path, why.c_str());
+    return std::nullopt;
+  }
+  const uint64_t bytes = uint64_t(h.width) * h.height * 4;
+  if (in.size() != sizeof h + bytes) {
+    reportDamaged(path, in.size() < sizeof h + bytes ? "shorter than its header says" : "longer than its pixels");
     return std::nullopt;
   }
   CachedPixels px;
@@ -237,11 +285,11 @@ std::optional<CachedPixels> PictureDiskCache::load(uint64_t key) {
   px.offsetX = static_cast<int>(h.offsetX);
   px.offsetY = static_cast<int>(h.offsetY);
   px.rgba.resize(bytes);
-  if (!in.read(reinterpret_cast<char*>(px.rgba.data()), static_cast<std::streamsize>(bytes))) {
+  if (in.read(px.rgba.data(), bytes)) {
     reportDamaged(path, "truncated");
     return std::nullopt;
   }
-  if (in.peek() != std::char_traits<char>::eof()) {
+  if (!in.atEnd()) {
     reportDamaged(path, "longer than its pixels");
     return std::nullopt;
   }
@@ -256,24 +304,7 @@ std::optional<CachedPixels> PictureDiskCache::load(uint64_t key) {
   return px;
 }
 
-bool PictureDiskCache::writable() { return enabled() && !state().writeFailed; }
-
-void PictureDiskCache::store(uint64_t key, const CachedPixels& pixels) {
-  State& s = state();
-  if (!enabled() || s.writeFailed) return;
-  const std::string path = entryPath(key);
-  // A temporary file of this process's own, so two games storing one entry never mix them.
-  const std::string temp = path + "." + std::to_string(getpid()) + ".tmp";
-  auto fail = [&](const std::string& why) {
-    std::error_code ec;
-    fs::remove(temp, ec);
-    s.writeFailed = true;
-    std::cerr << "picture cache: cannot write to " << s.folder << " (" << why
-              << "); pictures are not cached this run\n";
-  };
-  std::error_code ec;
-  fs::create_directories(fs::path(path).parent_path(), ec);
-  if (ec) return fail(ec.message());
+std::string PictureDiskCache::entryBytes(uint64_t key, const CachedPixels& pixels) {
   Header h{};
   std::memcpy(h.magic, MAGIC, 4);
   h.version = FORMAT_VERSION;
@@ -285,19 +316,32 @@ void PictureDiskCache::store(uint64_t key, const CachedPixels& pixels) {
   h.offsetX = static_cast<uint32_t>(pixels.offsetX);
   h.offsetY = static_cast<uint32_t>(pixels.offsetY);
   h.checksum = checksum(pixels.rgba) ^ headerSum(h);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return fail("cannot create " + temp);
-    out.write(reinterpret_cast<const char*>(&h), sizeof h);
-    out.write(reinterpret_cast<const char*>(pixels.rgba.data()),
-              static_cast<std::streamsize>(pixels.rgba.size()));
-    out.flush();
-    if (!out) return fail("cannot write " + temp);
-  }
-  fs::rename(temp, path, ec);
+  std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
+  bytes.append(reinterpret_cast<const char*>(pixels.rgba.data()), pixels.rgba.size());
+  return bytes;
+}
+
+bool PictureDiskCache::writable() { return enabled() && !state().writeFailed; }
+
+void PictureDiskCache::store(uint64_t key, const CachedPixels& pixels) {
+  State& s = state();
+  if (!enabled() || s.writeFailed) return;
+  const std::string path = entryPath(key);
+  auto fail = [&](const std::string& why) {
+    s.writeFailed = true;
+    std::cerr << "picture cache: cannot write to " << s.folder << " (" << why
+              << "); pictures are not cached this run\n";
+  };
+  std::error_code ec;
+  fs::create_directories(fs::path(path).parent_path(), ec);
   if (ec) return fail(ec.message());
+  // Something other than a regular file in the entry's place (a link, a FIFO) is left as it
+  // is: this picture is not cached, the others still are.
+  if (refuseOutputTarget(path)) return;
+  // A cache needs no sync: an entry cut short by a power loss is found damaged and rebuilt.
+  if (auto why = writeOutputFile(path, entryBytes(key, pixels), OutputOptions{.sync = false})) return fail(*why);
   ++s.counts.stores;
-  const uint64_t size = sizeof h + pixels.rgba.size();
+  const uint64_t size = sizeof(Header) + pixels.rgba.size();
   if (s.estimate.fetch_add(size) + size > s.limit) trimInBackground();
 }
 

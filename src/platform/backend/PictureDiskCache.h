@@ -98,10 +98,37 @@ class PictureDiskCache {
   // The key of a picture's source bytes rasterized at width x height pixels for `scale`.
   static uint64_t key(std::string_view source, int width, int height, double scale);
 
-  // The entry's pixels, or nothing when there is none or it is damaged (then it is removed).
-  static std::optional<CachedPixels> load(uint64_t key);
-  // Writes the entry (to a temporary file renamed into place). Failures are reported once.
+  // What an entry must be for the picture asked for: rasterized at width x height pixels
+  // (the key's size), at most maxSide pixels on a side (the renderer's largest texture).
+  struct Expect {
+    int width = 0;
+    int height = 0;
+    int maxSide = 16384;
+  };
+  // Whether an entry of pixelWidth x pixelHeight (cropped: cut at offsetX, offsetY) is the
+  // picture asked for: a cropped one lies inside width x height; a whole one is the size the
+  // rasterizer gives for it, which is width x height on one side (or a pixel more, rounded up)
+  // and on the other as much, or up to an eighth and two pixels less (the rasterizer keeps the
+  // picture's own shape); neither side past maxSide.
+  static bool sizeFits(const Expect& expect, int pixelWidth, int pixelHeight, bool cropped, int offsetX,
+                       int offsetY);
+
+  // The entry's pixels, or nothing when there is none or it is damaged (then it is removed,
+  // saying so in one line on stderr). An entry is read like a data file (non-blocking, a
+  // regular file only, a link in its place not followed); its header is checked against
+  // `expect` and against the file's size before anything is allocated for its pixels.
+  static std::optional<CachedPixels> load(uint64_t key, const Expect& expect);
+  // Writes the entry through the safe writer (a temporary beside it created exclusively, no
+  // link followed, renamed into place). Failures are reported once.
   static void store(uint64_t key, const CachedPixels& pixels);
+  // An entry file's bytes for these pixels (what store writes).
+  static std::string entryBytes(uint64_t key, const CachedPixels& pixels);
+  // Whether a picture of `bytes` pixel bytes stored now is still there when read back a screen
+  // later: the pictures a screen stores after it (a level's, up to tens of megabytes) fit
+  // beside it in what a trim leaves (at least LATER_ROOM), and it is a small share of that.
+  // Otherwise the trim its own store or the next ones start may remove it first.
+  static constexpr uint64_t LATER_ROOM = uint64_t(64) << 20;
+  static bool trimKeeps(uint64_t bytes);
 
   // Entries read, rasterized pictures stored, damaged entries met and trims started since
   // the start.

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <stdexcept>
@@ -225,17 +226,37 @@ SdlTexture::~SdlTexture() {
 
 const SdlTexture::Held& SdlTexture::held() { return heldTextures; }
 
+namespace {
+std::function<void()> startCheck;
+std::map<std::string, int> rasterizedPictures;
+}  // namespace
+
+const std::map<std::string, int>& SdlGraphics::rasterized() { return rasterizedPictures; }
+
+void SdlGraphics::setStartCheck(std::function<void()> check) { startCheck = std::move(check); }
+
 SdlGraphics::SdlGraphics(SDL_Renderer* renderer)
     : _renderer(renderer), _life(std::make_shared<RendererLife>()) {
   if (!renderer) throw std::invalid_argument("SdlGraphics needs a renderer");
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
-    _maxTextureSide = std::min(info.max_texture_width, info.max_texture_height);
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-  if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
-  SDL_RendererInfo drawer;
-  _clipToTarget =
-      SDL_GetRendererInfo(renderer, &drawer) == 0 && drawer.name && std::string(drawer.name) == "software";
+  // The renderer is ours from here on, also when starting fails.
+  bool ttf = false;
+  try {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
+      _maxTextureSide = std::min(info.max_texture_width, info.max_texture_height);
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
+    ttf = true;
+    SDL_RendererInfo drawer;
+    _clipToTarget =
+        SDL_GetRendererInfo(renderer, &drawer) == 0 && drawer.name && std::string(drawer.name) == "software";
+    if (startCheck) startCheck();
+  } catch (...) {
+    if (ttf) TTF_Quit();
+    _life->alive = false;
+    SDL_DestroyRenderer(renderer);
+    throw;
+  }
 }
 
 SdlGraphics::~SdlGraphics() {
@@ -279,7 +300,7 @@ void SdlGraphics::makeTexture(BitmapData& data) {
   if (data.texture) return;
   std::optional<CachedPixels> read;
   const CachedPixels* px = l->pixels.get();
-  if (!px && (read = PictureDiskCache::load(l->key))) px = &*read;
+  if (!px && (read = PictureDiskCache::load(l->key, l->expect))) px = &*read;
   if (!px) {
     // The disk entry went away (removed as damaged, or by hand): rasterized again.
     data.texture = load(l->path, l->scale, false)->texture;
@@ -338,6 +359,7 @@ std::shared_ptr<BitmapData> SdlGraphics::load(const std::string& path, double sc
     const uint64_t key = PictureDiskCache::key(stretched.empty() ? data + (trim ? "|trimmed" : "")
                                                                  : stretched + "|stretched" + (trim ? "|trimmed" : ""),
                                                w, h, scale);
+    const PictureDiskCache::Expect expect{w, h, _maxTextureSide};
     // The pixels, from the disk or rasterized (and, for a trimmed picture, cut to the part
     // that is not fully transparent), become the texture.
     auto show = [&](const CachedPixels& px) {
@@ -350,15 +372,19 @@ std::shared_ptr<BitmapData> SdlGraphics::load(const std::string& path, double sc
                       static_cast<double>(std::min(h, px.height))};
       }
       if (waits) {
-        const bool kept = !PictureDiskCache::writable();
-        _later.push_back({bd, path, scale, key, kept ? std::make_shared<const CachedPixels>(px) : nullptr, 0});
+        // Its pixels wait in memory where the disk cannot keep them until the texture is made:
+        // the cache cannot be written, or the picture is large beside what a trim leaves (the
+        // trim its own store starts may remove it first).
+        const bool kept = !PictureDiskCache::writable() || !PictureDiskCache::trimKeeps(px.rgba.size());
+        _later.push_back(
+            {bd, path, scale, key, expect, kept ? std::make_shared<const CachedPixels>(px) : nullptr, 0});
         return bd;
       }
       bd->texture = createTexture(px.width, px.height, px.rgba.data());
       bd->texture->setOpaque(px.opaque);
       return bd;
     };
-    if (auto cached = PictureDiskCache::load(key)) {
+    if (auto cached = PictureDiskCache::load(key, expect)) {
       SDL_RWclose(mem);
       return show(*cached);
     }
@@ -370,6 +396,7 @@ std::shared_ptr<BitmapData> SdlGraphics::load(const std::string& path, double sc
     surface = IMG_LoadSizedSVG_RW(mem, w, h);
     SDL_RWclose(mem);
     if (!surface) throw fileError(path, std::string("cannot decode SVG: ") + IMG_GetError());
+    ++rasterizedPictures[path];
     // The rasterizer rounds its size up; the picture proper is the requested w x h.
     bd->region = {0, 0, static_cast<double>(std::min(w, surface->w)),
                   static_cast<double>(std::min(h, surface->h))};
@@ -594,9 +621,13 @@ void SdlGraphics::draw(const RenderList& list) {
     if (areas && areas->rects.empty()) continue;  // painted over entirely
     SDL_Rect clipRect{0, 0, targetW, targetH};
     if (b.clip >= 0) {
+      // Cut to the target first: a clip far off it (or not a number) never reaches an int.
       const Rect& c = clips[b.clip];
-      int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
-      int x1 = static_cast<int>(std::ceil(c.right())), y1 = static_cast<int>(std::ceil(c.bottom()));
+      auto within = [](double v, int hi) { return v >= 0 ? std::min(v, double(hi)) : 0.0; };
+      int x0 = static_cast<int>(std::floor(within(c.x, targetW))),
+          y0 = static_cast<int>(std::floor(within(c.y, targetH)));
+      int x1 = static_cast<int>(std::ceil(within(c.right(), targetW))),
+          y1 = static_cast<int>(std::ceil(within(c.bottom(), targetH)));
       if (x1 <= x0 || y1 <= y0) continue;  // clipped away entirely
       clipRect = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
     }
@@ -627,36 +658,36 @@ void SdlGraphics::draw(const RenderList& list) {
       SDL_SetRenderDrawBlendMode(_renderer, blend);
     }
     const Vertex* batchVerts = verts.data() + base;
-    int batchVertCount = *hi - base + 1;
+    const int batchVertCount = *hi - base + 1;
     if (_clipToTarget) {
-      // SDL's software rasterizer computes in 32-bit integers and overflows on triangles that
-      // reach far past its target or cover much of it with a large texture, as a large turned
-      // picture of a story scene does, reading outside the texture. Triangles far off the
-      // target are cut to a wide box around it (far enough that the cuts never show) and large
-      // textured ones split; the rest go as they are.
-      const double margin = 2048;
-      _clipped.clear();
-      _clippedIndices.clear();
-      clipTriangles(batchVerts, batchVertCount, _scratch.data(), b.indexCount,
-                    Rect{-margin, -margin, targetW + 2 * margin, targetH + 2 * margin}, _clipped, _clippedIndices);
-      if (tex) {
-        // Its texture lookup multiplies a texel coordinate by the triangle's doubled area (at
-        // two subpixels a unit) in 32 bits: a large turned picture overflows it and reads far
-        // outside the texture. Cut such triangles until the product fits.
-        int tw = 0, th = 0;
-        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-        const double maxArea = double(1 << 30) / (8.0 * std::max({tw, th, 1}));
-        splitLargeTriangles(_clipped, _clippedIndices, maxArea);
-      }
-      if (_clippedIndices.empty()) continue;
-      batchVerts = _clipped.data();
-      batchVertCount = static_cast<int>(_clipped.size());
+      // SDL's software rasterizer computes in 32-bit integers (see TriangleClip.h): its
+      // triangles are cut to a wide box about the target (far enough that the cuts never
+      // show) and split small enough for the texture, the rectangles it copies left whole.
+      int tw = 0, th = 0;
+      if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+      SoftwareLimits limits;
+      limits.target = Rect{0, 0, static_cast<double>(targetW), static_cast<double>(targetH)};
+      limits.margin = 2048;
+      limits.textureWidth = tw;
+      limits.textureHeight = th;
+      // Its texture lookup multiplies a texel coordinate by the triangle's doubled area (at
+      // two subpixels a unit) in 32 bits, and its colour blend a channel (up to 255) by the
+      // same area.
+      limits.maxArea = double(1 << 30) / (8.0 * std::max({tw, th, 256}));
+      layForSoftware(batchVerts, batchVertCount, _scratch.data(), b.indexCount, limits, _software);
+      if (_software.runs.empty()) continue;
     }
-    const int* batchIndices = _clipToTarget ? _clippedIndices.data() : _scratch.data();
-    const int batchIndexCount = _clipToTarget ? static_cast<int>(_clippedIndices.size()) : b.indexCount;
+    auto geometry = [&](const Vertex* v, int vertexCount, const int* idx, int indexCount) {
+      SDL_RenderGeometry(_renderer, tex, reinterpret_cast<const SDL_Vertex*>(v), vertexCount, idx, indexCount);
+    };
     auto submit = [&] {
-      SDL_RenderGeometry(_renderer, tex, reinterpret_cast<const SDL_Vertex*>(batchVerts), batchVertCount,
-                         batchIndices, batchIndexCount);
+      if (!_clipToTarget) {
+        geometry(batchVerts, batchVertCount, _scratch.data(), b.indexCount);
+        return;
+      }
+      for (const SoftwareBatch::Run& run : _software.runs)
+        geometry(_software.vertices.data() + run.firstVertex, run.vertexCount,
+                 _software.indices.data() + run.firstIndex, run.indexCount);
     };
     if (!areas) {
       submit();

@@ -3,15 +3,18 @@
 // pixel scale), text through SDL_ttf, textures and each frame's triangles through one
 // SDL_Renderer. SDL itself stays out of this header.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/backend/PictureDiskCache.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/PaintedOver.h"
 #include "platform/display/RenderList.h"
+#include "platform/display/TriangleClip.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -55,9 +58,15 @@ class SdlGraphics : public Graphics {
   // Largest picture or text side, in pixels, that loading accepts.
   static constexpr int MAX_SIDE = 16384;
 
-  // Takes the renderer over (it is destroyed with this object). Initializes SDL_image and
-  // SDL_ttf. Textures may outlive this object; they then hold nothing.
+  // Takes the renderer over (it is destroyed with this object, or at once when starting fails
+  // and this throws). Initializes SDL_image and SDL_ttf. Textures may outlive this object; they
+  // then hold nothing.
   explicit SdlGraphics(SDL_Renderer* renderer);
+  // For tests: called as graphics finish starting; what it throws fails the start, as SDL_ttf
+  // failing would. Empty: none.
+  static void setStartCheck(std::function<void()> check);
+  // SVG pictures rasterized since the start, by file: how often each was.
+  static const std::map<std::string, int>& rasterized();
   ~SdlGraphics() override;
   SdlGraphics(const SdlGraphics&) = delete;
   SdlGraphics& operator=(const SdlGraphics&) = delete;
@@ -138,14 +147,14 @@ class SdlGraphics : public Graphics {
   std::vector<AreasToDraw> _areas;  // this frame's, per batch
   // The software renderer gets its triangles cut to its target (see draw).
   bool _clipToTarget = false;
-  std::vector<Vertex> _clipped;
-  std::vector<int> _clippedIndices;
+  SoftwareBatch _software;
   // A picture of loadPictureLater: where its pixels wait and how many uses its texture has.
   struct Later {
     std::weak_ptr<BitmapData> data;
     std::string path;
     double scale = 1;
     uint64_t key = 0;                           // its disk cache entry
+    PictureDiskCache::Expect expect;             // what the entry must be
     std::shared_ptr<const CachedPixels> pixels;  // the pixels themselves when the disk cache is off
     int uses = 0;
   };

@@ -7,6 +7,7 @@
 #include "platform/backend/KeyMap.h"
 #include "platform/backend/SdlGraphics.h"
 #include "platform/backend/SdlMixerAudio.h"
+#include "platform/backend/X11Server.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <stdexcept>
 #include <utility>
 
@@ -24,6 +26,21 @@ WindowBackend::WindowBackend(int width, int height, const std::string& title, do
                              double stageHeight) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
+  // Whatever fails from here on, what was made is released, in the destructor's order.
+  try {
+    start(width, height, title, stageWidth, stageHeight);
+  } catch (...) {
+    release();
+    throw;
+  }
+}
+
+void WindowBackend::start(int width, int height, const std::string& title, double stageWidth,
+                          double stageHeight) {
+  // Under X an error the server sends (a request it refused) must not end the game, as Xlib's
+  // own handler and SDL's after it would: it is caught, and the window drawn again whole.
+  if (const char* video = SDL_GetCurrentVideoDriver(); video && std::string(video) == "x11")
+    _xErrors = std::make_unique<x11::ErrorCatcher>();
   // Controllers are a bonus: without the subsystem the game still runs on mouse and keys.
   _controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
@@ -32,24 +49,16 @@ WindowBackend::WindowBackend(int width, int height, const std::string& title, do
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!_window) {
-    std::string err = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    throw std::runtime_error("cannot open a window: " + err);
-  }
+  if (!_window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   // Vsync where the driver offers it; pace() waits by the clock where it does not.
   SDL_Renderer* renderer =
       SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer) renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
   SDL_RendererInfo info;
-  _vsync = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer) {
-    std::string err = SDL_GetError();
-    SDL_DestroyWindow(_window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    throw std::runtime_error("cannot make a renderer: " + err);
-  }
+  _vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  // The graphics take the renderer over, also when they fail to start.
   _graphics = std::make_unique<SdlGraphics>(renderer);
   _kept = std::make_unique<KeptFrame>(*_graphics);
 
@@ -61,7 +70,7 @@ WindowBackend::WindowBackend(int width, int height, const std::string& title, do
   syncViewport();
   Graphics::setCurrent(_graphics.get());
   Host::setCurrent(&_host);
-  _host.windowFullscreen = [this] { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+  _host.windowFullscreen = [this] { return fullscreen(); };
   _host.setWindowFullscreen = [this](bool on) {
     if (on != _host.fullscreen()) toggleFullscreen();
   };
@@ -71,24 +80,69 @@ WindowBackend::WindowBackend(int width, int height, const std::string& title, do
   _hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
 }
 
-WindowBackend::~WindowBackend() {
+WindowBackend::~WindowBackend() { release(); }
+
+void WindowBackend::release() {
   // The mixer's device goes before the video subsystem it was opened beside.
-  SoundManager::instance().setBackend(nullptr);
+  if (_graphics) SoundManager::instance().setBackend(nullptr);
   if (&Host::current() == &_host) Host::setCurrent(nullptr);
-  _graphics->setStage(nullptr);
+  if (_graphics) _graphics->setStage(nullptr);
   _stage.reset();
   _kept.reset();
   _graphics.reset();
   if (_arrow) SDL_FreeCursor(_arrow);
   if (_hand) SDL_FreeCursor(_hand);
+  _arrow = _hand = nullptr;
   for (auto& [id, pad] : _pads) SDL_GameControllerClose(pad);
   _pads.clear();
   if (_controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-  SDL_DestroyWindow(_window);
+  _controllers = false;
+  if (_window) SDL_DestroyWindow(_window);
+  _window = nullptr;
+  _xErrors.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void WindowBackend::redrawAfterXErrors() {
+  std::string first;
+  const int n = _xErrors ? _xErrors->take(first) : 0;
+  if (n == 0) return;
+  _xErrorCount += n;
+  _kept->forget();
+  _redraw = true;
+  // Twice is a window that cannot be shown in parts: it is shown whole from then on.
+  const bool again = ++_xErrorFrames >= 2;
+  if (again) _kept->stopShowingPlaces();
+  std::cerr << "window: " << first << (n > 1 ? " and " + std::to_string(n - 1) + " more" : "")
+            << (again ? "; frames are shown whole from now on\n" : "; the window is drawn again whole\n");
+}
+
+bool WindowBackend::fullscreen() const {
+  return _covering || (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void WindowBackend::toggleFullscreen() {
+  // Under X without a window manager nothing answers SDL's request (the window would keep its
+  // size while SDL takes it for the desktop's): the window itself covers the desktop, without
+  // borders, and goes back to where it was.
+  if (_covering || (_xErrors && !x11::windowManagerRunning(x11::displayOf(_window)))) {
+    if (!_covering) {
+      SDL_Rect desktop;
+      if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(_window), &desktop) != 0) return;
+      SDL_GetWindowPosition(_window, &_windowed.x, &_windowed.y);
+      SDL_GetWindowSize(_window, &_windowed.w, &_windowed.h);
+      SDL_SetWindowBordered(_window, SDL_FALSE);
+      SDL_SetWindowPosition(_window, desktop.x, desktop.y);
+      SDL_SetWindowSize(_window, desktop.w, desktop.h);
+    } else {
+      SDL_SetWindowSize(_window, _windowed.w, _windowed.h);
+      SDL_SetWindowPosition(_window, _windowed.x, _windowed.y);
+      SDL_SetWindowBordered(_window, SDL_TRUE);
+    }
+    _covering = !_covering;
+    _redraw = true;
+    return;
+  }
   // The desktop's resolution, no mode change: the stage follows the new size.
   const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -302,6 +356,7 @@ bool WindowBackend::runFrame() {
     in.deltaMs = std::min(in.deltaMs, static_cast<uint32_t>(std::ceil(1000.0 / _stage->frameRate())));
   _lastFrameMs = now;
   in.events = pumpEvents();
+  redrawAfterXErrors();
   if (_quit) return false;
   if (_hook && !_hook(in)) return false;
   // A speed the last frame's input changed opens this frame's line: the recorder sees a frame

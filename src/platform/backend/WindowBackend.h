@@ -27,11 +27,15 @@ namespace platform {
 class KeptFrame;
 class SdlGraphics;
 class Stage;
+namespace x11 {
+class ErrorCatcher;
+}
 
 class WindowBackend {
  public:
   // Opens the window (width x height in screen points) and its renderer, installs the stage,
-  // host, graphics and audio. Throws std::runtime_error when no window can be made.
+  // host, graphics and audio. Throws std::runtime_error when no window can be made, or when
+  // anything after it fails to start (the graphics, say), having released what it made.
   WindowBackend(int width = 1280, int height = 768, const std::string& title = "Wickfen",
                 double stageWidth = 800, double stageHeight = 480);
   ~WindowBackend();
@@ -54,6 +58,11 @@ class WindowBackend {
   int presentedCount() const { return _presented; }
   // The window's kept frame: how frames are drawn again in places (see KeptFrame).
   KeptFrame& keptFrame() { return *_kept; }
+  SDL_Window* window() const { return _window; }
+  // Whether the window is fullscreen (or, under X without a window manager, covers the desktop).
+  bool fullscreen() const;
+  // X errors caught so far (under SDL's X11 video driver), each followed by a frame drawn whole.
+  int xErrorsCaught() const { return _xErrorCount; }
 
   // Called with every frame's input just before the frame runs (opened by a speed event when
   // the frame before changed the game speed): a session recorder. A headless backend given the
@@ -70,6 +79,10 @@ class WindowBackend {
   void screenshot(const std::string& path);
 
  private:
+  // The constructor's work after the video subsystem is up; release() undoes it, whatever
+  // part was done.
+  void start(int width, int height, const std::string& title, double stageWidth, double stageHeight);
+  void release();
   std::vector<InputEvent> pumpEvents();
   void toStage(double windowX, double windowY, double& sx, double& sy) const;
   void syncViewport();
@@ -80,8 +93,18 @@ class WindowBackend {
   void pace(bool presented);
   // F11 and Alt+Enter: fullscreen at the desktop's resolution, or back to the window.
   void toggleFullscreen();
+  // After X errors, the kept frame is forgotten and the next frame drawn whole; said on stderr.
+  void redrawAfterXErrors();
 
+  std::unique_ptr<x11::ErrorCatcher> _xErrors;  // under X11 only
+  int _xErrorCount = 0;
+  int _xErrorFrames = 0;  // frames that found X errors
   SDL_Window* _window = nullptr;
+  // Fullscreen without a window manager: the window covers the desktop; where it was before.
+  bool _covering = false;
+  struct {
+    int x = 0, y = 0, w = 0, h = 0;
+  } _windowed;
   std::unique_ptr<SdlGraphics> _graphics;
   std::unique_ptr<KeptFrame> _kept;  // the last frame shown, for drawing again in places
   std::shared_ptr<Stage> _stage;
