@@ -66,8 +66,9 @@ const std::array<std::string, Defines::WORLD_COUNT> Defines::LEVEL_MUSIC{
 const std::array<std::string, Defines::FLOWER_CHIME_STEPS> Defines::FLOWER_CHIMES{
     "flower", "flower-2", "flower-3", "flower-4", "flower-5", "flower-6", "flower-7", "flower-8"};
 
-std::string Defines::levelMusic() {
-  const int level = CURRENTLEVEL;
+std::string Defines::levelMusic() { return levelMusicFor(CURRENTLEVEL); }
+
+std::string Defines::levelMusicFor(int level) {
   const bool inGame = level >= 0 && level < WORLD_COUNT * LEVELS_PER_WORLD;
   return LEVEL_MUSIC[static_cast<size_t>(inGame ? level / LEVELS_PER_WORLD : 0)];
 }

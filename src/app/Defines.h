@@ -82,8 +82,10 @@ class Defines {
   static constexpr int FLOWER_CHIME_STEPS = 8;
   static const std::array<std::string, FLOWER_CHIME_STEPS> FLOWER_CHIMES;
   static constexpr const char* FLOWER_COUNT = "flower-count";
-  // The level music for CURRENTLEVEL: its chapter's (the first chapter's outside the sixty).
+  // The level music for CURRENTLEVEL, or for a level: its chapter's (the first chapter's
+  // outside the sixty).
   static std::string levelMusic();
+  static std::string levelMusicFor(int level);
 
   // The game's data folder (levels, art, figures, audio, text). The entry point sets it from
   // --data-dir before Main is built; Main looks it up when it is still empty.

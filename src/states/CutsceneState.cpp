@@ -245,6 +245,7 @@ void CutsceneState::stopTaps() {
 void CutsceneState::sequenceCompleted() {
   stopTaps();
   platform::Tweens::killAll();
+  prepareNextMusic();
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
   platform::Tweens::delayedCall(END_BLACK,
                                 [self] {
@@ -252,6 +253,8 @@ void CutsceneState::sequenceCompleted() {
                                 },
                                 {.key = "endScene", .owner = self});
 }
+
+void CutsceneState::prepareNextMusic() { platform::SoundManager::instance().prepare("music-game"); }
 
 void CutsceneState::playChosenLevel() {
   auto& sounds = platform::SoundManager::instance();

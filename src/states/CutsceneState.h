@@ -142,6 +142,9 @@ class CutsceneState : public QBState {
   void stopTaps();
   // endScene of the intros before a chapter: the game music and the chosen level.
   void playChosenLevel();
+  // At the last black, a second before endScene: readies the music that the next screen
+  // starts (the chosen level's), so that it starts on time.
+  virtual void prepareNextMusic();
 
   std::vector<Scene> _scenes;
 

@@ -142,7 +142,11 @@ void Intro4State::addCoverFades(int scene) {
   }
 }
 
-void Intro4State::buildExtras() { addChild(whiteSquare); }
+void Intro4State::buildExtras() {
+  addChild(whiteSquare);
+  // The second piece of the story, ready for its cue.
+  platform::SoundManager::instance().prepare("music-end");
+}
 
 void Intro4State::cue(const std::string& name) {
   if (name == "endLoop") return endLoop();
@@ -169,6 +173,8 @@ void Intro4State::temblarClip(const std::shared_ptr<platform::DisplayObject>& cl
 
 void Intro4State::showEnd() {
   stopTaps();
+  platform::SoundManager::instance().prepareArrangement(
+      "music-game", Defines::levelMusicFor(kWorld * Defines::LEVELS_PER_WORLD));
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
   Tween::to(blackSquare, END_FADE, {{Prop::Alpha, 1}},
             {.onComplete =

@@ -55,6 +55,8 @@ void Intro6State::create() {
   _credits->prepare();
 }
 
+void Intro6State::prepareNextMusic() { platform::SoundManager::instance().prepare("music-credits"); }
+
 void Intro6State::endScene() {
   platform::SoundManager::instance().stopAll();
   QBGlobals::switchState(_credits ? _credits : std::make_shared<CreditsState>());

@@ -9,6 +9,7 @@ class Intro6State : public CutsceneState {
   // Also readies the credits, which follow it.
   void create() override;
   void endScene() override;
+  void prepareNextMusic() override;
 
  private:
   std::shared_ptr<QBState> _credits;

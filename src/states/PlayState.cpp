@@ -682,6 +682,8 @@ void PlayState::completeLevel() {
   auto& sounds = platform::SoundManager::instance();
   sounds.stopAll();
   sounds.play("music-game-end");
+  // The level music the window's buttons start next is kept ready (a new chapter's decoded).
+  sounds.prepare("music-game");
 }
 
 void PlayState::endLevel() {

@@ -189,6 +189,8 @@ void SelectLevelState::levelSelected(const std::shared_ptr<LevelButton>& button)
   _leaving = true;
   _next = stateForLevel(button->level);
   _next->prepare();
+  // The chapter's music is decoded while the button pulses, so that it starts with the level.
+  platform::SoundManager::instance().prepareArrangement("music-game", Defines::levelMusicFor(button->level));
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
   std::weak_ptr<LevelButton> weakButton = button;
   const double base = button->scaleX();

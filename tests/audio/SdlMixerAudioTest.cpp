@@ -186,6 +186,144 @@ TEST_F(SdlMixerAudioTest, SoundManagerDrivesTheMixerVolumes) {
   sm.setBackend(nullptr);
 }
 
+// Pieces of music: files of LONG_SOUND_BYTES or more, decoded only when asked for.
+class SdlMixerLongSoundTest : public SdlMixerAudioTest {
+ protected:
+  void SetUp() override {
+    SdlMixerAudioTest::SetUp();
+    // 44.1 kHz mono 16-bit: 88 200 bytes a second.
+    const int ms = static_cast<int>(SdlMixerAudio::LONG_SOUND_BYTES / 88200 * 1000 + 1000);
+    for (const char* name : {"meadow", "autumn"}) {
+      std::string err;
+      ASSERT_TRUE(mixer->load(name, testsupport::writeSineWav(dir.file(std::string(name) + ".wav"), ms, 44100), err))
+          << err;
+    }
+    std::string err;
+    ASSERT_TRUE(mixer->load("blip", shortWav, err)) << err;
+  }
+
+  // Runs frames (updates) until `done`, up to a generous bound so that a slow machine passes.
+  template <class Done>
+  bool updateUntil(Done done) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+      mixer->update();
+      if (done()) return true;
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+};
+
+TEST_F(SdlMixerLongSoundTest, OnlyThePieceAskedForIsHeldAndItPlaysOnceDecoded) {
+  EXPECT_EQ(mixer->loadedSounds(), 1u) << "only the effect is decoded at load";
+  EXPECT_FALSE(mixer->isLoaded("meadow"));
+  const size_t effectBytes = mixer->loadedBytes();
+
+  const SoundHandle meadow = mixer->play("meadow", 0.5, true);
+  ASSERT_NE(meadow, NO_SOUND);
+  EXPECT_TRUE(mixer->isPlaying(meadow)) << "it counts as playing while it is decoded";
+  mixer->setVolume(meadow, 0.25);
+  ASSERT_TRUE(updateUntil([&] { return mixer->mixerVolumeOf(meadow) >= 0; }));
+  EXPECT_EQ(mixer->mixerVolumeOf(meadow), 32) << "at the volume set while it waited";
+  EXPECT_EQ(mixer->loadedSounds(), 2u);
+  EXPECT_FALSE(mixer->isLoaded("autumn"));
+  const size_t pieceBytes = mixer->loadedBytes() - effectBytes;
+  EXPECT_GE(pieceBytes, static_cast<size_t>(SdlMixerAudio::LONG_SOUND_BYTES));
+
+  // The next chapter: the meadow fades out, then is let go; the autumn piece stays.
+  mixer->stopAll();
+  const SoundHandle autumn = mixer->play("autumn", 1, true);
+  ASSERT_TRUE(updateUntil([&] { return mixer->mixerVolumeOf(autumn) >= 0 && !mixer->isLoaded("meadow"); }));
+  EXPECT_TRUE(mixer->isLoaded("autumn"));
+  EXPECT_EQ(mixer->loadedSounds(), 2u);
+  EXPECT_EQ(mixer->loadedBytes(), effectBytes + pieceBytes);
+
+  // Stopped, the piece last asked for is kept, so that a replay starts it at once.
+  mixer->stopAll();
+  for (int i = 0; i < 30; ++i) mixer->update();
+  EXPECT_TRUE(mixer->isLoaded("autumn"));
+  const SoundHandle again = mixer->play("autumn", 1, true);
+  mixer->update();
+  EXPECT_GE(mixer->mixerVolumeOf(again), 0) << "no decoding the second time";
+}
+
+TEST_F(SdlMixerLongSoundTest, APreparedPieceIsReadyWithoutPlayingAndAStopBeforeItsStartSilencesIt) {
+  mixer->prepare("meadow");
+  ASSERT_TRUE(updateUntil([&] { return mixer->isLoaded("meadow"); }));
+  EXPECT_EQ(Mix_Playing(-1), 0) << "prepared, not played";
+  const SoundHandle once = mixer->play("meadow", 1, false);
+  EXPECT_GE(mixer->mixerVolumeOf(once), 0) << "a one-shot of a decoded piece starts at once";
+  mixer->stopAll();
+
+  // Asked for and stopped before its decoding ends, it never sounds.
+  const SoundHandle shot = mixer->play("autumn", 1, false);
+  EXPECT_TRUE(mixer->isPlaying(shot));
+  mixer->stop(shot);
+  EXPECT_FALSE(mixer->isPlaying(shot));
+  ASSERT_TRUE(updateUntil([&] { return mixer->isLoaded("autumn"); }));
+  for (int i = 0; i < 5; ++i) mixer->update();
+  EXPECT_FALSE(mixer->isPlaying(shot));
+  // Only the meadow's fade-out may still run (a tenth of a second); the autumn piece lasts 12 s.
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (Mix_Playing(-1) > 0 && std::chrono::steady_clock::now() < bound) {
+    mixer->update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  mixer->update();
+  EXPECT_FALSE(mixer->isLoaded("meadow")) << "let go at the update after its fade-out";
+}
+
+TEST_F(SdlMixerLongSoundTest, APieceThatCannotBeDecodedSaysSoAndPlaysNothing) {
+  // Begins like a WAV file, so it passes the check at load; its decoding fails.
+  std::string bytes = "RIFF\xff\xff\xff\x7fWAVEjunk";
+  bytes.resize(static_cast<size_t>(SdlMixerAudio::LONG_SOUND_BYTES) + 10, 'x');
+  std::string err;
+  ASSERT_TRUE(mixer->load("broken", testsupport::writeFile(dir.file("broken.wav"), bytes), err)) << err;
+  testing::internal::CaptureStderr();
+  const SoundHandle h = mixer->play("broken", 1, true);
+  EXPECT_TRUE(updateUntil([&] { return !mixer->isPlaying(h); }));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("broken.wav"), std::string::npos) << said;
+  EXPECT_EQ(mixer->play("broken", 1, true), NO_SOUND);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+
+  // A long file that is not audio at all fails at load, as a short one does.
+  EXPECT_FALSE(mixer->load("x", testsupport::writeFile(dir.file("x.wav"), std::string(bytes.size(), 'x')), err));
+  EXPECT_FALSE(err.empty());
+}
+
+// The level music through the manager: the chapter's arrangement plays, the others stay on disk.
+TEST_F(SdlMixerLongSoundTest, TheManagerPlaysTheChosenArrangementAndHoldsOnlyIt) {
+  mixer.reset();
+  auto& sm = platform::SoundManager::instance();
+  sm.reset();
+  sm.setBackend(SdlMixerAudio::openOrSilent());
+  auto* m = dynamic_cast<SdlMixerAudio*>(&sm.backend());
+  ASSERT_NE(m, nullptr);
+  ASSERT_TRUE(sm.registerSound("music-game", dir.file("meadow.wav")));
+  ASSERT_TRUE(sm.registerArrangement("music-game", "music-game-autumn", dir.file("autumn.wav")));
+  std::string chapter = "music-game-autumn";
+  sm.setArrangementChooser("music-game", [&chapter] { return chapter; });
+  EXPECT_EQ(m->loadedSounds(), 0u);
+
+  sm.prepare("music-game");
+  const SoundHandle h = sm.play("music-game", 1, true);
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (m->mixerVolumeOf(h) < 0 && std::chrono::steady_clock::now() < until) {
+    sm.update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_GE(m->mixerVolumeOf(h), 0);
+  EXPECT_TRUE(m->isLoaded("music-game-autumn"));
+  EXPECT_FALSE(m->isLoaded("music-game"));
+  EXPECT_EQ(m->loadedSounds(), 1u);
+  sm.reset();
+  EXPECT_EQ(m->loadedSounds(), 0u);
+  sm.setBackend(nullptr);
+}
+
 TEST(SdlMixerAudioNoDevice, OpenReportsTheFailureAndOpenOrSilentFallsBack) {
   const char* old = std::getenv("SDL_AUDIODRIVER");
   std::string saved = old ? old : "";

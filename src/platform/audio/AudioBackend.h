@@ -42,6 +42,9 @@ class AudioBackend {
   // that started it (the level music that the level selection starts and a story scene stops)
   // is never heard. Until then such a loop counts as playing and takes volume changes.
   virtual void update() {}
+  // A hint that a loaded sound is about to play: a backend that decodes long sounds only when
+  // they are asked for starts on this one now, so that its play is not kept waiting.
+  virtual void prepare(const std::string& /*name*/) {}
 };
 
 }  // namespace platform

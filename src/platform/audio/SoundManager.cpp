@@ -110,10 +110,12 @@ std::string SoundManager::arrangementFor(const std::string& name) const {
   auto it = std::find_if(_choosers.begin(), _choosers.end(), [&name](const auto& c) { return c.first == name; });
   if (it == _choosers.end()) return name;
   const std::string chosen = it->second();
+  return hasArrangement(name, chosen) ? chosen : name;
+}
+
+bool SoundManager::hasArrangement(const std::string& name, const std::string& arrangement) const {
   return std::any_of(_arrangements.begin(), _arrangements.end(),
-                     [&](const Arrangement& a) { return a.sound == name && a.name == chosen; })
-             ? chosen
-             : name;
+                     [&](const Arrangement& a) { return a.sound == name && a.name == arrangement; });
 }
 
 SoundHandle SoundManager::play(const std::string& name, double volume, bool loop) {
@@ -124,10 +126,16 @@ SoundHandle SoundManager::play(const std::string& name, double volume, bool loop
 SoundHandle SoundManager::playArrangement(const std::string& name, const std::string& arrangement,
                                           double volume, bool loop) {
   if (!hasSound(name)) return NO_SOUND;
-  const bool known = std::any_of(_arrangements.begin(), _arrangements.end(), [&](const Arrangement& a) {
-    return a.sound == name && a.name == arrangement;
-  });
-  return start(name, known ? arrangement : name, volume, loop);
+  return start(name, hasArrangement(name, arrangement) ? arrangement : name, volume, loop);
+}
+
+void SoundManager::prepare(const std::string& name) {
+  if (hasSound(name)) _backend->prepare(arrangementFor(name));
+}
+
+void SoundManager::prepareArrangement(const std::string& name, const std::string& arrangement) {
+  if (!hasSound(name)) return;
+  _backend->prepare(hasArrangement(name, arrangement) ? arrangement : name);
 }
 
 SoundHandle SoundManager::start(const std::string& name, const std::string& backendName, double volume,

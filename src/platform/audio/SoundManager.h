@@ -48,6 +48,10 @@ class SoundManager {
   // `arrangement` is none of them. NO_SOUND when the sound is unknown.
   SoundHandle playArrangement(const std::string& name, const std::string& arrangement, double volume = 1,
                               bool loop = false);
+  // Tells the backend that a sound (the arrangement play(name) would play now, or the one
+  // named) is about to play, so that a long piece is ready when asked for. Plays nothing.
+  void prepare(const std::string& name);
+  void prepareArrangement(const std::string& name, const std::string& arrangement);
   // Whether a sound that play started still plays (not ended, stopped or cut by a stopAll).
   bool isPlaying(SoundHandle handle) const;
 
@@ -93,6 +97,7 @@ class SoundManager {
   double gain(Kind kind) const { return _muted ? 0.0 : _master * kindVolume(kind); }
   void applyVolume();
   void forgetEnded();
+  bool hasArrangement(const std::string& name, const std::string& arrangement) const;
 
   std::unique_ptr<AudioBackend> _backend;
   struct Arrangement {

@@ -7,8 +7,14 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <iostream>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace platform {
 
@@ -61,6 +67,51 @@ int mixerVolume(double v) {
 }
 
 double shapeGain(double v) { return std::isnan(v) ? 1.0 : std::clamp(v, 1.0, MAX_SOUND_VOLUME); }
+
+// Decodes a whole file into a chunk of the device's format.
+Mix_Chunk* decodeFile(const std::string& path, std::string& error) {
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  // The stream is closed here, not by the mixer: SDL_mixer 2.6 leaks it when no decoder
+  // recognises the file.
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+  SDL_RWclose(rw);
+  if (!chunk) error = Mix_GetError();
+  return chunk;
+}
+
+// The size of a file that starts like a WAV (RIFF....WAVE) or OGG (OggS) file; -1, with the
+// reason in `error`, when it cannot be read or is neither.
+long long soundFileSize(const std::string& path, std::string& error) {
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) {
+    error = SDL_GetError();
+    return -1;
+  }
+  char head[12] = {};
+  const size_t got = SDL_RWread(rw, head, 1, sizeof head);
+  const Sint64 size = SDL_RWsize(rw);
+  SDL_RWclose(rw);
+  const bool wav = got == sizeof head && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
+  const bool ogg = got >= 4 && std::memcmp(head, "OggS", 4) == 0;
+  if (!wav && !ogg) {
+    error = "not a WAV or OGG file";
+    return -1;
+  }
+  return size;
+}
+
+// Gives the pages of a freed long sound back to the system: glibc keeps big freed blocks of
+// its heap (and of a thread's arena) mapped, so a released piece would stay in the window's
+// memory.
+void returnFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
 
 }  // namespace
 
@@ -119,22 +170,28 @@ SdlMixerAudio::~SdlMixerAudio() {
 }
 
 bool SdlMixerAudio::load(const std::string& name, const std::string& path, std::string& error) {
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (!rw) {
-    error = SDL_GetError();
-    return false;
+  const long long size = soundFileSize(path, error);
+  if (size < 0) return false;
+  if (size >= LONG_SOUND_BYTES) {
+    // Decoded when asked for; a file that is not audio after all says so then, on stderr.
+    auto it = _long.find(name);
+    if (it != _long.end()) freeLong(it->second);  // halts the channels still playing it
+    _long[name].path = path;
+    if (auto shortOne = _chunks.find(name); shortOne != _chunks.end()) {
+      Mix_FreeChunk(shortOne->second);
+      _chunks.erase(shortOne);
+    }
+    return true;
   }
-  // The stream is closed here, not by the mixer: SDL_mixer 2.6 leaks it when no decoder
-  // recognises the file.
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
-  SDL_RWclose(rw);
-  if (!chunk) {
-    error = Mix_GetError();
-    return false;
-  }
+  Mix_Chunk* chunk = decodeFile(path, error);
+  if (!chunk) return false;
   Mix_Chunk*& slot = _chunks[name];
   if (slot) Mix_FreeChunk(slot);  // halts the channels still playing it
   slot = chunk;
+  if (auto it = _long.find(name); it != _long.end()) {
+    freeLong(it->second);
+    _long.erase(it);
+  }
   return true;
 }
 
@@ -142,7 +199,90 @@ void SdlMixerAudio::unloadAll() {
   _pending.clear();
   for (auto& [name, chunk] : _chunks) Mix_FreeChunk(chunk);
   _chunks.clear();
+  for (auto& [name, sound] : _long) freeLong(sound);
+  _long.clear();
+  _held.clear();
+  returnFreedMemory();
 }
+
+void SdlMixerAudio::freeLong(LongSound& sound) {
+  if (sound.decoding.valid()) {
+    Decoded d = sound.decoding.get();
+    if (d.chunk) Mix_FreeChunk(d.chunk);
+  }
+  if (sound.chunk) Mix_FreeChunk(sound.chunk);
+  sound.chunk = nullptr;
+  sound.failed = false;
+}
+
+void SdlMixerAudio::ask(const std::string& name, LongSound& sound) {
+  _held = name;
+  if (sound.chunk || sound.decoding.valid() || sound.failed) return;
+  // SDL_mixer only reads the device's format here, which stays as it is while the mixer is open.
+  sound.decoding = std::async(std::launch::async, [path = sound.path] {
+    Decoded d;
+    d.chunk = decodeFile(path, d.error);
+    // SDL keeps a failure's message in the thread's own storage, freed only for its own threads.
+    SDL_TLSCleanup();
+    return d;
+  });
+}
+
+void SdlMixerAudio::prepare(const std::string& name) {
+  if (auto it = _long.find(name); it != _long.end()) ask(name, it->second);
+}
+
+void SdlMixerAudio::collectDecoded(bool wait) {
+  for (auto& [name, sound] : _long) {
+    if (!sound.decoding.valid()) continue;
+    if (!wait && sound.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+    Decoded d = sound.decoding.get();
+    sound.chunk = d.chunk;
+    if (!d.chunk) {
+      sound.failed = true;
+      std::cerr << "sound '" << name << "': cannot load " << sound.path << ": " << d.error << '\n';
+    }
+  }
+}
+
+bool SdlMixerAudio::sounding(const Mix_Chunk* chunk) const {
+  for (int c = 0; c < channelCount(); ++c)
+    if (Mix_Playing(c) && Mix_GetChunk(c) == chunk) return true;
+  return false;
+}
+
+void SdlMixerAudio::releaseUnheld() {
+  bool freed = false;
+  for (auto& [name, sound] : _long) {
+    if (!sound.chunk || name == _held || sounding(sound.chunk)) continue;
+    if (std::any_of(_pending.begin(), _pending.end(), [&](const Pending& p) { return p.name == name; })) continue;
+    Mix_FreeChunk(sound.chunk);
+    sound.chunk = nullptr;
+    freed = true;
+  }
+  if (freed) returnFreedMemory();
+}
+
+Mix_Chunk* SdlMixerAudio::chunkOf(const std::string& name) const {
+  if (auto it = _chunks.find(name); it != _chunks.end()) return it->second;
+  if (auto it = _long.find(name); it != _long.end()) return it->second.chunk;
+  return nullptr;
+}
+
+size_t SdlMixerAudio::loadedSounds() const {
+  size_t n = _chunks.size();
+  for (const auto& [name, sound] : _long) n += sound.chunk ? 1 : 0;
+  return n;
+}
+
+size_t SdlMixerAudio::loadedBytes() const {
+  size_t bytes = 0;
+  for (const auto& [name, chunk] : _chunks) bytes += chunk->alen;
+  for (const auto& [name, sound] : _long) bytes += sound.chunk ? sound.chunk->alen : 0;
+  return bytes;
+}
+
+bool SdlMixerAudio::isLoaded(const std::string& name) const { return chunkOf(name) != nullptr; }
 
 int SdlMixerAudio::freeChannel() {
   for (;;) {
@@ -175,30 +315,43 @@ void SdlMixerAudio::fadeOut(int c) {
 }
 
 SoundHandle SdlMixerAudio::play(const std::string& name, double volume, bool loop) {
-  if (!_chunks.count(name)) return NO_SOUND;
-  if (loop) {
-    const SoundHandle h = ++_lastHandle;
-    _pending.push_back({h, name, volume});
+  auto longOne = _long.find(name);
+  if (longOne != _long.end()) {
+    if (longOne->second.failed) return NO_SOUND;
+    ask(name, longOne->second);
+  } else if (!_chunks.count(name)) {
+    return NO_SOUND;
+  }
+  const SoundHandle h = ++_lastHandle;
+  if (loop || !chunkOf(name)) {
+    _pending.push_back({h, name, volume, loop});
     return h;
   }
-  return start(name, volume, loop, ++_lastHandle);
+  return start(name, volume, loop, h);
 }
 
 void SdlMixerAudio::update() {
+  collectDecoded(false);
   std::vector<Pending> due;
   due.swap(_pending);
-  for (const Pending& p : due) start(p.name, p.volume, true, p.handle);
+  for (const Pending& p : due) {
+    if (chunkOf(p.name))
+      start(p.name, p.volume, p.loop, p.handle);
+    else if (auto it = _long.find(p.name); it != _long.end() && it->second.decoding.valid())
+      _pending.push_back(p);  // still decoding: it starts at an update to come
+  }
+  releaseUnheld();
 }
 
 SoundHandle SdlMixerAudio::start(const std::string& name, double volume, bool loop, SoundHandle handle) {
-  auto it = _chunks.find(name);
-  if (it == _chunks.end()) return NO_SOUND;
+  Mix_Chunk* chunk = chunkOf(name);
+  if (!chunk) return NO_SOUND;
   int c = freeChannel();
   if (c < 0) return NO_SOUND;
   // The volume and the shape are set before the start, so the first samples already play at it.
   Mix_Volume(c, mixerVolume(volume));
   shapeChannel(c, volume);
-  if (Mix_PlayChannel(c, it->second, loop ? -1 : 0) < 0) return NO_SOUND;
+  if (Mix_PlayChannel(c, chunk, loop ? -1 : 0) < 0) return NO_SOUND;
   _channelSound[static_cast<size_t>(c)] = handle;
   return handle;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The SDL_mixer audio backend: every sound, music included, is a chunk decoded in full at
-// load (WAV, and OGG where SDL_mixer has it), played on its own mixer channel through a
+// The SDL_mixer audio backend: every sound, music included, is a chunk decoded in full
+// (WAV, and OGG where SDL_mixer has it), played on its own mixer channel through a
 // SoundShape (a fade-in at the start, a fade-out on a stop, the part of a volume above 1,
 // applied sample by sample on the audio thread). A stopped sound is no longer playing for its
 // handle at once; its channel stays busy until the fade-out has run. Only one can
@@ -9,9 +9,18 @@
 // through the look-ahead limiter (Limiter), so that no moment of the game clips. A loop
 // starts at the next update (once a frame): one stopped in the frame that asked for it never
 // plays a sample.
+//
+// Short sounds (the effects) are decoded at load and held for good. A long one (a file of
+// LONG_SOUND_BYTES or more: a piece of music) is only checked at load; it is decoded on a
+// thread of its own when first asked for (play or prepare), and a play of it waits, counting
+// as playing, until the update that finds it ready. Only the long sound last asked for and
+// those still sounding (fade-outs included) are held: the others are released at the next
+// update, so a window holds the effects and the screen's music, not every piece of the game.
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/SoundShape.h"
 
+#include <cstddef>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +36,9 @@ class SdlMixerAudio : public AudioBackend {
  public:
   static constexpr int CHANNELS = 32;       // allocated at open
   static constexpr int MAX_CHANNELS = 256;  // grown to, doubling, when all are busy
+  // Files this big or bigger are decoded when asked for, not at load (a second of the
+  // device's 44.1 kHz 16-bit stereo is 176 400 bytes; the longest effect is well under this).
+  static constexpr long long LONG_SOUND_BYTES = 1 << 20;
 
   // Opens the audio device; null, with the reason in `error`, when there is none (or another
   // SdlMixerAudio is open). The caller then plays silently.
@@ -44,8 +56,15 @@ class SdlMixerAudio : public AudioBackend {
   void setVolume(SoundHandle handle, double volume) override;
   void stop(SoundHandle handle) override;
   void stopAll() override;
-  // Starts the loops asked for since the last update.
+  // Starts the loops asked for since the last update, and the long sounds that became ready;
+  // releases the long sounds no longer held (see above).
   void update() override;
+  void prepare(const std::string& name) override;
+
+  // What is decoded in memory now: sounds, and the bytes of their samples.
+  size_t loadedSounds() const;
+  size_t loadedBytes() const;
+  bool isLoaded(const std::string& name) const;
 
   int channelCount() const { return static_cast<int>(_channelSound.size()); }
   // The mixer volume (0..MIX_MAX_VOLUME) of the channel playing a sound; -1 when it does not play.
@@ -61,15 +80,40 @@ class SdlMixerAudio : public AudioBackend {
   void shapeChannel(int c, double volume);
   void fadeOut(int c);
   SoundHandle start(const std::string& name, double volume, bool loop, SoundHandle handle);
+  // The decoded chunk of a sound, short or long; null when it is unknown or not decoded yet.
+  Mix_Chunk* chunkOf(const std::string& name) const;
+
+  // A long sound: its file, and its chunk once decoded.
+  struct Decoded {
+    Mix_Chunk* chunk = nullptr;
+    std::string error;
+  };
+  struct LongSound {
+    std::string path;
+    Mix_Chunk* chunk = nullptr;
+    std::future<Decoded> decoding;  // valid while a thread decodes it
+    bool failed = false;            // it could not be decoded: it plays nothing
+  };
+  // Starts decoding a long sound when it is neither decoded nor decoding.
+  void ask(const std::string& name, LongSound& sound);
+  // Takes the long sounds whose decoding ended; `wait` waits for those still decoding.
+  void collectDecoded(bool wait);
+  bool sounding(const Mix_Chunk* chunk) const;
+  void releaseUnheld();
+  void freeLong(LongSound& sound);
 
   struct Pending {
     SoundHandle handle;
     std::string name;
     double volume;
+    bool loop;
   };
-  std::vector<Pending> _pending;  // loops that start at the next update
+  // Loops that start at the next update, and plays of long sounds still being decoded.
+  std::vector<Pending> _pending;
 
-  std::map<std::string, Mix_Chunk*> _chunks;
+  std::map<std::string, Mix_Chunk*> _chunks;  // the short sounds
+  std::map<std::string, LongSound> _long;
+  std::string _held;  // the long sound last asked for, kept while it does not play
   std::vector<SoundHandle> _channelSound;            // per channel, the sound last started on it
   std::vector<std::unique_ptr<SoundShape>> _shapes;  // per channel, read by the audio thread
   int _rate = 44100;
