@@ -6,6 +6,7 @@
 // Animations and delayed calls that an element schedules for itself ride on its lifetime
 // token (lifetime()): they drop out quietly once the element is destroyed or freed, so a
 // level torn down with running tweens calls into nothing.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +48,11 @@ class BaseElement : public QBArmature {
   // A new armature of the shared game figures (ResourceData::commonGameResources); null when
   // the figures have no armature of that name (the element then shows nothing of it).
   static std::shared_ptr<platform::Armature> buildCommonArmature(const std::string& name);
+  // Tints a figure's rim slots (those named "...Rim", drawn white) with the light of the
+  // chapter being played (Defines::CURRENTWORLD), so that a creature's edge reads on its ground.
+  static void lightRims(platform::Armature& armature);
+  // The rim colour of chapter `world` (0 to 4; others take the first chapter's), 0xRRGGBB.
+  static uint32_t rimLight(int world);
 
   // Expires when the element is destroyed or freed; the owner of its tweens and calls.
   std::weak_ptr<void> lifetime() const { return _lifetimeRef; }

@@ -12,6 +12,8 @@
 #include "platform/tween/Tweens.h"
 #include "states/MenuState.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 using platform::Ease;
@@ -34,6 +36,42 @@ constexpr int kFontSize = 35;
 constexpr int kFontLineGap = 44;
 constexpr int kLeading = -35 + kFontLineGap;
 constexpr int kLoveLeading = 90 + kFontLineGap;
+// Headings (the lines in capitals) are set apart from the names: larger (as large as the longest,
+// "SPECIAL THANKS TO", allows inside the screen) and in warm gold, each
+// its own text over its line, which the names' text leaves blank, so the layout and the length
+// of the credits stay as they are.
+constexpr int kHeadingSize = 41;
+constexpr uint32_t kHeadingColor = 0xFFD98A;
+
+bool isHeading(const std::string& line) {
+  bool letters = false;
+  for (unsigned char c : line) {
+    if (std::islower(c)) return false;
+    letters = letters || std::isupper(c);
+  }
+  return letters;
+}
+
+}  // namespace
+
+CreditsState::Headings CreditsState::splitHeadings(const std::string& text) {
+  Headings out;
+  size_t start = 0;
+  for (int line = 0; start <= text.size(); ++line) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string l = text.substr(start, end - start);
+    if (isHeading(l))
+      out.headings.emplace_back(line, l);
+    else
+      out.names += l;
+    if (end < text.size()) out.names += '\n';
+    start = end + 1;
+  }
+  return out;
+}
+
+namespace {
 
 }  // namespace
 
@@ -73,8 +111,10 @@ void CreditsState::create() {
   textfield->setMultiline(true);
   textfield->setHAlign("left");
   textfield->setLeading(kLeading);
-  textfield->setText(ResourceData::CreditsText());
+  const Headings credits = splitHeadings(ResourceData::CreditsText());
+  textfield->setText(credits.names);
   textfield->setPosition(600, TEXT_START_Y);
+  addHeadings(credits);
 
   blackSquare = std::make_shared<QBSpriteBitmap>(ResourceData::getBitmap("FHDBlackSquare"));
   blackSquare->setWidth(Defines::DEFAULT_GAME_RESOLUTION_X);
@@ -96,6 +136,23 @@ void CreditsState::create() {
                         if (auto s = self.lock()) static_cast<CreditsState&>(*s).sequenceCompleted();
                       },
                       {.key = "sequenceCompleted", .owner = self});
+}
+
+void CreditsState::addHeadings(const Headings& credits) {
+  // Each heading centred on its line: the names' lines are evenly spaced from the box's top.
+  const auto& names = textfield->field();
+  const int lines = static_cast<int>(std::count(credits.names.begin(), credits.names.end(), '\n')) + 1;
+  const double pitch = (names->textHeight() + kLeading) / lines;
+  for (const auto& [line, text] : credits.headings) {
+    auto heading = std::make_shared<TextField>(names->boxWidth(), kHeadingSize * 2, "", "", kHeadingSize);
+    heading->setHAlign("left");
+    heading->setText(text);
+    heading->field()->setColor(kHeadingColor);
+    heading->field()->setY(-heading->field()->textHeight() / 2);  // its line centred on the origin
+    heading->setY(names->y() + (line + 0.5) * pitch - kLeading / 2.0);
+    textfield->addChild(heading);
+    headings.push_back(heading);
+  }
 }
 
 void CreditsState::listen(bool on) {
@@ -144,6 +201,8 @@ void CreditsState::love() {
   moon->setPosition(kMoonX, 0);
   layer1->addChild(moon);
 
+  for (auto& heading : headings) heading->removeFromParent();
+  headings.clear();
   textfield->setLeading(kLoveLeading);
   textfield->setText(LOVE_SONG);
   textfield->setY(TEXT_START_Y);

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QBBasic;
 class QBSpriteBitmap;
@@ -36,6 +38,17 @@ class CreditsState : public QBState {
   std::shared_ptr<QBBasic> layer1;
   std::shared_ptr<QBSpriteBitmap> moon;
   std::shared_ptr<TextField> textfield;
+  // The headings, children of textfield (empty in the love sequence).
+  std::vector<std::shared_ptr<TextField>> headings;
+
+  // The credits text split into the names (each heading's line left blank) and the headings,
+  // with the number of the line each stands on (0 first). A heading is a line with capitals
+  // and no small letters.
+  struct Headings {
+    std::string names;
+    std::vector<std::pair<int, std::string>> headings;
+  };
+  static Headings splitHeadings(const std::string& text);
   std::shared_ptr<QBSpriteBitmap> blackSquare;
   // Where the current press began (stage units); empty until a press on this screen.
   std::optional<QBPoint> mousePos;
@@ -61,6 +74,7 @@ class CreditsState : public QBState {
 
  private:
   void listen(bool on);
+  void addHeadings(const Headings& credits);
   uint64_t _downListener = 0;
   uint64_t _upListener = 0;
   std::weak_ptr<platform::DisplayObject> _stage;

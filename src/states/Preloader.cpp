@@ -40,12 +40,15 @@ Preloader::Preloader(std::unique_ptr<GameDataLoad> load, MakeMain makeMain,
   barOver->setPosition(barBG->x() + 2, barBG->y() + 2);
   maskBG = image("MaskBG");
   maskOverBG = image("MaskBG");
+  barCap = image("BarOver");
+  maskCap = image("MaskBG");
   logo = image("Logo");
   logo->setPosition(kLogoX, kLogoY);
   logo->setScale(kLogoScale);
-  for (const auto& node : {BG, barBG, barOver, logo}) container->addChild(node);
+  for (const auto& node : {BG, barBG, barOver, barCap, logo}) container->addChild(node);
   barBG->setMask(maskBG);
   barOver->setMask(maskOverBG);
+  barCap->setMask(maskCap);
   setProgress(0);
 
   _frameListener =
@@ -87,9 +90,17 @@ const std::string& Preloader::error() const { return _load->error(); }
 void Preloader::setProgress(double p) {
   _progress = std::clamp(p, 0.0, 1.0);
   const double w = barOver->width();
-  // The clips are detached, so they clip by their place in `container`.
-  maskOverBG->setPosition(barOver->x() - w + w * _progress, barOver->y());
-  maskBG->setPosition(barOver->x() + w * _progress, barOver->y());
+  const double y = barOver->y();
+  // The fill ends round: its straight part stops a radius short of the front, and a copy of
+  // the full bar, clipped to its own rounded right end, finishes it at the front. The track
+  // shows from where the straight part stops, behind the end's corners. The clips are
+  // detached, so they clip by their place in `container`.
+  const double front = barOver->x() + w * _progress;
+  const double straight = std::max(barOver->x(), front - std::min(w, barOver->height() / 2));
+  maskOverBG->setPosition(straight - w, y);
+  maskBG->setPosition(straight, y);
+  barCap->setPosition(front - w, y);
+  maskCap->setPosition(straight, y);
 }
 
 void Preloader::checkFrame() {
@@ -118,6 +129,7 @@ void Preloader::loadingFinished() {
   _frameListener = 0;
   Tween::to(barBG, BAR_FADE, {{Prop::Alpha, 0}});
   Tween::to(barOver, BAR_FADE, {{Prop::Alpha, 0}});
+  Tween::to(barCap, BAR_FADE, {{Prop::Alpha, 0}});
   startup();
 }
 

@@ -36,6 +36,9 @@ class Preloader : public platform::DisplayObject {
   std::shared_ptr<QBSpriteBitmap> barOver;
   std::shared_ptr<QBSpriteBitmap> maskBG;
   std::shared_ptr<QBSpriteBitmap> maskOverBG;
+  // The fill's rounded front: the full bar again, clipped to its right end.
+  std::shared_ptr<QBSpriteBitmap> barCap;
+  std::shared_ptr<QBSpriteBitmap> maskCap;
   std::shared_ptr<QBSpriteBitmap> logo;
 
   // `report`, when given, is told the fault that stops the load (the message names the file).

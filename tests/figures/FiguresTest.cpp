@@ -70,8 +70,15 @@ std::map<std::string, std::shared_ptr<ArmatureFactory>>* Figures::factories = nu
 
 // Where a figure's pictures put ink, in stage units at the figure's game scale around its
 // origin: the figure drawn alone, enlarged to fill the stage, over black, and scanned for
-// pixels that are not (nearly) black. Faint glows and fringes do not count.
-Rect inkBounds(HeadlessBackend& hb, Armature& a, double scale);
+// pixels that are not (nearly) black. Faint glows and fringes do not count, nor do the rims
+// ("...Rim", "...Outline" slots): a light round the body, not the body its circles match.
+Rect inkBounds(HeadlessBackend& hb, Armature& a, double scale, bool withRims = false);
+
+bool isRim(const std::string& slot) {
+  for (const std::string end : {"Rim", "Outline"})
+    if (slot.size() > end.size() && slot.compare(slot.size() - end.size(), end.size(), end) == 0) return true;
+  return false;
+}
 
 // Bounds of the pictures that show (visible, not transparent), in the armature's own space.
 Rect shownBounds(const Armature& a) {
@@ -87,7 +94,19 @@ Rect shownBounds(const Armature& a) {
   return r;
 }
 
-Rect inkBounds(HeadlessBackend& hb, Armature& a, double scale) {
+Rect inkBounds(HeadlessBackend& hb, Armature& a, double scale, bool withRims) {
+  std::vector<DisplayObject*> rims;
+  for (size_t i = 0; i < a.data().slots.size() && !withRims; ++i)
+    if (DisplayObject* n = a.slotNode(static_cast<int>(i)); n && n->visible() && isRim(a.data().slots[i].name)) {
+      n->setVisible(false);
+      rims.push_back(n);
+    }
+  struct Restore {
+    std::vector<DisplayObject*>& nodes;
+    ~Restore() {
+      for (DisplayObject* n : nodes) n->setVisible(true);
+    }
+  } restore{rims};
   Rect box = shownBounds(a);
   if (box.isEmpty()) return {};
   const double zoom = std::min({6.0, 760 / (box.width * scale), 440 / (box.height * scale)});
@@ -355,6 +374,36 @@ TEST_F(Figures, TheRunningHeroineKeepsHerFeetOnTheGround) {
     lowest = std::max(lowest, b.bottom());
   }
   EXPECT_GE(lowest, 0.2) << "never touches the ground";
+}
+
+// The creatures and the heroine are rimmed: behind all their other slots, one rim slot for each
+// (on the same bone, so it moves with it), whose light reaches out round the body's ink.
+TEST_F(Figures, CreaturesHaveARimAndTheHeroineAnOutlineBehindTheWholeFigure) {
+  const std::pair<const char*, const char*> rimmed[] = {
+      {"Velisse", "Outline"}, {"wolf", "Rim"}, {"crow", "Rim"}, {"widow", "Rim"},
+      {"wasp", "Rim"},        {"bat", "Rim"},  {"tarantula", "Rim"}};
+  for (const auto& [name, suffix] : rimmed) {
+    SCOPED_TRACE(name);
+    auto a = factories->at("red")->buildArmature(name);
+    ASSERT_NE(a, nullptr);
+    const auto& slots = a->data().slots;
+    size_t rims = 0;
+    while (rims < slots.size() && isRim(slots[rims].name)) ++rims;
+    ASSERT_GE(rims, 2u);  // the wasp: its body and abdomen (its wings are glass)
+    for (size_t i = rims; i < slots.size(); ++i) EXPECT_FALSE(isRim(slots[i].name)) << "behind: " << slots[i].name;
+    for (size_t i = 0; i < rims; ++i) {
+      const std::string of = slots[i].name.substr(0, slots[i].name.size() - std::string(suffix).size());
+      const auto body = std::find_if(slots.begin(), slots.end(), [&](const auto& s) { return s.name == of; });
+      ASSERT_NE(body, slots.end()) << slots[i].name;
+      EXPECT_EQ(slots[i].bone, body->bone) << slots[i].name;
+    }
+    a->animation().gotoAndPlay(a->data().animations.front().name, 0);
+    const Rect body = inkBounds(*backend, *a, 1);
+    const Rect lit = inkBounds(*backend, *a, 1, true);
+    EXPECT_LT(lit.x, body.x - 0.5);
+    EXPECT_GT(lit.right(), body.right() + 0.5);
+    EXPECT_GT(lit.bottom(), body.bottom() + 0.5);
+  }
 }
 
 TEST_F(Figures, TheShadowIsTheHeroinesSizeOnScreen) {

@@ -5,6 +5,7 @@
 #include "StoryTestSupport.h"
 
 #include "app/Defines.h"
+#include "app/ResourceData.h"
 #include "engine/QBBasic.h"
 #include "engine/QBGlobals.h"
 #include "engine/QBSpriteBitmap.h"
@@ -15,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,6 +70,34 @@ TEST_F(CreditsTest, UndisturbedTheyScrollForSeventyTwoSecondsToTheMainMenu) {
   const int n = framesToMenu(3000);
   EXPECT_NEAR((n + 2250) * 0.016, 72, 0.05);
   EXPECT_EQ(played().back(), "music-game") << "the menu's music";
+}
+
+TEST_F(CreditsTest, HeadingsAreLargerTextOverTheLinesTheNamesLeaveBlank) {
+  // A heading is a line of capitals; names, notices and the last line keep their small letters.
+  const auto split = CreditsState::splitHeadings("CREDITS\n\nMUSIC\nHop Along - Wickfen\nSDL2 (zlib)\n\nWickfen (c) 2026");
+  EXPECT_EQ(split.names, "\n\n\nHop Along - Wickfen\nSDL2 (zlib)\n\nWickfen (c) 2026");
+  const std::vector<std::pair<int, std::string>> heads = {{0, "CREDITS"}, {2, "MUSIC"}};
+  EXPECT_EQ(split.headings, heads);
+
+  auto s = enter(std::make_shared<CreditsState>());
+  const auto credits = CreditsState::splitHeadings(ResourceData::CreditsText());
+  EXPECT_EQ(s->textfield->field()->text(), credits.names);
+  ASSERT_EQ(s->headings.size(), credits.headings.size());
+  ASSERT_FALSE(s->headings.empty());
+  double lastY = -1e9;
+  for (size_t i = 0; i < s->headings.size(); ++i) {
+    const auto& h = s->headings[i];
+    EXPECT_EQ(h->field()->text(), credits.headings[i].second);
+    EXPECT_GT(h->fontSize(), s->textfield->fontSize()) << h->field()->text();
+    EXPECT_EQ(h->parent(), s->textfield.get()) << "it scrolls with the names";
+    EXPECT_GT(h->y(), lastY) << "in the order of the text";
+    lastY = h->y();
+  }
+
+  drag(0, 0, 800, 480);  // the love song has no headings
+  ASSERT_TRUE(s->inLove());
+  EXPECT_TRUE(s->headings.empty());
+  EXPECT_EQ(s->textfield->numChildren(), 1) << "only the song's own text";
 }
 
 TEST_F(CreditsTest, ATapOrAReleaseUpTo900UnitsAwayClosesThemOverTwoSeconds) {

@@ -55,8 +55,10 @@ TEST_F(LoadingTest, TheBarShowsOnlyTheEmptyBarAtZeroAndOnlyTheFullBarAtOne) {
   backend->draw();
   const platform::Rgba empty[] = {barPixel(0.05), barPixel(0.5), barPixel(0.95)};
   preloader->setProgress(1);
-  EXPECT_DOUBLE_EQ(preloader->maskOverBG->x(), 292);
-  EXPECT_DOUBLE_EQ(preloader->maskBG->x(), 292 + w);
+  // The straight fill stops a radius (15) short of the end, which the rounded front covers.
+  EXPECT_DOUBLE_EQ(preloader->maskOverBG->x(), 292 - 15);
+  EXPECT_DOUBLE_EQ(preloader->maskBG->x(), 292 + w - 15);
+  EXPECT_DOUBLE_EQ(preloader->barCap->x(), 292);
   backend->draw();
   const platform::Rgba full[] = {barPixel(0.05), barPixel(0.5), barPixel(0.95)};
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(empty[i] == full[i]) << "point " << i;
@@ -66,6 +68,14 @@ TEST_F(LoadingTest, TheBarShowsOnlyTheEmptyBarAtZeroAndOnlyTheFullBarAtOne) {
   backend->draw();
   EXPECT_TRUE(barPixel(0.25) == full[1]) << "full left of the half";
   EXPECT_TRUE(barPixel(0.75) == empty[1]) << "empty right of it";
+  // The fill's front is round: filled at its middle up to the front, the track at its corners.
+  const double h = preloader->barOver->height();
+  const auto at = [&](double x, double y) {
+    return backend->pixel(static_cast<int>(x * 0.85), static_cast<int>(y * 0.85));
+  };
+  const double front = 292 + w * 0.5;
+  EXPECT_TRUE(at(front - 6, 362 + h / 2) == full[1]) << "the front's middle is filled";
+  EXPECT_FALSE(at(front - 2, 362 + 3) == at(front - 20, 362 + 3)) << "its top corner is not";
 }
 
 TEST_F(LoadingTest, TheGamesDataMovesTheBarThenTheGameIsMadeAndShownTwoSecondsLater) {

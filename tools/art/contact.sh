@@ -3,7 +3,7 @@
 #   tools/art/contact.sh OUT_DIR [GAME]
 # story.png (every scene, a frame every 2 s of each 8 s shot), loading.png (three shapes),
 # menus.png (main menu, world and level selection), panels.png (level-complete window and
-# pause menu) and grounds.png (the bestiary on each chapter's ground). Needs ImageMagick.
+# pause menu) and grounds.png (every creature on each chapter's ground). Needs ImageMagick.
 set -e
 out=${1:?output folder}
 game=${2:-build/release/wickfen}
@@ -46,12 +46,13 @@ convert "$out"/frames/load_1024x768.png "$out"/frames/load_1280x720.png "$out"/f
 # World and level selection (from the main menu: Play, then the first planet), the
 # level-complete window (a recorded win) and the bestiary on each chapter's ground.
 shot menu 1280x768 --frames 480
+# The creatures' line-up (data/levels/dev/lineup.json: every creature on one screen) on each
+# chapter's ground: grounds.png at full size, one chapter a row.
 for w in 1 2 3 4 5; do
   level=$(( (w - 1) * 12 + 1 ))
-  shot "ground$w" 1280x768 --level-file data/levels/dev/bestiary.json --level "$level" --frames 90
-  label "$out/frames/ground$w.png" "bestiary, chapter $w"
+  shot "ground$w" 1280x768 --level-file data/levels/dev/lineup.json --level "$level" --frames 200
 done
-convert "$out"/frames/ground[1-5].png +append "$out/grounds.png"
+convert "$out"/frames/ground[1-5].png -append "$out/grounds.png"
 "$game" --replay data/replays/world5level1.win.log --headless --frames 100000 --save-dir "$out/save" \
   --screenshot "$out/frames/complete.png" >/dev/null
 label "$out/frames/complete.png" "level complete"

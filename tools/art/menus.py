@@ -110,36 +110,10 @@ def _cottage(s, P, x, base, k):
 
 
 def heroine(s, x, y, h):
-    """The heroine in her red hooded cape, standing with her feet at (x, y), looking up to the
-    right: the warmest red of the screen."""
-    k = h / 44.0
-
-    def P(px, py):
-        return pt(x + px * k, y + py * k)
-
-    cape = s.linear(x, y - h, x, y, [(0, "#ff4458"), (0.5, "#e3122b"), (1, "#a00c24")])
-    s.add(path(f"M{P(-5, -6)}L{P(-5, 0)}M{P(5, -6)}L{P(5, 0)}", fill="none", stroke=INK, sw=4.2 * k))
-    s.add(path(f"M{P(-7.5, 0)}L{P(-2.5, 0)}M{P(3, 0)}L{P(8, 0)}", fill="none", stroke="#5c2a1c", sw=3 * k))
-    s.add(path(f"M{P(-9, -8)}L{P(9, -8)}L{P(7, -20)}L{P(-7, -20)}Z", fill="#fff3e0", stroke=INK, sw=1.6 * k))
-    s.add(path(f"M{P(0, -45)}C{P(12, -45)} {P(15, -31)} {P(13, -25)}L{P(19, -7)}Q{P(2, -2)} {P(-19, -8)}"
-               f"Q{P(-22, -6)} {P(-24, -10)}L{P(-14, -25)}C{P(-15, -31)} {P(-12, -45)} {P(0, -45)}Z",
-               fill=cape, stroke=INK, sw=2.4 * k))
-    s.add(path(f"M{P(-8, -10)}Q{P(-2, -24)} {P(0, -30)}", fill="none", stroke="#a00c24", sw=1.6 * k, op=0.8))
-    s.add(circle(x + 3 * k, y - 29.5 * k, 8.6 * k, fill="#7a0a20"))
-    s.add(circle(x + 4 * k, y - 28.8 * k, 6.6 * k, fill=s.radial(x + 6 * k, y - 30 * k, 8 * k, [(0, "#ffe6d2"), (1, "#f4c4a8")])))
-    s.add(path(f"M{P(-3.5, -31)}Q{P(1, -38)} {P(10, -32.5)}Q{P(6, -33)} {P(4, -31)}Q{P(2, -33.5)} {P(-3.5, -31)}Z",
-               fill="#6b3a26", stroke=INK, sw=1 * k))
-    s.add(path(f"M{P(-8, -33)}Q{P(1, -44)} {P(11.5, -33)}L{P(11, -37)}Q{P(2, -49)} {P(-9, -37)}Z", fill="#e3122b",
-               stroke=INK, sw=1.3 * k))
-    s.add(ellipse(x + 6.8 * k, y - 28.2 * k, 1.1 * k, 1.6 * k, fill=INK))
-    s.add(circle(x + 7.1 * k, y - 28.8 * k, 0.45 * k, fill="#ffffff"))
-    s.add(circle(x + 6.8 * k, y - 25 * k, 1.8 * k, fill="#f28a94", fop=0.75))
-    s.add(path(f"M{P(8.6, -24.2)}Q{P(9.6, -23.2)} {P(10.3, -24.4)}", fill="none", stroke="#a0403c", sw=0.8 * k))
-    # Her basket, held in front.
-    s.add(path(f"M{P(6, -16)}Q{P(11, -24)} {P(16, -16)}", fill="none", stroke=INK, sw=2.6 * k))
-    s.add(path(f"M{P(6, -16)}Q{P(11, -24)} {P(16, -16)}", fill="none", stroke="#c08a4a", sw=1.2 * k))
-    s.add(path(f"M{P(4.5, -16)}L{P(17.5, -16)}L{P(16, -9)}L{P(6, -9)}Z", fill="#c08a4a", stroke=INK, sw=1.3 * k))
-    s.add(circle(x + 9 * k, y - 17 * k, 1.8 * k, fill="#e2484f", stroke=INK, sw=0.6 * k))
+    """The heroine standing with her feet at (x, y), h tall: the play figure's parts posed
+    (tools/art/storyfolk.py), so she is the girl of the play screen and the story."""
+    from storyfolk import girl
+    s.add(girl(x, y, h, "stand", sw=1.7, tag="menu"))
 
 
 def menu_background(detail=True):
@@ -180,7 +154,7 @@ def menu_background(detail=True):
     # The garden planet with the cottage, and the heroine looking out from it.
     _planet(s, P, 640, 212, 80, rng, detail, world=1)
     tilted(s, -30, 640, 212, lambda: _cottage(s, P, 640, 136, 1.05))
-    tilted(s, 26, 640, 212, lambda: heroine(s, 640, 134, 46))
+    tilted(s, 26, 640, 212, lambda: heroine(s, 640, 134, 56))
     _planet(s, WORLD[3], 500, 300, 22, rng, detail, world=3)
     _planet(s, WORLD[2], 770, 300, 16, rng, detail, world=2)
     s.save()

@@ -94,7 +94,12 @@ def _thinned(text, f):
 
 
 def _rim(figure, col, width):
-    """The figure once more in one colour, a little larger: drawn behind it, a rim of light."""
+    """The figure once more in one colour, a little larger: drawn behind it, a rim of light.
+    Only its outlined shapes are copied (a fill with a stroke): the silhouette is made of them,
+    while unoutlined fills and bare lines (faces, highlights, folds) lie inside it and would only
+    cost rasterizing."""
+    figure = re.sub(r'<(path|circle|ellipse|rect) (?![^>]*stroke=)[^>]*/>', "", figure)
+    figure = re.sub(r'<(path|circle|ellipse|rect) (?=[^>]*fill="none")[^>]*/>', "", figure)
     halo = re.sub(r' (stroke|stroke-width|stroke-linejoin|stroke-linecap|fill-opacity|stroke-opacity|opacity)="[^"]*"',
                   "", figure)
     halo = re.sub(r'fill="(?!none)[^"]*"', f'fill="{col}"', halo)
@@ -111,16 +116,18 @@ def _figure(defs, body, low, k, sw, heaviest, rim, rim_op, x, y, flip, rot, grou
     return _place(items, x, y, k, flip, rot)
 
 
-def girl(x, y, h, pose="walk", flip=False, rot=0, sw=2.6):
+def girl(x, y, h, pose="walk", flip=False, rot=0, sw=2.6, tag=None):
     """The heroine, lowest foot at (x, y), facing right unless flip, about h tall from her
     shoes to her hood (43 units in the play figure). `pose` is a key of POSES. Outlines are
     thinned to about `sw` units, the story's line weight at this size, and a warm rim light
-    of the cape's highlight keeps her clear of dark grounds."""
+    of the cape's highlight keeps her clear of dark grounds (from 100 units tall). `tag` names her gradients (by
+    default a serial number)."""
     import velisse as V
     angles, face = POSES[pose]
     P = V.HEROINE
-    _serial[0] += 1
-    tag = f"g{_serial[0]}"
+    if tag is None:
+        _serial[0] += 1
+        tag = f"g{_serial[0]}"
     parts = {
         "capeTail": V.cape_tail(P, tag + "ct"), "cape": V.cape(P, tag + "c"), "armB": V.arm(P, tag + "ab", True),
         "thighB": V.thigh(P, tag + "tb", True), "shinB": V.shin(P, tag + "sb", True), "dress": V.dress(P, tag + "d"),
@@ -133,7 +140,10 @@ def girl(x, y, h, pose="walk", flip=False, rot=0, sw=2.6):
     defs, body, _ = _posed(parts, [b + (0,) for b in _BONES], angles, order, {"dress": "chest"},
                            _TURNED & {pose} and {"head"})
     _, _, low = _posed(parts, [b + (0,) for b in _BONES], angles, ["shinF", "shinB"])
-    return _figure(defs, body, low, h / 43.0, sw, 1.5, mix(P["cape_hi"], "#ffffff", 0.3), 0.55, x, y, flip, rot)
+    # Small figures (under 100 units: far off, in the logo, in the credits) go without the rim:
+    # at their size it hardly shows, and each would be rasterized twice.
+    rim = mix(P["cape_hi"], "#ffffff", 0.3) if h >= 100 else None
+    return _figure(defs, body, low, h / 43.0, sw, 1.5, rim, 0.55, x, y, flip, rot)
 
 
 _WOLF_BONES = (("body", None, 0, -16, 0), ("tail", "body", -14.5, -4, 0), ("legBF", "body", -9, 3.6, 0),

@@ -21,6 +21,11 @@ from figkit import Armature, Part, mix, polar, pt, smooth_d
 
 INK = "#24163a"
 
+# Every creature has a rim: its whole silhouette once more behind it, grown a little, in white
+# on the sheet. The game tints the rim slots ("...Rim") with its chapter's light, so a dark
+# creature keeps its edge on the navy woods, the basalt and the cave as on the bright skies.
+RIM = "#ffffff"
+
 
 def _mirror(a, prefix, parent, joints):
     """Right-side limbs and their mirror images: bones prefix+R<i> and prefix+L<i>. A left bone
@@ -58,8 +63,7 @@ def _wolf_body(name):
     W = WOLF
     d = smooth_d([(15, -4.4), (11.6, -8.8), (4, -9.6), (-5, -9.2), (-12.4, -7.6), (-16, -2.5), (-14.6, 4.2),
                   (-8, 6.4), (0, 5.2), (8, 6.6), (14, 4.2), (16.4, 0)])
-    p.path(d, fill=p.linear(0, -10, 0, 7, [(0, W["dark"]), (0.45, W["fur"]), (1, W["light"])]), stroke=INK, sw=1.5,
-           halo=W["rim"], halo_width=1.2, halo_opacity=0.8)
+    p.path(d, fill=p.linear(0, -10, 0, 7, [(0, W["dark"]), (0.45, W["fur"]), (1, W["light"])]), stroke=INK, sw=1.5)
     # Hackles along the back, a pale belly, the shoulder's fur.
     tufts = smooth_d([(-12, -7.2), (-9, -11), (-7.4, -8.8), (-4, -12.4), (-2.2, -9.4), (1.4, -12.2), (3, -9.2),
                       (6.4, -11.4), (7.6, -8.6), (11, -9.6), (12, -7.4), (4, -8.2)])
@@ -77,12 +81,12 @@ def _wolf_head(name):
     p.path(smooth_d([(-1.8, -7), (0.2, -15), (2.8, -7.4)], tension=0.45), fill=W["dark"], stroke=INK, sw=1.1)
     d = smooth_d([(-4.4, -2.6), (-2.6, -7.4), (3, -8.6), (7, -6.6), (12, -4.8), (17.2, -3.6), (17.8, -1.6),
                   (15, 0.2), (9, 1.2), (3.6, 4.4), (-2.6, 4)])
-    p.path(d, fill=p.linear(0, -9, 0, 4, [(0, W["fur"]), (1, W["light"])]), stroke=INK, sw=1.4,
-           halo=W["rim"], halo_width=1.2, halo_opacity=0.8)
+    p.path(d, fill=p.linear(0, -9, 0, 4, [(0, W["fur"]), (1, W["light"])]), stroke=INK, sw=1.4)
     p.path(smooth_d([(7.4, -6.2), (12, -4.6), (16.6, -3.6), (12, -3.6)]), fill=W["dark"], fop=0.8)
     p.path(smooth_d([(2, -7.2), (5, -16), (7.8, -6.2)], tension=0.45), fill=W["fur"], stroke=INK, sw=1.2)
     p.path(smooth_d([(3.6, -7.6), (5, -13), (6.6, -7.2)], tension=0.45), fill=W["ear"])
     # Brow ridge over a narrow glowing eye.
+    p.glow(6.8, -4.4, 3.6, W["eye"], 0.6)
     p.path(smooth_d([(4.4, -4.6), (6.4, -5.6), (9, -4.4), (6.8, -3.2)]), fill="#fff4b0")
     p.path(smooth_d([(4.8, -4.5), (6.5, -5.2), (8.6, -4.3), (6.7, -3.5)]), fill=W["eye"])
     p.ellipse(6.8, -4.35, 0.5, 0.8, fill=INK)
@@ -142,6 +146,7 @@ def wolf():
     a.slot("head", "head", _wolf_head("head"))
     a.slot("legBN", "legBN", _wolf_leg("legBackNear", False, False))
     a.slot("legFN", "legFN", _wolf_leg("legFrontNear", False, True))
+    a.rim(RIM, 1.5, alpha=0.85, skip=("mouth",))
 
     # Crouched and watching: slow breaths, tail swishing, a snarl at the end of each breath.
     idle = a.animation("wolf-idle", 1.6, loop=True, fade_in=0.1)
@@ -168,8 +173,7 @@ def _crow_wing(name, far):
     col = C["dark"] if far else C["body"]
     d = smooth_d([(-2.6, 1.2), (-4.6, -5), (-6, -11), (-8.6, -17.6), (-6, -16.4), (-5.4, -18.6), (-2.8, -16),
                   (-1.8, -17.4), (0.2, -13.4), (1.6, -12.8), (2.8, -7), (2.6, 0)])
-    p.path(d, fill=p.linear(0, 0, -6, -17, [(0, col), (1, C["sheen"] if not far else col)]), stroke=INK, sw=1.2,
-           halo=C["rim"], halo_width=1.2, halo_opacity=0.45 if far else 0.8)
+    p.path(d, fill=p.linear(0, 0, -6, -17, [(0, col), (1, C["sheen"] if not far else col)]), stroke=INK, sw=1.2)
     if not far:
         p.path(f"M{pt(-1, -2)}Q{pt(-2.6, -8)} {pt(-5, -14)}M{pt(1, -3)}Q{pt(0.2, -8)} {pt(-1.6, -13)}",
                stroke=C["sheen"], sw=0.8)
@@ -180,8 +184,7 @@ def _crow_body(name):
     p = Part(name)
     C = CROW
     d = smooth_d([(7, -3.2), (3, -5.4), (-4, -4.6), (-9, -1.4), (-8, 2), (-2, 4.4), (5, 4), (8.6, 1)])
-    p.path(d, fill=p.linear(0, -5, 0, 4, [(0, C["sheen"]), (0.45, C["body"]), (1, C["dark"])]), stroke=INK, sw=1.3,
-           halo=C["rim"], halo_width=1.2)
+    p.path(d, fill=p.linear(0, -5, 0, 4, [(0, C["sheen"]), (0.45, C["body"]), (1, C["dark"])]), stroke=INK, sw=1.3)
     # Tucked feet.
     p.path(f"M{pt(0.6, 4)}L{pt(-1.4, 6.4)}M{pt(2.6, 4)}L{pt(1.2, 6.6)}", stroke=C["beak_dark"], sw=1)
     return p
@@ -192,8 +195,8 @@ def _crow_head(name):
     C = CROW
     p.path(f"M{pt(3.4, -2.2)}L{pt(10.6, 0.2)}L{pt(3.6, 1.8)}Z", fill=C["beak"], stroke=INK, sw=1)
     p.path(f"M{pt(3.6, -0.1)}L{pt(9.6, 0.3)}", stroke=C["beak_dark"], sw=0.6)
-    p.circle(0, -0.6, 5.9, fill=C["rim"], fop=0.8)
     p.circle(0, -0.6, 5, fill=p.radial(-1, -2.6, 6, [(0, C["sheen"]), (1, C["body"])]), stroke=INK, sw=1.2)
+    p.glow(2, -1.6, 4, C["eye"], 0.65)
     p.circle(2, -1.6, 1.5, fill=C["eye"], stroke=INK, sw=0.5)
     p.circle(2.3, -1.6, 0.65, fill=INK)
     p.path(f"M{pt(-0.2, -3.8)}L{pt(3.8, -2.8)}", stroke=INK, sw=0.9)
@@ -204,7 +207,7 @@ def _crow_tail(name):
     p = Part(name)
     C = CROW
     d = smooth_d([(1, -1.8), (-6, -3.4), (-11.4, -2.6), (-10, -0.4), (-12, 1.6), (-9.6, 2.8), (-5, 2.6), (1, 1.6)])
-    p.path(d, fill=C["dark"], stroke=INK, sw=1.1, halo=C["rim"], halo_width=1.2)
+    p.path(d, fill=C["dark"], stroke=INK, sw=1.1)
     return p
 
 
@@ -220,6 +223,7 @@ def crow():
     a.slot("body", "body", _crow_body("body"))
     a.slot("head", "head", _crow_head("head"))
     a.slot("wingF", "wingF", _crow_wing("wingNear", False))
+    a.rim(RIM, 1.6, alpha=0.85)
 
     flap = a.animation("crowidle", 0.48, loop=True)
     # Wing down (forward, under the body), then up and back.
@@ -243,7 +247,6 @@ def _widow_leg(name):
     p = Part(name)
     W = WIDOW
     d = f"M{pt(0, 0)}Q{pt(5, -4.6)} {pt(9.6, -4.4)}Q{pt(13, 0)} {pt(16.4, 4.8)}"
-    p.path(d, stroke=W["rim"], sw=3.4, sop=0.8)
     p.path(d, stroke=INK, sw=2.6)
     p.path(d, stroke=W["shell"], sw=1.5)
     p.path(f"M{pt(2.4, -2)}Q{pt(6, -4.3)} {pt(9.2, -4.1)}Q{pt(12, -1.6)} {pt(14.6, 2.2)}", stroke=W["sheen"], sw=0.6)
@@ -254,7 +257,6 @@ def _widow_leg(name):
 def _widow_abdomen(name):
     p = Part(name)
     W = WIDOW
-    p.ellipse(0, 6.2, 7.9, 9.1, fill=W["rim"], fop=0.8)
     p.ellipse(0, 6.2, 7.2, 8.4, fill=p.radial(-2.4, 3, 10, [(0, W["sheen"]), (0.5, W["shell"]), (1, W["dark"])]),
               stroke=INK, sw=1.3)
     # The hourglass, and a gloss.
@@ -271,8 +273,8 @@ def _widow_head(name):
     # Fangs, then the head with its eyes.
     p.path(f"M{pt(-1.6, -3)}Q{pt(-2.4, -6)} {pt(-0.8, -7)}M{pt(1.6, -3)}Q{pt(2.4, -6)} {pt(0.8, -7)}",
            stroke=INK, sw=1.6)
-    p.ellipse(0, 0, 5.3, 4.9, fill=W["rim"], fop=0.8)
     p.ellipse(0, 0, 4.6, 4.2, fill=p.radial(-1, -1.6, 5.6, [(0, W["sheen"]), (1, W["shell"])]), stroke=INK, sw=1.2)
+    p.glow(0, -2, 4.6, W["eye"], 0.55)
     for ex, ey, r in ((-1.4, -2.4, 0.8), (1.4, -2.4, 0.8), (-2.6, -1.2, 0.5), (2.6, -1.2, 0.5)):
         p.circle(ex, ey, r, fill=W["eye"])
     return p
@@ -291,6 +293,7 @@ def widow():
         a.slot(f"legR{i}", f"legR{i}", leg)
     a.slot("abdomen", "abdomen", _widow_abdomen("abdomen"))
     a.slot("head", "head", _widow_head("head"))
+    a.rim(RIM, 0.75, alpha=0.75)
 
     def legs(anim, table, ease="sineInOut"):
         # table: leg index -> list of (time, right-side rotation offset); the left side mirrors.
@@ -383,6 +386,7 @@ def wasp():
     a.slot("abdomen", "abdomen", _wasp_abdomen("abdomen"))
     a.slot("body", "body", _wasp_body("body"))
     a.slot("wingF", "wingF", _wasp_wing("wingNear", False))
+    a.rim(RIM, 1.1, alpha=0.85, skip=("wingB", "wingF"))
 
     idle = a.animation("waspidle", 0.6, loop=True)
     beat = 0.05
@@ -414,7 +418,7 @@ def _bat_wing(name):
     edge = [(0, -1.6), (4, -5.4), tips[0], (12, -6.4), tips[1], (19, -4.4), tips[2], (18.6, 1.6), (15.6, 0.6),
             (13.6, 4.4), (10.6, 2.4), (7.6, 6.4), (4.4, 3.6), (0.4, 4.2)]
     p.path(smooth_d(edge, tension=0.6), fill=p.linear(0, 0, 20, 0, [(0, B["dark"]), (1, B["wing"])]),
-           stroke=INK, sw=1.2, halo=B["rim"], halo_width=1, halo_opacity=0.75)
+           stroke=INK, sw=1.2)
     ribs = "".join(f"M{pt(1, 0)}L{pt(*tip)}" for tip in tips)
     ribs += f"M{pt(1, 0)}L{pt(4.4, 3.6)}"
     p.path(ribs, stroke=B["wing_hi"], sw=0.7, sop=0.8)
@@ -425,7 +429,6 @@ def _bat_wing(name):
 def _bat_body(name):
     p = Part(name)
     B = BAT
-    p.ellipse(0, 1, 6.4, 8, fill=B["rim"], fop=0.8)
     p.ellipse(0, 1, 5.4, 7, fill=p.radial(-1.4, -1, 8, [(0, B["fur_hi"]), (1, B["fur"])]), stroke=INK, sw=1.2)
     p.path(smooth_d([(-2.6, 3), (0, 1.6), (2.6, 3), (1.6, 5.6), (-1.6, 5.6)]), fill=B["fur_hi"], fop=0.7)
     p.path(f"M{pt(-1.6, 7.4)}L{pt(-2.2, 9.6)}M{pt(1.6, 7.4)}L{pt(2.2, 9.6)}", stroke=INK, sw=1)
@@ -440,8 +443,9 @@ def _bat_head(name):
     p.path(smooth_d([(1.8, -3.6), (5.4, -10.4), (5.4, -1.2)], tension=0.4), fill=B["fur"], stroke=INK, sw=1.1)
     p.path(smooth_d([(-4.2, -2.6), (-5, -7.4), (-2.4, -3.8)], tension=0.4), fill="#8a6a8a")
     p.path(smooth_d([(2.6, -3.4), (4.8, -8.2), (4.6, -2)], tension=0.4), fill="#8a6a8a")
-    p.circle(0, 0, 6.2, fill=B["rim"], fop=0.8)
     p.circle(0, 0, 5.2, fill=p.radial(-1, -1.6, 6, [(0, B["fur_hi"]), (1, B["fur"])]), stroke=INK, sw=1.2)
+    for ex in (0, 3.2):
+        p.glow(ex, -0.6, 2.8, B["eye"], 0.55)
     for ex in (0, 3.2):
         p.circle(ex, -0.6, 1.3, fill=B["eye"], stroke=INK, sw=0.4)
         p.circle(ex + 0.4, -0.5, 0.6, fill=INK)
@@ -462,6 +466,7 @@ def bat():
     a.slot("wingR", "wingR", wing)
     a.slot("body", "body", _bat_body("body"))
     a.slot("head", "head", _bat_head("head"))
+    a.rim(RIM, 1.0, alpha=0.85)
 
     idle = a.animation("bat-idle", 0.5, loop=True)
     # Wings up and folding a little, then a strong downstroke that lifts the body.
@@ -478,7 +483,7 @@ def bat():
 
 # ------------------------------------------------------------------ tarantula
 
-TARANTULA = dict(fur="#5a4252", fur_hi="#86687a", dark="#33242e", band="#a88896", eye="#ffe6c0",
+TARANTULA = dict(fur="#4e3236", fur_hi="#7e5648", dark="#2a1a1e", band="#e08a50", eye="#ffe6c0",
                  fang="#1a1018", rim="#b49ac0")
 
 
@@ -499,7 +504,7 @@ def _tarantula_leg(name):
     T = TARANTULA
     knee, foot = (9.6, -6.4), (15.4, 8)
     d = f"M{pt(0, 0)}Q{pt(5, -6)} {pt(*knee)}Q{pt(13.6, -3.4)} {pt(*foot)}"
-    p.path(d, stroke=INK, sw=3.8, halo=T["rim"], halo_width=0.8, halo_opacity=0.4)
+    p.path(d, stroke=INK, sw=3.8)
     p.path(d, stroke=T["fur"], sw=2.6)
     p.circle(*knee, 1.9, fill=T["band"], stroke=INK, sw=0.7)
     p.path(f"M{pt(13.6, 1.2)}L{pt(15.6, 2)}", stroke=T["band"], sw=1.4)
@@ -518,7 +523,7 @@ def _tarantula_abdomen(name):
         x, y = polar(0, 0, r, ang)
         pts.append((x, y * 1.08))
     p.path(smooth_d(pts), fill=p.radial(-2.6, -3.6, 13, [(0, T["fur_hi"]), (0.6, T["fur"]), (1, T["dark"])]),
-           stroke=INK, sw=1.3, halo=T["rim"], halo_width=1, halo_opacity=0.75)
+           stroke=INK, sw=1.3)
     # A pale chevron pattern on the back.
     for y0 in (-5, -1, 3):
         p.path(f"M{pt(-4.6, y0)}L{pt(0, y0 + 2.6)}L{pt(4.6, y0)}", stroke=T["band"], sw=1.1, sop=0.8)
@@ -538,6 +543,7 @@ def _tarantula_head(name):
         x, y = polar(0, 0, 7.2 + (0.7 if i % 2 else 0), i * 12)
         pts.append((x, y * 0.9))
     p.path(smooth_d(pts), fill=p.radial(-1.4, -2, 9, [(0, T["fur_hi"]), (1, T["fur"])]), stroke=INK, sw=1.2)
+    p.glow(0, -0.4, 5.2, T["eye"], 0.5)
     for ex, ey, r in ((-1.6, 0.6, 1.3), (1.6, 0.6, 1.3), (-3.6, -0.6, 0.7), (3.6, -0.6, 0.7),
                       (-2.6, -2.2, 0.6), (2.6, -2.2, 0.6), (-0.8, -2.4, 0.5), (0.8, -2.4, 0.5)):
         p.circle(ex, ey, r, fill=T["eye"], stroke=INK, sw=0.3)
@@ -568,6 +574,7 @@ def tarantula():
         a.slot(f"legR{i}", f"legR{i}", leg)
     a.slot("abdomen", "abdomen", _tarantula_abdomen("abdomen"))
     a.slot("head", "head", _tarantula_head("head"))
+    a.rim(RIM, 1.1, alpha=0.85, skip=("silk",))
 
     idle = a.animation("tarantulaidle", 1.2, loop=True)
     # Bobbing on its silk: the body sinks and springs back, the legs flex in pairs.

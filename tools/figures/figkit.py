@@ -360,6 +360,8 @@ class Part:
         self._stack = [Matrix()]
         self._ids = 0
         self.gid = re.sub(r"[^A-Za-z0-9]", "_", name)
+        self._glows = set()   # items that a rim leaves out (soft glows)
+        self._scale = 1.0     # the largest scale of a nested space drawn in
 
     # -- transforms
     class _Group:
@@ -384,6 +386,7 @@ class Part:
 
     def _extend(self, points, sw):
         m = self._stack[-1]
+        self._scale = max(self._scale, m.scale_factor())
         pad = (sw or 0) / 2 * m.scale_factor()
         for x, y in points:
             X, Y = m.apply(x, y)
@@ -446,6 +449,30 @@ class Part:
     def glow(self, cx, cy, r, color, strength=0.6, inner=0.0):
         """A soft round halo fading to nothing at r."""
         self.circle(cx, cy, r, fill=self.radial(cx, cy, r, [(inner, color, strength), (1, color, 0)]))
+        self._glows.add(len(self.items) - 1)
+
+    def rim(self, color, width):
+        """The part's silhouette in one colour, grown by `width` all round (glows left out):
+        drawn behind the figure's parts, a rim that outlines the whole figure."""
+        r = Part(self.name + "Rim")
+        for i, item in enumerate(self.items):
+            if i in self._glows:
+                continue
+            m = re.match(r"<(path|circle|ellipse|rect) ", item)
+            if not m:
+                r.items.append(re.sub(r' opacity="[^"]*"', "", item))
+                continue
+            sw = re.search(r'stroke-width="([0-9.]+)"', item)
+            w = (float(sw.group(1)) if sw else 0) + 2 * width
+            text = re.sub(r' (stroke|stroke-width|stroke-linejoin|stroke-linecap|fill-opacity|stroke-opacity|opacity)'
+                          r'="[^"]*"', "", item)
+            text = re.sub(r'fill="(?!none)[^"]*"', f'fill="{color}"', text)
+            r.items.append(text.replace(f"<{m.group(1)} ", f'<{m.group(1)} stroke="{color}" stroke-width="{n(w)}" '
+                                        f'stroke-linejoin="round" stroke-linecap="round" ', 1))
+        b, pad = self.bounds(), width * self._scale
+        r.box.add(b.x0, b.y0, pad)
+        r.box.add(b.x1, b.y1, pad)
+        return r
 
     def bounds(self):
         if self.box.empty():
@@ -632,6 +659,21 @@ class Armature:
         self.slot_names.append(name)
         return name
 
+    def rim(self, color, width, alpha=1.0, skip=(), suffix="Rim"):
+        """Behind all its slots, a copy of each (but `skip`) in one colour grown by `width`
+        design units: one outline round the whole figure, with no seams between its parts.
+        Rim slots are named after their slots with `suffix` added."""
+        made = {}
+        rims = []
+        for (name, bone, part, _, visible) in self.slots:
+            if name in skip:
+                continue
+            if id(part) not in made:
+                made[id(part)] = part.rim(color, width)
+            rims.append((name + suffix, bone, made[id(part)], alpha, visible))
+        self.slots[:0] = rims
+        self.slot_names[:0] = [r[0] for r in rims]
+
     def animation(self, name, duration, loop=True, fade_in=0.0, play_times=None):
         a = Animation(self, name, duration, 0 if loop else (play_times or 1), fade_in)
         self.animations.append(a)
@@ -673,19 +715,29 @@ class Factory:
                     region = f"{a.name}/{part.name}@{a.k:g}"
                 entries[key] = {"part": part, "k": a.k, "w": w, "h": h, "region": region}
         order = sorted(entries.values(), key=lambda e: (-e["h"], -e["w"], e["region"]))
-        x = y = GUTTER
-        shelf = 0
+        # Bottom-left packing on a skyline (the lowest free row of every column): each region,
+        # tallest first, goes where its top is highest up, then leftmost. A tall thin part (the
+        # spider's silk) then no longer makes a whole shelf of its height.
+        sky = [GUTTER] * self.width
+        bottom = GUTTER
         for e in order:
-            if e["w"] + 2 * GUTTER > self.width:
+            w = e["w"] + GUTTER
+            if w + GUTTER > self.width:
                 raise ValueError(f"part {e['region']} is wider than the sheet")
-            if x + e["w"] + GUTTER > self.width:
-                x = GUTTER
-                y += shelf + GUTTER
-                shelf = 0
+            best = None
+            starts = [GUTTER] + [x for x in range(GUTTER + 1, self.width - w + 1) if sky[x] != sky[x - 1]]
+            for x in starts:
+                if x + w > self.width:
+                    break
+                y = max(sky[x:x + w])
+                if best is None or y < best[1]:
+                    best = (x, y)
+            x, y = best
             e["x"], e["y"] = x, y
-            x += e["w"] + GUTTER
-            shelf = max(shelf, e["h"])
-        self.height = int(math.ceil((y + shelf + GUTTER) / 8) * 8)
+            for c in range(x, x + w):
+                sky[c] = y + e["h"] + GUTTER
+            bottom = max(bottom, y + e["h"] + GUTTER)
+        self.height = int(math.ceil(bottom / 8) * 8)
         return entries
 
     def write(self, folder, sheet="sheet.svg", atlas="atlas.json", skeleton="skeleton.json"):

@@ -264,8 +264,14 @@ def run(a, name, flicker=False):
     return r
 
 
+# Her outline: the whole figure once more behind her in warm white, so that she stays the
+# clearest thing on every ground (the leaf rings, the apples' red, the night woods).
+OUTLINE = "#fff3dc"
+
+
 def velisse():
     a = figure("Velisse", HEROINE, detail=1.25)
+    a.rim(OUTLINE, 1.25, alpha=0.95, suffix="Outline")
     run(a, "run-velisse")
     # Crouch and spring: she is already leaving the planet when this starts.
     j = a.animation("jump-velisse", 0.45, loop=False, fade_in=0.05)

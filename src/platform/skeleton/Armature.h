@@ -51,6 +51,11 @@ class Armature {
   // animation: the drawing judges the figure off screen by it. Empty once disposed.
   Rect cullBounds() const;
 
+  // Slot `index`'s picture (in draw order), to tint or hide it; null once disposed or out of range.
+  DisplayObject* slotNode(int index) const {
+    return index >= 0 && index < static_cast<int>(_slotNodes.size()) ? _slotNodes[index] : nullptr;
+  }
+
   // The clock that advances this armature, or null.
   WorldClock* clock() const { return _clock; }
 
