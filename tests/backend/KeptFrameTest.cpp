@@ -110,6 +110,30 @@ TEST(RenderDiffTest, PlacesStayInsideTheWindowAndTheirBatchsClip) {
   EXPECT_EQ(d.boxes, (std::vector<PixelBox>{{100, 100, 150, 150}, {359, 249, 400, 300}}));
 }
 
+TEST(RenderDiffTest, BoxesTakeInWholeThePicturesTheyCut) {
+  struct Case {
+    const char* what;
+    std::vector<PixelBox> boxes, uncut, after;
+  };
+  const Case cases[] = {
+      {"none cut", {{10, 10, 20, 20}}, {{30, 30, 60, 60}, {20, 0, 40, 10}}, {{10, 10, 20, 20}}},
+      {"one cut", {{10, 10, 20, 20}}, {{15, 5, 40, 12}}, {{10, 5, 40, 20}}},
+      {"one inside", {{10, 10, 50, 50}}, {{20, 20, 30, 30}}, {{10, 10, 50, 50}}},
+      // The grown box cuts a second picture, and then reaches the other box: one box.
+      {"in a chain", {{10, 10, 20, 20}, {200, 10, 210, 20}}, {{15, 15, 100, 30}, {90, 25, 205, 40}},
+       {{10, 10, 210, 40}}},
+      {"past the window", {{390, 10, 395, 20}}, {{380, 0, 500, 30}}, {{380, 0, 400, 30}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RenderDiff d;
+    d.boxes = c.boxes;
+    takeInWhole(d, c.uncut, 400, 300);
+    EXPECT_EQ(d.boxes, c.after);
+    EXPECT_FALSE(d.whole);
+  }
+}
+
 TEST(RenderDiffTest, MergingKeepsFewBoxesThatDoNotOverlap) {
   std::vector<PixelBox> boxes;
   for (int i = 0; i < 20; ++i) boxes.push_back({i * 300, 0, i * 300 + 10, 10});
@@ -252,6 +276,52 @@ TEST_F(KeptFrameTest, AFrameDrawnAgainInPlacesIsTheWholeFrameDrawnAnew) {
   }
   // All but the first, those before keeping starts and the one that starts it.
   EXPECT_EQ(inPlaces, 40 - kept.framesToStart() - 1);
+}
+
+// Under SDL's software renderer an upright picture drawn scaled is copied as a rectangle, and
+// a clip rectangle across it has the part left scaled anew, a little off: a place that cuts
+// such a picture must take it in whole. Here a small quad moves across the middle of two
+// scaled pictures (one smoothed, one not) and so does its place.
+TEST_F(KeptFrameTest, APlaceThatCutsAScaledPictureDrawsItAsTheWholeFrameDoes) {
+  std::vector<uint8_t> px(64 * 64 * 4);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      uint8_t* p = &px[(y * 64 + x) * 4];
+      p[0] = static_cast<uint8_t>(x * 4), p[1] = static_cast<uint8_t>((x * 7 + y * 13) % 256);
+      p[2] = (x + y) % 3 ? 255 : 0, p[3] = 255;
+    }
+  const std::shared_ptr<Texture> texture = wb->graphics().createTexture(64, 64, px.data());
+  auto scene = [&](RenderList& l, int n) {
+    l.clear();
+    addBox(l, 0, 0, 400, 240, {0.1f, 0.2f, 0.3f, 1});
+    for (const auto& [x, smooth] : {std::pair{100.0, true}, std::pair{250.0, false}}) {
+      const Point p[4] = {{x, 50}, {x + 60.8, 50}, {x + 60.8, 110.8}, {x, 110.8}};
+      l.addQuad(texture.get(), smooth, p, UV, {});
+    }
+    addBox(l, 120 + n, 70, 6, 6, {1, 1, 1, 1});
+    addBox(l, 270 + n, 90, 6, 6, {1, 1, 1, 1});
+  };
+  KeptFrame kept(wb->graphics(), true);
+  RenderList list, shown, whole;
+  const RenderList* known = nullptr;
+  int inPlaces = 0;
+  for (int n = 0; n < 8; ++n) {
+    SCOPED_TRACE("frame " + std::to_string(n));
+    scene(list, n);
+    inPlaces += kept.draw(list, known, 0x000000) == KeptFrame::Way::Places;
+    const std::vector<uint32_t> drawn = pixels();
+    scene(whole, n);
+    wb->graphics().clear(0x000000);
+    wb->graphics().draw(whole);
+    const std::vector<uint32_t> expected = pixels();
+    size_t differ = 0;
+    for (size_t i = 0; i < drawn.size() && i < expected.size(); ++i) differ += drawn[i] != expected[i];
+    ASSERT_EQ(differ, 0u);
+    kept.present();
+    std::swap(list, shown);
+    known = &shown;
+  }
+  EXPECT_GT(inPlaces, 0);
 }
 
 TEST_F(KeptFrameTest, MuchChangeDrawsWholeFramesAndANewSizeOrALostFrameStartsAgain) {

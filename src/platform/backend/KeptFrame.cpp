@@ -220,6 +220,9 @@ KeptFrame::Way KeptFrame::draw(const RenderList& list, const RenderList* shown, 
   RenderDiff diff;
   if (_on && shown && w > 0 && h > 0) {
     diff = diffDrawings(*shown, list, w, h);
+    // A picture the renderer draws differently when a place cuts it is drawn again whole.
+    _graphics.uncutPictures(list, _uncut);
+    takeInWhole(diff, _uncut, w, h);
     little = !diff.whole && diff.area() <= LITTLE * window.area();
   }
   _littleRun = little ? _littleRun + 1 : 0;

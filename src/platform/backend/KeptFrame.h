@@ -96,6 +96,7 @@ class KeptFrame {
   Way _last = Way::Whole;
   int _littleRun = 0, _muchRun = 0;
   std::vector<PixelBox> _places;
+  std::vector<PixelBox> _uncut;  // this frame's pictures that no place may cut
   std::vector<uint32_t> _pixels;
 };
 

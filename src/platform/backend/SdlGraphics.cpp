@@ -597,15 +597,96 @@ void SdlGraphics::submitTriangles(const Texture* texture, const Vertex* vertices
                      vertexCount, indices, indexCount);
 }
 
+namespace {
+
+// The pixels a batch's clip rectangle lets through on a target (outward to whole pixels); an
+// empty rectangle when none.
+SDL_Rect clipOnTarget(const Rect& c, int targetW, int targetH) {
+  // Cut to the target first: a clip far off it (or not a number) never reaches an int.
+  auto within = [](double v, int hi) { return v >= 0 ? std::min(v, double(hi)) : 0.0; };
+  const int x0 = static_cast<int>(std::floor(within(c.x, targetW))),
+            y0 = static_cast<int>(std::floor(within(c.y, targetH)));
+  const int x1 = static_cast<int>(std::ceil(within(c.right(), targetW))),
+            y1 = static_cast<int>(std::ceil(within(c.bottom(), targetH)));
+  return x1 <= x0 || y1 <= y0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// Whether SDL's software renderer draws the rectangle it copies between corners a (top left)
+// and b (bottom right) the same, pixel for pixel, in whatever clip rectangle cuts it: one
+// copied unscaled (whole pixels and texels, as many of each), and one reaching well past the
+// target, which SDL scales into a picture of its own first and copies from that unscaled. A
+// rectangle scaled inside the target it scales again in the part a clip leaves, in a
+// proportion a little off the whole one's.
+bool copiedTheSameWhenCut(const Vertex& a, const Vertex& b, int textureW, int textureH, int targetW, int targetH) {
+  if (textureW <= 0 || textureH <= 0) return true;  // a filled rectangle
+  if (a.u >= b.u || a.v >= b.v) return false;      // a flipped copy: SDL's other path
+  // SDL's integer rectangle is each coordinate and size truncated: off by less than 2.
+  if (a.x < -1 || a.y < -1 || b.x > targetW + 2 || b.y > targetH + 2) return true;
+  const float s0 = a.u * textureW, s1 = b.u * textureW, t0 = a.v * textureH, t1 = b.v * textureH;
+  auto whole = [](float v) { return v == std::floor(v); };
+  return whole(a.x) && whole(a.y) && whole(b.x) && whole(b.y) && whole(s0) && whole(s1) && whole(t0) &&
+         whole(t1) && s1 - s0 == b.x - a.x && t1 - t0 == b.y - a.y;
+}
+
+}  // namespace
+
+void SdlGraphics::targetSize(int& w, int& h) const {
+  w = h = 0;
+  if (SDL_Texture* target = SDL_GetRenderTarget(_renderer))
+    SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+  else
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+}
+
+void SdlGraphics::uncutPictures(const RenderList& list, std::vector<PixelBox>& out) const {
+  out.clear();
+  if (!_clipToTarget) return;
+  int targetW = 0, targetH = 0;
+  targetSize(targetW, targetH);
+  const Vertex* v = list.vertices().data();
+  const int vertexCount = static_cast<int>(list.vertices().size());
+  for (const DrawBatch& b : list.batches()) {
+    if (b.indexCount <= 0) continue;
+    SDL_Rect clip{0, 0, targetW, targetH};
+    if (b.clip >= 0) clip = clipOnTarget(list.clips()[b.clip], targetW, targetH);
+    if (clip.w <= 0 || clip.h <= 0) continue;
+    int tw = 0, th = 0;
+    if (auto* st = dynamic_cast<const SdlTexture*>(b.texture)) SDL_QueryTexture(st->handle(), nullptr, nullptr, &tw, &th);
+    const bool textured = tw > 0 && th > 0;
+    // The pairs SDL copies, found as it walks the triangles (see layForSoftware).
+    const int* idx = list.indices().data() + b.firstIndex;
+    int prev[3] = {-1, -1, -1};
+    for (int t = 0; t + 2 < b.indexCount; t += 3) {
+      const int cur[3] = {idx[t], idx[t + 1], idx[t + 2]};
+      if (std::any_of(cur, cur + 3, [&](int k) { return k < 0 || k >= vertexCount; })) continue;
+      if (prev[0] < 0) {
+        std::copy(cur, cur + 3, prev);
+        continue;
+      }
+      int ka = -1, kb = -1;
+      if (!isCopiedRectangle(v, prev, cur, textured, ka, kb)) {
+        std::copy(cur, cur + 3, prev);
+        continue;
+      }
+      prev[0] = -1;
+      const Vertex &a = v[ka], &c = v[kb];
+      if (copiedTheSameWhenCut(a, c, tw, th, targetW, targetH)) continue;
+      // Its pixels, with one to spare for SDL's truncation, as far as its clip lets it draw.
+      SDL_Rect r{static_cast<int>(std::floor(a.x)) - 1, static_cast<int>(std::floor(a.y)) - 1, 0, 0};
+      r.w = static_cast<int>(std::ceil(c.x)) + 1 - r.x;
+      r.h = static_cast<int>(std::ceil(c.y)) + 1 - r.y;
+      SDL_Rect in;
+      if (SDL_IntersectRect(&r, &clip, &in)) out.push_back({in.x, in.y, in.x + in.w, in.y + in.h});
+    }
+  }
+}
+
 void SdlGraphics::draw(const RenderList& list) {
   const std::vector<Vertex>& verts = list.vertices();
   const std::vector<int>& indices = list.indices();
   const std::vector<Rect>& clips = list.clips();
   int targetW = 0, targetH = 0;
-  if (SDL_Texture* target = SDL_GetRenderTarget(_renderer))
-    SDL_QueryTexture(target, nullptr, nullptr, &targetW, &targetH);
-  else
-    SDL_GetRendererOutputSize(_renderer, &targetW, &targetH);
+  targetSize(targetW, targetH);
   // SDL's software renderer draws a triangle cut by a clip rectangle a little differently
   // from the whole one, so there everything is drawn.
   const bool skipCovered = _skipCovered && !_clipToTarget;
@@ -621,15 +702,8 @@ void SdlGraphics::draw(const RenderList& list) {
     if (areas && areas->rects.empty()) continue;  // painted over entirely
     SDL_Rect clipRect{0, 0, targetW, targetH};
     if (b.clip >= 0) {
-      // Cut to the target first: a clip far off it (or not a number) never reaches an int.
-      const Rect& c = clips[b.clip];
-      auto within = [](double v, int hi) { return v >= 0 ? std::min(v, double(hi)) : 0.0; };
-      int x0 = static_cast<int>(std::floor(within(c.x, targetW))),
-          y0 = static_cast<int>(std::floor(within(c.y, targetH)));
-      int x1 = static_cast<int>(std::ceil(within(c.right(), targetW))),
-          y1 = static_cast<int>(std::ceil(within(c.bottom(), targetH)));
-      if (x1 <= x0 || y1 <= y0) continue;  // clipped away entirely
-      clipRect = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+      clipRect = clipOnTarget(clips[b.clip], targetW, targetH);
+      if (clipRect.w <= 0) continue;  // clipped away entirely
     }
     if (!areas && b.clip != clipInForce) {
       if (!setClip(b.clip < 0 ? nullptr : &clipRect)) continue;  // outside the draw box

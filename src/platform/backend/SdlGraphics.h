@@ -13,6 +13,7 @@
 #include "platform/backend/PictureDiskCache.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/PaintedOver.h"
+#include "platform/display/RenderDiff.h"
 #include "platform/display/RenderList.h"
 #include "platform/display/TriangleClip.h"
 
@@ -109,6 +110,10 @@ class SdlGraphics : public Graphics {
   // Confines what draw() draws to the box (each batch's clip rectangle is cut to it), or,
   // given null or an empty box, to the whole target again: a kept frame drawn again in places.
   void setDrawBox(const Box* box);
+  // The boxes of the pictures this renderer draws differently when a draw box cuts them (SDL's
+  // software renderer scales a copied picture's cut part anew), each cut to its batch's clip
+  // and the target: a draw box must take in each it touches whole. None on other renderers.
+  void uncutPictures(const RenderList& list, std::vector<PixelBox>& out) const;
   // Fills the box with an opaque colour (0xRRGGBB), as clear() does the whole target.
   void fillBox(const Box& box, uint32_t rgb);
   // Hands the drawn frame over (to the window, or finishes it in the surface).
@@ -134,6 +139,8 @@ class SdlGraphics : public Graphics {
   // Sets the renderer's clip rectangle (null: none) cut to the draw box; false, setting
   // nothing, when nothing of it is in the box.
   bool setClip(const SDL_Rect* clip);
+  // The size of what draw() draws into: the render target, or the window.
+  void targetSize(int& w, int& h) const;
   _TTF_Font* font(const std::string& path, int pixelSize);
 
   SDL_Renderer* _renderer;

@@ -100,6 +100,23 @@ void mergeBoxes(std::vector<PixelBox>& boxes, int maxBoxes, long long slack) {
   }
 }
 
+void takeInWhole(RenderDiff& d, const std::vector<PixelBox>& uncut, int width, int height, int maxBoxes) {
+  const PixelBox window{0, 0, width, height};
+  for (bool grown = !uncut.empty(); grown;) {
+    grown = false;
+    for (PixelBox& b : d.boxes)
+      for (const PixelBox& u : uncut) {
+        const PixelBox in = u.intersected(window);
+        if (!overlaps(b, in) || b.united(in) == b) continue;
+        b = b.united(in);
+        grown = true;
+      }
+    // Grown boxes may overlap now.
+    if (grown) mergeBoxes(d.boxes, maxBoxes, MERGE_SLACK);
+  }
+  d.whole = d.boxes.size() == 1 && d.boxes[0] == window;
+}
+
 RenderDiff diffDrawings(const RenderList& before, const RenderList& after, int width, int height, int maxBoxes) {
   RenderDiff d;
   const PixelBox window{0, 0, width, height};

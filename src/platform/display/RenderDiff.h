@@ -33,6 +33,11 @@ struct RenderDiff {
 RenderDiff diffDrawings(const RenderList& before, const RenderList& after, int width, int height,
                         int maxBoxes = 4);
 
+// Grows the boxes of `d` until none cuts into any of `uncut` (pixels a renderer draws
+// differently when a box cuts them, inside the window): a box that overlaps one takes it in,
+// and boxes are merged again as diffDrawings merges them.
+void takeInWhole(RenderDiff& d, const std::vector<PixelBox>& uncut, int width, int height, int maxBoxes = 4);
+
 // Merges boxes into at most maxBoxes boxes that do not overlap: overlapping ones always, and
 // the pair whose union adds the fewest pixels while that is below `slack` pixels or while
 // there are too many.
