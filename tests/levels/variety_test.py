@@ -104,6 +104,32 @@ class TheCheck(unittest.TestCase):
         self.assertIsNotNone(variety.near_copy(a, b))
 
 
+class TheShapeRule(unittest.TestCase):
+    """The reader of docs/levels.md's shapes and the one-third rule (not yet asked of the
+    shipped chapters: `variety.py --shapes` lists what breaks it)."""
+
+    TEXT = "\n".join(
+        ["## World 1"] +
+        [f"### world1level{l}: a name\n\n- Shape: {s}\n- Flowers: 9" for l, s in enumerate(
+            ["climb.", "zigzag chain (alternating high and low planets).", "Zigzag chain",
+             "descent; with bats", "zigzag chain", "spiral"], start=1)] +
+        ["## World 2", "### world2level1\n- Shape: climb", "### world2level2\n- Shape: spiral",
+         "### world2level3\n- Shape: descent"])
+
+    def test_shapes_are_read_per_level_without_their_notes(self):
+        found = variety.shapes(self.TEXT)
+        self.assertEqual(found[1], {1: "climb", 2: "zigzag chain", 3: "zigzag chain", 4: "descent",
+                                    5: "zigzag chain", 6: "spiral"})
+        self.assertEqual(found[2], {1: "climb", 2: "spiral", 3: "descent"})
+
+    def test_more_than_a_third_breaks_the_rule_and_a_third_does_not(self):
+        found = variety.shapes(self.TEXT)
+        self.assertEqual(variety.shape_breaks(found),
+                         ["world 1: 'zigzag chain' carries 3 of its 6 levels (at most 2)"])
+        found[1][2] = "long air gap"
+        self.assertEqual(variety.shape_breaks(found), [])
+
+
 if __name__ == "__main__":
     if len(sys.argv) > 1 and not sys.argv[1].startswith("-"):
         LEVELS = sys.argv.pop(1)

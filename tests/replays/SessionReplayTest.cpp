@@ -337,6 +337,14 @@ constexpr uint64_t kOtherSeeds = 9;
 // everything.
 TEST_P(LevelSessionsTest, BothSessionsHoldUnderTenSeeds) {
   const int level = GetParam();
+  // Eighteen runs of one level: its pictures rasterized by the first and read back by the
+  // rest from a scratch cache, as a player's later starts read them (nothing drawn here
+  // depends on it; the game runs the same either way).
+  struct ScratchPictures {
+    testsupport::TempDir folder;
+    ScratchPictures() { platform::PictureDiskCache::setFolder(folder.str()); }
+    ~ScratchPictures() { platform::PictureDiskCache::setFolder(""); }
+  } pictures;
   for (const Row& r : sessions()) {
     if (r.level != level) continue;
     std::string error;

@@ -3,6 +3,8 @@
 
     variety.py [LEVELS_DIR]          every pair of data/levels' sixty levels (levelTest aside)
     variety.py A.json B.json ...     every pair of the files given
+    variety.py --shapes [LEVELS_MD]  each chapter's shapes as docs/levels.md names them, and
+                                     any shape that carries more than a third of a chapter
 
 Two levels are near-copies when more than a third of the planets of the one with fewer planets
 match planets of the other (centres within 10 units, the same diameter and the same speed), or
@@ -87,9 +89,63 @@ def shipped(folder):
     return levels
 
 
+SHAPE_SHARE = 1 / 3
+
+
+def shapes(text):
+    """{chapter: {level: shape}} from the records of docs/levels.md: a level's heading
+    (### worldWlevelL ...) and its "- Shape: ..." line, the shape being the words before any
+    bracket or full stop ("zigzag chain (alternating ...)." is "zigzag chain")."""
+    import re
+    found, level = {}, None
+    for line in text.splitlines():
+        m = re.match(r"#+\s*world([1-5])level([0-9]+)\b", line)
+        if m:
+            level = (int(m.group(1)), int(m.group(2)))
+            continue
+        m = re.match(r"-\s*Shape:\s*(.*)", line)
+        if m and level:
+            shape = re.split(r"[(.;]", m.group(1))[0].strip().lower()
+            found.setdefault(level[0], {})[level[1]] = shape
+            level = None
+    return found
+
+
+def shape_breaks(chapters):
+    """One line per chapter whose most used shape carries more than a third of its levels."""
+    lines = []
+    for w in sorted(chapters):
+        levels = chapters[w]
+        counts = {}
+        for shape in levels.values():
+            counts[shape] = counts.get(shape, 0) + 1
+        for shape, n in sorted(counts.items(), key=lambda kv: -kv[1]):
+            if n > SHAPE_SHARE * len(levels):
+                lines.append(f"world {w}: '{shape}' carries {n} of its {len(levels)} levels "
+                             f"(at most {math.floor(SHAPE_SHARE * len(levels))})")
+    return lines
+
+
+def shapes_main(argv):
+    path = argv[0] if argv else os.path.join(os.path.dirname(__file__), "..", "..", "docs", "levels.md")
+    with open(path, encoding="utf-8") as f:
+        chapters = shapes(f.read())
+    for w in sorted(chapters):
+        counts = {}
+        for shape in chapters[w].values():
+            counts[shape] = counts.get(shape, 0) + 1
+        listed = ", ".join(f"{shape} {n}" for shape, n in sorted(counts.items(), key=lambda kv: (-kv[1], kv[0])))
+        print(f"world {w} ({len(chapters[w])} levels): {listed}")
+    breaks = shape_breaks(chapters)
+    print("\n".join(breaks) if breaks else "shapes: no chapter uses one shape for more than a third of its levels")
+    return 1 if breaks else 0
+
+
 def main(argv):
     if argv and argv[0] in ("-h", "--help"):
         raise SystemExit(__doc__)
+    if argv and argv[0] == "--shapes":
+        return shapes_main(argv[1:])
     if len(argv) >= 2:
         levels = {}
         for p in argv:

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <algorithm>
+#include <initializer_list>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -85,22 +86,32 @@ uint64_t fnv1a(uint64_t h, const void* data, size_t n) {
 }
 
 // A fast checksum of the pixels: four independent lanes of 64-bit words, folded at the end.
+// The words are copied out a block at a time (one copy per block, not one per word, which an
+// unoptimized build pays dearly for).
 uint64_t checksum(const PixelBytes& bytes) {
-  uint64_t lane[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
-                      0x27D4EB2F165667C5ull};
-  const size_t words = bytes.size() / 8;
+  uint64_t l0 = 0x9E3779B97F4A7C15ull, l1 = 0xC2B2AE3D27D4EB4Full, l2 = 0x165667B19E3779F9ull,
+           l3 = 0x27D4EB2F165667C5ull;
+  constexpr uint64_t kMul = 0xFF51AFD7ED558CCDull;
+  const size_t words = bytes.size() / 8 / 4 * 4;
   const uint8_t* p = bytes.data();
-  size_t i = 0;
-  for (; i + 4 <= words; i += 4) {
-    for (int k = 0; k < 4; ++k) {
-      uint64_t w;
-      std::memcpy(&w, p + (i + k) * 8, 8);
-      lane[k] = (lane[k] ^ w) * 0xFF51AFD7ED558CCDull;
-      lane[k] ^= lane[k] >> 31;
+  constexpr size_t kBlock = 512;  // words, a multiple of the four lanes
+  uint64_t block[kBlock];
+  for (size_t i = 0; i < words; i += kBlock) {
+    const size_t n = std::min(kBlock, words - i);
+    std::memcpy(block, p + i * 8, n * 8);
+    for (const uint64_t* w = block; w != block + n; w += 4) {
+      l0 = (l0 ^ w[0]) * kMul;
+      l0 ^= l0 >> 31;
+      l1 = (l1 ^ w[1]) * kMul;
+      l1 ^= l1 >> 31;
+      l2 = (l2 ^ w[2]) * kMul;
+      l2 ^= l2 >> 31;
+      l3 = (l3 ^ w[3]) * kMul;
+      l3 ^= l3 >> 31;
     }
   }
-  uint64_t h = fnv1a(0xcbf29ce484222325ull, p + i * 8, bytes.size() - i * 8);
-  for (uint64_t l : lane) h = (h ^ l) * 0x100000001b3ull;
+  uint64_t h = fnv1a(0xcbf29ce484222325ull, p + words * 8, bytes.size() - words * 8);
+  for (uint64_t l : {l0, l1, l2, l3}) h = (h ^ l) * 0x100000001b3ull;
   return h ^ bytes.size();
 }
 

@@ -15,7 +15,9 @@
 // benchmarks a scratch folder of their own.
 #include "platform/backend/PictureCacheTrim.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -26,24 +28,56 @@
 
 namespace platform {
 
-// Bytes that are not zeroed when the buffer grows: pixels are always written whole before
+// A picture's bytes, not zeroed when the buffer grows: pixels are always written whole before
 // they are read, and zeroing tens of megabytes would cost a level's start a few milliseconds.
-template <typename T>
-struct UninitializedAllocator : std::allocator<T> {
-  template <typename U>
-  struct rebind {
-    using other = UninitializedAllocator<U>;
-  };
-  template <typename U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
+// One block copied and freed whole (a vector with an allocator that skips zeroing still
+// constructs and destroys byte by byte, which an unoptimized build pays for every picture).
+class PixelBytes {
+ public:
+  PixelBytes() = default;
+  explicit PixelBytes(size_t n) { resize(n); }
+  PixelBytes(const PixelBytes& o) : PixelBytes(o._size) {
+    if (_size) std::memcpy(_bytes.get(), o._bytes.get(), _size);
   }
-  template <typename U, typename... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  PixelBytes(PixelBytes&& o) noexcept : _bytes(std::move(o._bytes)), _size(std::exchange(o._size, 0)) {}
+  PixelBytes& operator=(const PixelBytes& o) {
+    if (this != &o) *this = PixelBytes(o);
+    return *this;
   }
+  PixelBytes& operator=(PixelBytes&& o) noexcept {
+    _bytes = std::move(o._bytes);
+    _size = std::exchange(o._size, 0);
+    return *this;
+  }
+
+  // n bytes: the first ones kept, the ones added left as they are.
+  void resize(size_t n) {
+    if (n == _size) return;
+    std::unique_ptr<uint8_t[]> grown = n ? std::make_unique_for_overwrite<uint8_t[]>(n) : nullptr;
+    if (n && _size) std::memcpy(grown.get(), _bytes.get(), std::min(n, _size));
+    _bytes = std::move(grown);
+    _size = n;
+  }
+  void assign(size_t n, uint8_t value) {
+    resize(n);
+    if (n) std::memset(_bytes.get(), value, n);
+  }
+
+  size_t size() const { return _size; }
+  bool empty() const { return _size == 0; }
+  uint8_t* data() { return _bytes.get(); }
+  const uint8_t* data() const { return _bytes.get(); }
+  uint8_t& operator[](size_t i) { return _bytes[i]; }
+  const uint8_t& operator[](size_t i) const { return _bytes[i]; }
+  uint8_t* begin() { return data(); }
+  uint8_t* end() { return data() + _size; }
+  const uint8_t* begin() const { return data(); }
+  const uint8_t* end() const { return data() + _size; }
+
+ private:
+  std::unique_ptr<uint8_t[]> _bytes;
+  size_t _size = 0;
 };
-using PixelBytes = std::vector<uint8_t, UninitializedAllocator<uint8_t>>;
 
 struct CachedPixels {
   int width = 0;  // pixels
