@@ -8,6 +8,8 @@
 #include "plugins/GameStats.h"
 #include "plugins/SharedObjectSaver.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -30,13 +32,6 @@ using nlohmann::json;
 using platform::Store;
 using shelltest::ShellTest;
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
 
 class SaveFaultTest : public ShellTest {
  protected:
@@ -107,13 +102,13 @@ std::vector<FaultCase> faultCases() {
        Fate::MovedAside, false},
       {"truncated",
        [](const fs::path& p) {
-         std::string bytes = slurp(p);
+         std::string bytes = testsupport::readFile(p);
          testsupport::writeFile(p, bytes.substr(0, bytes.size() / 2));
        },
        Fate::MovedAside, false},
       {"wrong types",
        [](const fs::path& p) {
-         json r = json::parse(slurp(p));
+         json r = json::parse(testsupport::readFile(p));
          r["level_rabbits"] = "one";
          r["level_apples"][1] = "zero";
          testsupport::writeFile(p, r.dump());
@@ -135,7 +130,7 @@ TEST_F(SaveFaultTest, EachFaultOfTheSaveFileKeepsWhatWasSaved) {
     ASSERT_TRUE(complete(0, 2, 1, true));
     ASSERT_TRUE(complete(1, 3, 0, false));
     const GameStats saved = SharedObjectSaver::DATA;
-    const std::string goodBytes = slurp(slotFile());
+    const std::string goodBytes = testsupport::readFile(slotFile());
     Store::takeNotice();
 
     c.make(slotFile());
@@ -168,9 +163,9 @@ TEST_F(SaveFaultTest, EachFaultOfTheSaveFileKeepsWhatWasSaved) {
       ASSERT_EQ(moved.size(), 1u);
       EXPECT_NE(err.find(moved[0]), std::string::npos) << err;
       EXPECT_FALSE(fs::exists(slotFile()));
-      const std::string keptBytes = slurp(saves.path() / moved[0]);
+      const std::string keptBytes = testsupport::readFile(saves.path() / moved[0]);
       ASSERT_TRUE(complete(0, 1, 0, false));
-      EXPECT_EQ(slurp(saves.path() / moved[0]), keptBytes) << "the copy aside is never overwritten";
+      EXPECT_EQ(testsupport::readFile(saves.path() / moved[0]), keptBytes) << "the copy aside is never overwritten";
       EXPECT_EQ(Store::takeNotice(), "") << "a corrupt file does not stop saving";
     } else {
       EXPECT_TRUE(found);

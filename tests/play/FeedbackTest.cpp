@@ -34,19 +34,9 @@
 
 namespace {
 
+using playtest::giveTotals;
 using playtest::MenuTest;
 using playtest::PlayTest;
-
-// `apples` apples and `rabbits` rabbits over the first levels of the record in force.
-void giveTotals(int apples, int rabbits) {
-  SharedObjectSaver::DATA = GameStats();
-  for (int level = 0; apples > 0 || rabbits > 0; ++level) {
-    SharedObjectSaver::DATA.level_apples[level] = std::min(3, apples);
-    SharedObjectSaver::DATA.level_rabbits[level] = rabbits > 0 ? 1 : 0;
-    apples -= std::min(3, apples);
-    rabbits -= rabbits > 0 ? 1 : 0;
-  }
-}
 
 platform::Rect stageBounds(const platform::DisplayObject& n) { return n.getBounds(nullptr); }
 

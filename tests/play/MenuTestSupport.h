@@ -6,11 +6,27 @@
 #include "app/Main.h"
 #include "engine/QBGlobals.h"
 #include "platform/display/Stage.h"
+#include "plugins/GameStats.h"
+#include "plugins/SharedObjectSaver.h"
+
+#include <algorithm>
 
 #include <memory>
 #include <string>
 
 namespace playtest {
+
+// Gives the record in force `apples` apples and `rabbits` rabbits over its first levels (after
+// the game is built: Main loads the record).
+inline void giveTotals(int apples, int rabbits) {
+  SharedObjectSaver::DATA = GameStats();
+  for (int level = 0; apples > 0 || rabbits > 0; ++level) {
+    SharedObjectSaver::DATA.level_apples[level] = std::min(3, apples);
+    SharedObjectSaver::DATA.level_rabbits[level] = rabbits > 0 ? 1 : 0;
+    apples -= std::min(3, apples);
+    rabbits -= rabbits > 0 ? 1 : 0;
+  }
+}
 
 class MenuTest : public PlayTest {
  protected:

@@ -25,13 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
 class OutputsTest : public playtest::LaunchFixture {
  protected:
   void SetUp() override {
@@ -84,7 +77,7 @@ TEST_F(OutputsTest, AnOutputThatIsNotARegularFileIsRefusedBeforeTheRunNamingItAn
       EXPECT_NE(err.find("not a regular file"), std::string::npos) << err;
       EXPECT_TRUE(t.still(target));
     }
-  EXPECT_EQ(slurp(victim), "the victim's own bytes");
+  EXPECT_EQ(testsupport::readFile(victim), "the victim's own bytes");
 }
 
 TEST_F(OutputsTest, AReadOnlyOutputIsReplacedOnlyWithForce) {
@@ -95,12 +88,12 @@ TEST_F(OutputsTest, AReadOnlyOutputIsReplacedOnlyWithForce) {
     std::string out, err;
     EXPECT_EQ(run(options({"--headless", "--level", "0", "--frames", "3", flag, target}), out, err), LAUNCH_FAILED);
     EXPECT_NE(err.find(target + ": is read-only; give --force to replace it"), std::string::npos) << err;
-    EXPECT_EQ(slurp(target), "kept bytes");
+    EXPECT_EQ(testsupport::readFile(target), "kept bytes");
 
     EXPECT_EQ(run(options({"--headless", "--level", "0", "--frames", "3", "--force", flag, target}), out, err),
               LAUNCH_OK)
         << err;
-    EXPECT_NE(slurp(target), "kept bytes");
+    EXPECT_NE(testsupport::readFile(target), "kept bytes");
   }
 }
 

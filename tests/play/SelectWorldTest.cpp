@@ -18,19 +18,8 @@
 
 namespace {
 
+using playtest::giveTotals;
 using playtest::MenuTest;
-
-// Gives the record in force `apples` apples and `rabbits` rabbits over its first levels (after
-// the game is built: Main loads the record).
-void giveTotals(int apples, int rabbits) {
-  SharedObjectSaver::DATA = GameStats();
-  for (int level = 0; apples > 0 || rabbits > 0; ++level) {
-    SharedObjectSaver::DATA.level_apples[level] = std::min(3, apples);
-    SharedObjectSaver::DATA.level_rabbits[level] = rabbits > 0 ? 1 : 0;
-    apples -= std::min(3, apples);
-    rabbits -= rabbits > 0 ? 1 : 0;
-  }
-}
 
 bool shownOpen(const PlanetButton& p) {
   return p.open() && p.txtTitle->text() == Defines::WORLD_NAMES[p.myWorldNumber] &&

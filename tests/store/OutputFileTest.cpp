@@ -28,13 +28,6 @@ using platform::writeOutputFile;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
 // Names in `folder` that a write's temporary would have.
 std::vector<std::string> temporaries(const fs::path& folder) {
   std::vector<std::string> out;
@@ -99,12 +92,12 @@ class OutputFileTest : public ::testing::Test {
 TEST_F(OutputFileTest, WritesANewFileAndReplacesAnOldOneWhole) {
   const std::string target = dir.file("out.txt");
   EXPECT_EQ(writeOutputFile(target, "first, longer text\n"), std::nullopt);
-  EXPECT_EQ(slurp(target), "first, longer text\n");
+  EXPECT_EQ(testsupport::readFile(target), "first, longer text\n");
   EXPECT_EQ(writeOutputFile(target, "second\n", {.sync = false, .mode = 0600}), std::nullopt);
-  EXPECT_EQ(slurp(target), "second\n");
+  EXPECT_EQ(testsupport::readFile(target), "second\n");
   EXPECT_EQ(fs::status(target).permissions() & fs::perms::others_read, fs::perms::none) << "mode 0600";
   EXPECT_EQ(writeOutputFile(target, ""), std::nullopt);
-  EXPECT_EQ(slurp(target), "");
+  EXPECT_EQ(testsupport::readFile(target), "");
   EXPECT_TRUE(temporaries(dir.path()).empty());
 }
 
@@ -118,7 +111,7 @@ TEST_F(OutputFileTest, AHostileTargetIsRefusedNamingTheFileAndLeftAsItIs) {
     bool refused;  // else written, with the hostile thing elsewhere left alone
   };
   const auto isFifo = [](const std::string& p) { EXPECT_TRUE(fs::is_fifo(fs::symlink_status(p))) << p; };
-  const auto victimIntact = [&] { EXPECT_EQ(slurp(victim), "the victim's own bytes"); };
+  const auto victimIntact = [&] { EXPECT_EQ(testsupport::readFile(victim), "the victim's own bytes"); };
   const Case cases[] = {
       {"a FIFO without a reader",
        [&] {
@@ -173,7 +166,7 @@ TEST_F(OutputFileTest, AHostileTargetIsRefusedNamingTheFileAndLeftAsItIs) {
          return dir.file("planted.txt");
        },
        [&](const std::string& p) {
-         EXPECT_EQ(slurp(p), "new bytes");
+         EXPECT_EQ(testsupport::readFile(p), "new bytes");
          EXPECT_TRUE(fs::is_symlink(dir.file("planted.txt.tmp-AAAAAA")));
          isFifo(dir.file("planted.txt.tmp-BBBBBB"));
          victimIntact();
@@ -244,8 +237,8 @@ TEST_F(OutputFileTest, AWriteThatCannotBeDoneFailsNamingTheFileAndKeepsThePrevio
     EXPECT_NE(r.message.find(c.path), std::string::npos) << r.message;
     EXPECT_NE(r.message.find(c.reason), std::string::npos) << r.message;
   }
-  EXPECT_EQ(slurp(target), "the previous bytes");
-  EXPECT_EQ(slurp(lockedTarget), "the previous bytes");
+  EXPECT_EQ(testsupport::readFile(target), "the previous bytes");
+  EXPECT_EQ(testsupport::readFile(lockedTarget), "the previous bytes");
   EXPECT_TRUE(temporaries(dir.path()).empty());
   EXPECT_TRUE(temporaries(dir.file("locked")).empty());
   fs::permissions(dir.file("locked"), fs::perms::owner_all);
@@ -259,14 +252,14 @@ TEST_F(OutputFileTest, AFailureAtAnyStageBeforeTheRenameKeepsThePreviousFile) {
     const std::optional<std::string> failed = writeOutputFile(target, "new bytes");
     ASSERT_TRUE(failed) << static_cast<int>(stage);
     EXPECT_NE(failed->find(target), std::string::npos) << *failed;
-    EXPECT_EQ(slurp(target), "the previous bytes");
+    EXPECT_EQ(testsupport::readFile(target), "the previous bytes");
     EXPECT_TRUE(temporaries(dir.path()).empty()) << static_cast<int>(stage);
   }
   platform::failNextOutputAt(S::SyncFolder);
   const std::optional<std::string> unsynced = writeOutputFile(target, "new bytes");
   ASSERT_TRUE(unsynced);
   EXPECT_NE(unsynced->find("power loss"), std::string::npos) << *unsynced;
-  EXPECT_EQ(slurp(target), "new bytes") << "in place, though perhaps not on the disk yet";
+  EXPECT_EQ(testsupport::readFile(target), "new bytes") << "in place, though perhaps not on the disk yet";
 }
 
 TEST_F(OutputFileTest, AStreamReplacesTheTargetOnlyWhenFinished) {
@@ -276,9 +269,9 @@ TEST_F(OutputFileTest, AStreamReplacesTheTargetOnlyWhenFinished) {
     ASSERT_EQ(out.open(target), std::nullopt);
     out.write("header\n");
     for (int i = 0; i < 20000; ++i) out.write("a frame line\n");
-    EXPECT_EQ(slurp(target), "the old log") << "nothing replaced while it runs";
+    EXPECT_EQ(testsupport::readFile(target), "the old log") << "nothing replaced while it runs";
   }
-  EXPECT_EQ(slurp(target), "the old log") << "a stream dropped unfinished changes nothing";
+  EXPECT_EQ(testsupport::readFile(target), "the old log") << "a stream dropped unfinished changes nothing";
   EXPECT_TRUE(temporaries(dir.path()).empty());
 
   platform::OutputStream out;
@@ -287,7 +280,7 @@ TEST_F(OutputFileTest, AStreamReplacesTheTargetOnlyWhenFinished) {
   out.write("end\n");
   EXPECT_EQ(out.finish(), std::nullopt);
   EXPECT_FALSE(out.isOpen());
-  EXPECT_EQ(slurp(target), "header\nend\n");
+  EXPECT_EQ(testsupport::readFile(target), "header\nend\n");
 
   ::mkfifo(dir.file("fifo").c_str(), 0644);
   platform::OutputStream toFifo;
@@ -310,7 +303,7 @@ TEST_F(OutputFileTest, AStreamReplacesTheTargetOnlyWhenFinished) {
   EXPECT_FALSE(r.wrote);
   EXPECT_NE(r.message.find(target), std::string::npos) << r.message;
   EXPECT_NE(r.message.find("File too large"), std::string::npos) << r.message;
-  EXPECT_EQ(slurp(target), "header\nend\n");
+  EXPECT_EQ(testsupport::readFile(target), "header\nend\n");
   EXPECT_TRUE(temporaries(dir.path()).empty());
 }
 

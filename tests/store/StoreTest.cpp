@@ -2,6 +2,8 @@
 // unreadable slots moved aside with their bytes, limits and slot-name checks.
 #include "platform/store/Store.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -22,13 +24,6 @@ using platform::Store;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
 
 void spit(const fs::path& p, const std::string& bytes) {
   std::ofstream f(p, std::ios::binary | std::ios::trunc);
@@ -108,7 +103,7 @@ TEST_F(StoreTest, WriteThenReadGivesTheSameRecordAndAMissingSlotIsQuietlyEmpty) 
 
 TEST_F(StoreTest, AFailureAtAnyStageBeforeTheRenameKeepsThePreviousRecord) {
   ASSERT_TRUE(Store::write("wickfen5", progress(1)));
-  const std::string before = slurp(slotFile());
+  const std::string before = testsupport::readFile(slotFile());
   using S = Store::Stage;
   for (S stage : {S::CreateTemp, S::Write, S::Sync, S::Close, S::Rename}) {
     Store::failNextWriteAt(stage);
@@ -117,7 +112,7 @@ TEST_F(StoreTest, AFailureAtAnyStageBeforeTheRenameKeepsThePreviousRecord) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find(slotFile().string()), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_EQ(slurp(slotFile()), before) << static_cast<int>(stage);
+    EXPECT_EQ(testsupport::readFile(slotFile()), before) << static_cast<int>(stage);
     EXPECT_EQ(Store::read("wickfen5"), progress(1));
     EXPECT_TRUE(others().empty()) << "temporary file left after stage " << static_cast<int>(stage);
   }
@@ -237,7 +232,7 @@ TEST_F(StoreTest, AFolderThatCannotBeMadeFailsTheWrite) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find((bad / "wickfen5.json").string()), std::string::npos) << err;
   }
-  EXPECT_EQ(slurp(root / "plainfile"), "I am a file");
+  EXPECT_EQ(testsupport::readFile(root / "plainfile"), "I am a file");
 }
 
 TEST_F(StoreTest, AStaleTemporaryFileFromAnInterruptedWriteChangesNothing) {
@@ -281,7 +276,7 @@ TEST_F(StoreTest, AnUnreadableSlotIsMovedAsideWithItsBytesAndReadsAsEmpty) {
     auto moved = others();
     ASSERT_EQ(moved.size(), 1u) << c.what;
     EXPECT_EQ(moved[0].rfind("wickfen5.json.corrupt-", 0), 0u) << moved[0];
-    EXPECT_EQ(slurp(folder / moved[0]), c.bytes) << c.what;
+    EXPECT_EQ(testsupport::readFile(folder / moved[0]), c.bytes) << c.what;
     EXPECT_NE(err.find(slotFile().string()), std::string::npos) << c.what << ": " << err;
     EXPECT_NE(err.find(moved[0]), std::string::npos) << c.what << ": " << err;
     fs::remove(folder / moved[0]);
@@ -312,7 +307,7 @@ TEST_F(StoreTest, MovingAsideNeverOverwritesAnEarlierCopy) {
   auto moved = others();
   ASSERT_EQ(moved.size(), 3u);
   std::set<std::string> contents;
-  for (const auto& m : moved) contents.insert(slurp(folder / m));
+  for (const auto& m : moved) contents.insert(testsupport::readFile(folder / m));
   EXPECT_EQ(contents, (std::set<std::string>{"broken 0", "broken 1", "broken 2"}));
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Files of the tests' own: a temporary folder that removes itself, and a writer of any bytes.
+// Files of the tests' own: a temporary folder that removes itself, a writer and a reader of any bytes.
 #include <filesystem>
 #include <string>
 
@@ -28,5 +28,8 @@ class TempDir {
 // Writes `bytes` to `path`, replacing any file there and making its folders; returns the path.
 // Throws std::runtime_error when it cannot.
 std::string writeFile(const std::filesystem::path& path, const std::string& bytes);
+
+// The whole file at `path` as bytes; empty when it cannot be read.
+std::string readFile(const std::filesystem::path& path);
 
 }  // namespace testsupport
