@@ -253,7 +253,9 @@ bool SdlMixerAudio::sounding(const Mix_Chunk* chunk) const {
 
 void SdlMixerAudio::releaseUnheld() {
   bool freed = false;
-  for (auto& [name, sound] : _long) {
+  for (auto& entry : _long) {
+    const std::string& name = entry.first;
+    auto& sound = entry.second;
     if (!sound.chunk || name == _held || sounding(sound.chunk)) continue;
     if (std::any_of(_pending.begin(), _pending.end(), [&](const Pending& p) { return p.name == name; })) continue;
     Mix_FreeChunk(sound.chunk);
