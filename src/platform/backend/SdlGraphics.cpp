@@ -815,31 +815,20 @@ void SdlGraphics::uncutPictures(const RenderList& list, std::vector<PixelBox>& o
     int tw = 0, th = 0;
     if (auto* st = dynamic_cast<const SdlTexture*>(b.texture)) SDL_QueryTexture(st->handle(), nullptr, nullptr, &tw, &th);
     const bool textured = tw > 0 && th > 0;
-    // The pairs SDL copies, found as it walks the triangles (see layForSoftware).
-    const int* idx = list.indices().data() + b.firstIndex;
-    int prev[3] = {-1, -1, -1};
-    for (int t = 0; t + 2 < b.indexCount; t += 3) {
-      const int cur[3] = {idx[t], idx[t + 1], idx[t + 2]};
-      if (std::any_of(cur, cur + 3, [&](int k) { return k < 0 || k >= vertexCount; })) continue;
-      if (prev[0] < 0) {
-        std::copy(cur, cur + 3, prev);
-        continue;
-      }
-      int ka = -1, kb = -1;
-      if (!isCopiedRectangle(v, prev, cur, textured, ka, kb)) {
-        std::copy(cur, cur + 3, prev);
-        continue;
-      }
-      prev[0] = -1;
-      const Vertex &a = v[ka], &c = v[kb];
-      if (copiedTheSameWhenCut(a, c, tw, th, targetW, targetH)) continue;
-      // Its pixels, with one to spare for SDL's truncation, as far as its clip lets it draw.
-      SDL_Rect r{static_cast<int>(std::floor(a.x)) - 1, static_cast<int>(std::floor(a.y)) - 1, 0, 0};
-      r.w = static_cast<int>(std::ceil(c.x)) + 1 - r.x;
-      r.h = static_cast<int>(std::ceil(c.y)) + 1 - r.y;
-      SDL_Rect in;
-      if (SDL_IntersectRect(&r, &clip, &in)) out.push_back({in.x, in.y, in.x + in.w, in.y + in.h});
-    }
+    // The pairs SDL copies, found as it walks the triangles.
+    walkAsSoftware(
+        v, vertexCount, list.indices().data() + b.firstIndex, b.indexCount, textured,
+        [&](const int*, const int*, int ka, int kb) {
+          const Vertex &a = v[ka], &c = v[kb];
+          if (copiedTheSameWhenCut(a, c, tw, th, targetW, targetH)) return;
+          // Its pixels, with one to spare for SDL's truncation, as far as its clip lets it draw.
+          SDL_Rect r{static_cast<int>(std::floor(a.x)) - 1, static_cast<int>(std::floor(a.y)) - 1, 0, 0};
+          r.w = static_cast<int>(std::ceil(c.x)) + 1 - r.x;
+          r.h = static_cast<int>(std::ceil(c.y)) + 1 - r.y;
+          SDL_Rect in;
+          if (SDL_IntersectRect(&r, &clip, &in)) out.push_back({in.x, in.y, in.x + in.w, in.y + in.h});
+        },
+        [](const int*) {});
   }
 }
 

@@ -321,27 +321,10 @@ void layForSoftware(const Vertex* vertices, int vertexCount, const int* indices,
   out.runs.clear();
   RunLayout layout(vertices, limits, out);
   const bool textured = limits.textureWidth > 0 && limits.textureHeight > 0;
-  int prev[3] = {-1, -1, -1};
-  for (int t = 0; t + 2 < indexCount; t += 3) {
-    const int cur[3] = {indices[t], indices[t + 1], indices[t + 2]};
-    bool valid = true;
-    for (int k : cur) valid = valid && k >= 0 && k < vertexCount;
-    if (!valid) continue;
-    // As SDL walks: a triangle waits for the next, which may make a rectangle with it.
-    if (prev[0] < 0) {
-      std::copy(cur, cur + 3, prev);
-      continue;
-    }
-    int a = -1, b = -1;
-    if (isCopiedRectangle(vertices, prev, cur, textured, a, b)) {
-      layout.rectangle(prev, cur, a, b);
-      prev[0] = -1;
-      continue;
-    }
-    layout.triangle(prev);
-    std::copy(cur, cur + 3, prev);
-  }
-  if (prev[0] >= 0) layout.triangle(prev);
+  walkAsSoftware(
+      vertices, vertexCount, indices, indexCount, textured,
+      [&](const int* prev, const int* cur, int a, int b) { layout.rectangle(prev, cur, a, b); },
+      [&](const int* corners) { layout.triangle(corners); });
   layout.finish();
 }
 

@@ -55,6 +55,36 @@ struct SoftwareBatch {
 // and "bottom right", as it finds them).
 bool isCopiedRectangle(const Vertex* vertices, const int prev[3], const int cur[3], bool textured, int& a, int& b);
 
+// Walks a batch's triangles in order as SDL's software renderer does: each pair it draws as a
+// copy goes to `rectangle(prev, cur, a, b)` (the two triangles and the corners it copies
+// between, as isCopiedRectangle gives them), every other triangle to `triangle(corners)`.
+// Triangles that name a vertex outside 0..vertexCount - 1 are skipped, as SDL never sees them.
+template <class OnRectangle, class OnTriangle>
+void walkAsSoftware(const Vertex* vertices, int vertexCount, const int* indices, int indexCount, bool textured,
+                    OnRectangle&& rectangle, OnTriangle&& triangle) {
+  int prev[3] = {-1, -1, -1};
+  for (int t = 0; t + 2 < indexCount; t += 3) {
+    const int cur[3] = {indices[t], indices[t + 1], indices[t + 2]};
+    bool valid = true;
+    for (int k : cur) valid = valid && k >= 0 && k < vertexCount;
+    if (!valid) continue;
+    // A triangle waits for the next, which may make a rectangle with it.
+    if (prev[0] < 0) {
+      for (int k = 0; k < 3; ++k) prev[k] = cur[k];
+      continue;
+    }
+    int a = -1, b = -1;
+    if (isCopiedRectangle(vertices, prev, cur, textured, a, b)) {
+      rectangle(static_cast<const int*>(prev), cur, a, b);
+      prev[0] = -1;
+      continue;
+    }
+    triangle(static_cast<const int*>(prev));
+    for (int k = 0; k < 3; ++k) prev[k] = cur[k];
+  }
+  if (prev[0] >= 0) triangle(static_cast<const int*>(prev));
+}
+
 // Lays out the batch's triangles (`indexCount` / 3 of them into `vertices`) for SDL's
 // software renderer, in their order: a rectangle it copies stays as it is when it lies inside
 // the widened target, and is cut as a rectangle (at texel edges, so the visible part is the
