@@ -3,8 +3,10 @@
 // completes its level with its counts, and the record it saves says so; and played with long
 // frames (50 and 200 ms) on a machine whose clock runs ahead of the frames' recorded time, a
 // session replays to the steps and result it was played with; with its seed line changed to
-// any of the nine seeds after its own, each still completes with its counts. A level paused in a window,
-// its frames drawn again only where they change, shows exactly what drawing them whole shows.
+// any of the nine seeds after its own, each still completes with its counts (replayed drawing
+// nothing, which plays exactly as drawing every frame does: a test shows it). A level paused in
+// a window, its frames drawn again only where they change, shows exactly what drawing them
+// whole shows.
 #include "app/Defines.h"
 #include "app/GameLaunch.h"
 #include "app/Starters.h"
