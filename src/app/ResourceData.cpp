@@ -307,6 +307,7 @@ struct PictureCache {
   };
   const platform::Graphics* graphics = nullptr;
   std::map<std::pair<std::string, double>, Entry> pictures;
+  uint64_t freedFor = 0;  // the last screen that let go of the earlier screens' unshown pictures
 };
 
 PictureCache& pictureCache() {
@@ -354,7 +355,21 @@ double ResourceData::rasterDetail(double detail) {
 namespace {
 
 // The cached pixels of a picture entry, loaded (waiting or not) when first asked for.
-std::shared_ptr<platform::BitmapData> pictureData(const std::string& name, double detail, bool waits) {
+// Before a screen's first new picture: what earlier screens held and nothing shows any more
+// goes, so that the screen before and this one are not held at once while it loads (what it
+// asked for so far, and what is still shown, stays). Once per screen.
+void freeEarlierScreens() {
+  PictureCache& cache = pictureCache();
+  if (cache.freedFor == QBFactoryCache::currentScreen()) return;
+  cache.freedFor = QBFactoryCache::currentScreen();
+  std::erase_if(cache.pictures, [&](const auto& item) {
+    return item.second.screen != cache.freedFor && item.second.data.use_count() == 1;
+  });
+}
+
+// `ahead` (with `waits`): Graphics::loadPictureAhead's rather than loadPictureLater's.
+std::shared_ptr<platform::BitmapData> pictureData(const std::string& name, double detail, bool waits,
+                                                  bool ahead = false) {
   if (!isPictureKind(info(name).kind))
     throw std::invalid_argument("ResourceData: " + name + " is not a picture");
   platform::Graphics* g = platform::Graphics::current();
@@ -376,9 +391,11 @@ std::shared_ptr<platform::BitmapData> pictureData(const std::string& name, doubl
     }
     return it->second.data;
   }
+  freeEarlierScreens();
   const std::string file = ResourceData::entryFile(name);
   if (!isFile(file)) throw std::runtime_error(file + ": the picture of the entry " + name + " is missing");
-  auto data = waits ? g->loadPictureLater(file, scale) : g->loadPicture(file, scale);
+  auto data = !waits ? g->loadPicture(file, scale) : ahead ? g->loadPictureAhead(file, scale)
+                                                           : g->loadPictureLater(file, scale);
   cache.pictures.emplace(std::move(key), PictureCache::Entry{data, QBFactoryCache::currentScreen(), waits});
   return data;
 }
@@ -433,6 +450,10 @@ std::shared_ptr<platform::Bitmap> ResourceData::getBitmapLater(const std::string
   return std::make_shared<platform::Bitmap>(pictureData(name, detail, true), true);
 }
 
+std::shared_ptr<platform::Bitmap> ResourceData::getBitmapAhead(const std::string& name, double detail) {
+  return std::make_shared<platform::Bitmap>(pictureData(name, detail, true, true), true);
+}
+
 void ResourceData::makeTextures(const platform::DisplayObject& root, const platform::DisplayObject* except) {
   platform::Graphics* g = platform::Graphics::current();
   if (g) eachBitmap(root, except, [g](platform::BitmapData& d) { g->makeTexture(d); });
@@ -456,8 +477,7 @@ void ResourceData::releaseUnusedPictures() {
 }
 
 void ResourceData::releasePicturesNotShown() {
-  std::erase_if(pictureCache().pictures,
-                [](const auto& item) { return !item.second.waits && item.second.data.use_count() == 1; });
+  std::erase_if(pictureCache().pictures, [](const auto& item) { return item.second.data.use_count() == 1; });
 }
 
 int ResourceData::heldPictureCount() {
@@ -483,6 +503,7 @@ ResourceData::TextureChoice ResourceData::resolveTexture(const std::string& base
 
 std::shared_ptr<platform::ArmatureFactory> ResourceData::getTextureFactory(const std::string& baseName) {
   const TextureChoice choice = resolveTexture(baseName);
+  freeEarlierScreens();
   return QBGlobals::getArmatureTextureFactory(entryFile(choice.entry), choice.scale);
 }
 

@@ -430,6 +430,10 @@ std::shared_ptr<BitmapData> SdlGraphics::loadPictureLater(const std::string& pat
   return load(path, scale, false, true);
 }
 
+std::shared_ptr<BitmapData> SdlGraphics::loadPictureAhead(const std::string& path, double scale) {
+  return load(path, scale, false, true, false, true);
+}
+
 void SdlGraphics::preparePicture(const std::string& path, double scale, bool trim, bool upright) {
   if (!PictureDiskCache::writable()) return;
   if (!(scale > 0)) scale = 1;
@@ -499,7 +503,12 @@ void SdlGraphics::makeTexture(BitmapData& data) {
   if (data.texture) return;
   std::optional<CachedPixels> read;
   const CachedPixels* px = l->pixels.get();
-  if (!px && (read = PictureDiskCache::load(l->key, l->expect))) px = &*read;
+  if (!px) {
+    read = PictureDiskCache::load(l->key, l->expect);
+    // Not there yet: the preparing thread may have it, or be on it.
+    if (!read && preparer().claim(l->key)) read = PictureDiskCache::load(l->key, l->expect);
+    if (read) px = &*read;
+  }
   if (!px) {
     // The disk entry went away (removed as damaged, or by hand): rasterized again.
     data.texture = load(l->path, l->scale, false)->texture;
@@ -516,7 +525,7 @@ void SdlGraphics::dropTexture(BitmapData& data) {
 }
 
 std::shared_ptr<BitmapData> SdlGraphics::load(const std::string& path, double scale, bool trim, bool waits,
-                                              bool upright) {
+                                              bool upright, bool ahead) {
   if (!(scale > 0)) scale = 1;
   std::string data = readWholeFile(path);
   auto bd = std::make_shared<BitmapData>();
@@ -553,6 +562,17 @@ std::shared_ptr<BitmapData> SdlGraphics::load(const std::string& path, double sc
       bd->texture->setOpaque(px.opaque);
       return bd;
     };
+    if (waits && ahead && !trim && PictureDiskCache::writable()) {
+      // Nothing read or rasterized here: the disk cache holds it, or will once the preparing
+      // thread is done with it; makeTexture reads it from there (and rasterizes it again if a
+      // trim has removed it meanwhile).
+      bd->region = {0, 0, static_cast<double>(w), static_cast<double>(h)};
+      std::error_code ec;
+      if (!std::filesystem::exists(PictureDiskCache::entryPath(key), ec))
+        preparer().add({key, plan->stretched.empty() ? std::move(data) : std::move(plan->stretched), w, h, trim});
+      _later.push_back({bd, path, scale, key, expect, nullptr, 0});
+      return bd;
+    }
     if (auto cached = PictureDiskCache::load(key, expect)) return show(*cached);
     // Asked for ahead: the preparing thread has it, or is on it.
     if (preparer().claim(key))

@@ -87,6 +87,9 @@ class SdlGraphics : public Graphics {
   std::shared_ptr<BitmapData> loadTrimmedPicture(const std::string& path, double scale) override;
   std::shared_ptr<BitmapData> loadUprightTrimmedPicture(const std::string& path, double scale) override;
   std::shared_ptr<BitmapData> loadPictureLater(const std::string& path, double scale) override;
+  // An SVG is rasterized on the preparing thread into the disk cache when that can be written;
+  // any other picture as loadPictureLater.
+  std::shared_ptr<BitmapData> loadPictureAhead(const std::string& path, double scale) override;
   // Rasterizes the picture that a load with the same arguments (trim: loadTrimmedPicture,
   // upright too: loadUprightTrimmedPicture) will ask for into the disk cache, on a thread
   // of its own, at once returning; nothing when it is there already, is no SVG or the disk
@@ -153,9 +156,10 @@ class SdlGraphics : public Graphics {
   };
   std::optional<SvgPlan> planSvg(const std::string& path, const std::string& data, double scale, bool trim,
                                  bool upright) const;
-  // `waits`: loadPictureLater's; `upright`: loadUprightTrimmedPicture's.
+  // `waits`: loadPictureLater's; `upright`: loadUprightTrimmedPicture's; `ahead` (with
+  // `waits`): loadPictureAhead's.
   std::shared_ptr<BitmapData> load(const std::string& path, double scale, bool trim, bool waits = false,
-                                   bool upright = false);
+                                   bool upright = false, bool ahead = false);
   // Sets the renderer's clip rectangle (null: none) cut to the draw box; false, setting
   // nothing, when nothing of it is in the box.
   bool setClip(const SDL_Rect* clip);
