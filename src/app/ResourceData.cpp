@@ -355,9 +355,11 @@ double ResourceData::rasterDetail(double detail) {
 namespace {
 
 // The cached pixels of a picture entry, loaded (waiting or not) when first asked for.
-// Before a screen's first new picture: what earlier screens held and nothing shows any more
-// goes, so that the screen before and this one are not held at once while it loads (what it
-// asked for so far, and what is still shown, stays). Once per screen.
+// Before a screen's first new picture or background: what earlier screens held and nothing
+// shows any more goes (the backgrounds of the engine's cache as once the screen is set up), so
+// that the screen before and this one are not held at once while it loads. What it asked for
+// so far stays, and a screen that asks for nothing new (a level started again) loads nothing.
+// Once per screen.
 void freeEarlierScreens() {
   PictureCache& cache = pictureCache();
   if (cache.freedFor == QBFactoryCache::currentScreen()) return;
@@ -365,6 +367,7 @@ void freeEarlierScreens() {
   std::erase_if(cache.pictures, [&](const auto& item) {
     return item.second.screen != cache.freedFor && item.second.data.use_count() == 1;
   });
+  QBFactoryCache::releaseUnusedPictures();
 }
 
 // `ahead` (with `waits`): Graphics::loadPictureAhead's rather than loadPictureLater's.
@@ -503,8 +506,9 @@ ResourceData::TextureChoice ResourceData::resolveTexture(const std::string& base
 
 std::shared_ptr<platform::ArmatureFactory> ResourceData::getTextureFactory(const std::string& baseName) {
   const TextureChoice choice = resolveTexture(baseName);
-  freeEarlierScreens();
-  return QBGlobals::getArmatureTextureFactory(entryFile(choice.entry), choice.scale);
+  const std::string file = entryFile(choice.entry);
+  if (!QBFactoryCache::find(file)) freeEarlierScreens();
+  return QBGlobals::getArmatureTextureFactory(file, choice.scale);
 }
 
 std::shared_ptr<platform::ArmatureFactory> ResourceData::menuBackground() {
