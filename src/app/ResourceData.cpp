@@ -364,10 +364,11 @@ void freeEarlierScreens() {
   PictureCache& cache = pictureCache();
   if (cache.freedFor == QBFactoryCache::currentScreen()) return;
   cache.freedFor = QBFactoryCache::currentScreen();
-  std::erase_if(cache.pictures, [&](const auto& item) {
+  const size_t erased = std::erase_if(cache.pictures, [&](const auto& item) {
     return item.second.screen != cache.freedFor && item.second.data.use_count() == 1;
   });
-  QBFactoryCache::releaseUnusedPictures();
+  if (erased + QBFactoryCache::releaseUnusedPictures() > 0 && cache.graphics)
+    platform::Graphics::current()->releaseFreedTextures();
 }
 
 // `ahead` (with `waits`): Graphics::loadPictureAhead's rather than loadPictureLater's.
@@ -480,7 +481,8 @@ void ResourceData::releaseUnusedPictures() {
 }
 
 void ResourceData::releasePicturesNotShown() {
-  std::erase_if(pictureCache().pictures, [](const auto& item) { return item.second.data.use_count() == 1; });
+  if (std::erase_if(pictureCache().pictures, [](const auto& item) { return item.second.data.use_count() == 1; }))
+    if (platform::Graphics* g = platform::Graphics::current()) g->releaseFreedTextures();
 }
 
 int ResourceData::heldPictureCount() {

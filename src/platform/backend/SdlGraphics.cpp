@@ -408,6 +408,7 @@ SdlGraphics::~SdlGraphics() {
   for (auto& [key, f] : _fonts) TTF_CloseFont(f);
   TTF_Quit();
   if (_pacing && _pacing->previous) _pacing->deleteSync(_pacing->previous);
+  if (_blank) SDL_DestroyTexture(_blank);
   _life->alive = false;
   SDL_DestroyRenderer(_renderer);
 }
@@ -522,6 +523,16 @@ void SdlGraphics::dropTexture(BitmapData& data) {
   Later* l = later(data);
   if (!l || l->uses == 0) return;
   if (--l->uses == 0) data.texture.reset();
+}
+
+void SdlGraphics::releaseFreedTextures() {
+  // SDL's software renderer holds nothing it has been told to destroy.
+  if (_clipToTarget) return;
+  if (!_blank) _blank = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  if (!_blank) return;
+  const SDL_Vertex none[3] = {};
+  SDL_RenderGeometry(_renderer, _blank, none, 3, nullptr, 0);
+  SDL_RenderFlush(_renderer);
 }
 
 std::shared_ptr<BitmapData> SdlGraphics::load(const std::string& path, double scale, bool trim, bool waits,

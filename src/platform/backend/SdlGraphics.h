@@ -101,6 +101,9 @@ class SdlGraphics : public Graphics {
   static void waitForPreparedPictures();
   void makeTexture(BitmapData& data) override;
   void dropTexture(BitmapData& data) override;
+  // On GL: a triangle of no area from a texture of one pixel, submitted at once, so that the
+  // driver binds that texture in place of the last frame's (which it holds while bound).
+  void releaseFreedTextures() override;
   std::shared_ptr<BitmapData> rasterizeText(const TextStyle& style, const std::string& text,
                                             double scale) override;
   std::shared_ptr<Texture> createTexture(int width, int height, const uint8_t* rgba) override;
@@ -195,6 +198,7 @@ class SdlGraphics : public Graphics {
   Box _box;
   struct GlPacing;
   std::unique_ptr<GlPacing> _pacing;  // set by setOneFrameInFlight on a GL renderer
+  SDL_Texture* _blank = nullptr;      // releaseFreedTextures's, made when first needed
 };
 
 }  // namespace platform

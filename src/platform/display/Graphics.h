@@ -60,6 +60,10 @@ class Graphics {
   // do nothing to other pictures.
   virtual void makeTexture(BitmapData&) {}
   virtual void dropTexture(BitmapData&) {}
+  // After textures were let go of between frames: makes the driver let go of their memory at
+  // once, where it would hold the ones the last frame drew until the next frame is drawn (a new
+  // screen loads its pictures before that). Nothing by default.
+  virtual void releaseFreedTextures() {}
 
   // Text in white on transparent, rasterized at `scale` pixels per unit; the size of the
   // result in stage units is the text block's size.
