@@ -40,8 +40,11 @@ CutsceneState::CutsceneState(std::vector<Scene> scenes, std::string music, doubl
 CutsceneState::~CutsceneState() { stopTaps(); }
 
 void CutsceneState::prepare() {
-  for (const Scene& scene : _scenes)
-    for (const Picture& p : scene.pictures) ResourceData::preparePicture(p.asset);
+  // The preparing thread takes the last asked for first: the first scene's pictures come
+  // last, so that a scene started before they are ready (create) rasterizes them on both
+  // threads at once, and the later scenes' follow while it plays.
+  for (auto scene = _scenes.rbegin(); scene != _scenes.rend(); ++scene)
+    for (const Picture& p : scene->pictures) ResourceData::preparePicture(p.asset);
   ResourceData::preparePicture("FHDBlackSquare");
 }
 

@@ -102,7 +102,8 @@ class CutsceneState : public QBState {
   ~CutsceneState() override;
 
   void create() override;
-  // Every scene's pictures and the cover, in the order create() loads them.
+  // Every scene's pictures and the cover, rasterized off the frame thread: the first scene's
+  // first.
   void prepare() override;
   void update() override;
   void destroy() override;
