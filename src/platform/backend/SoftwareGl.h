@@ -3,8 +3,8 @@
 // threads of its own, one a core by default. On a machine of few cores that leaves a frame
 // waiting on a thread whose core was taken a while (by the game's own thread, the X server,
 // another program), with the other core's thread done and idle; with twice as many threads
-// the cores stay busy to the frame's end. Measured at 1920 x 1080 on two cores: the frames
-// that took twice their time went, and the window's frame rate rose (the commit says how much).
+// the cores stay busy to the frame's end (at 1920 x 1080 on two shared cores, runs of frames
+// that took 1.6 times as long as the rest went).
 // The count is read once, when the GL driver starts: chooseSoftwareGlThreads goes before the
 // first GL window or context is made. Other GL drivers ignore it.
 namespace platform {
