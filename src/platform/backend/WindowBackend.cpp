@@ -7,6 +7,7 @@
 #include "platform/backend/KeyMap.h"
 #include "platform/backend/SdlGraphics.h"
 #include "platform/backend/SdlMixerAudio.h"
+#include "platform/backend/SoftwareGl.h"
 #include "platform/backend/X11Server.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
@@ -37,6 +38,7 @@ WindowBackend::WindowBackend(int width, int height, const std::string& title, do
 
 void WindowBackend::start(int width, int height, const std::string& title, double stageWidth,
                           double stageHeight) {
+  chooseSoftwareGlThreads();  // before the GL driver starts
   // Under X an error the server sends (a request it refused) must not end the game, as Xlib's
   // own handler and SDL's after it would: it is caught, and the window drawn again whole.
   if (const char* video = SDL_GetCurrentVideoDriver(); video && std::string(video) == "x11")
