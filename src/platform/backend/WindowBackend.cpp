@@ -7,6 +7,7 @@
 #include "platform/backend/KeyMap.h"
 #include "platform/backend/SdlGraphics.h"
 #include "platform/backend/SdlMixerAudio.h"
+#include "platform/backend/SoftwareGl.h"
 #include "platform/backend/X11Server.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
@@ -37,6 +38,7 @@ WindowBackend::WindowBackend(int width, int height, const std::string& title, do
 
 void WindowBackend::start(int width, int height, const std::string& title, double stageWidth,
                           double stageHeight) {
+  chooseSoftwareGlThreads();  // before the GL driver starts
   // Under X an error the server sends (a request it refused) must not end the game, as Xlib's
   // own handler and SDL's after it would: it is caught, and the window drawn again whole.
   if (const char* video = SDL_GetCurrentVideoDriver(); video && std::string(video) == "x11")
@@ -47,6 +49,10 @@ void WindowBackend::start(int width, int height, const std::string& title, doubl
   // Mouse and touch are one pointer: each arrives once, as itself.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // The renderer draws flat triangles in order: a depth or stencil buffer would be a screen's
+  // worth of memory that nothing uses.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!_window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
