@@ -19,6 +19,7 @@
 #include <cmath>
 #include <iostream>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 namespace platform {
@@ -64,6 +65,11 @@ void WindowBackend::start(int width, int height, const std::string& title, doubl
   if (!renderer) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
   SDL_RendererInfo info;
   _vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  // Late swaps tear rather than wait a whole refresh, where the GL driver offers it: a frame
+  // that takes a little over one refresh then costs one refresh, not two (30 frames/s at 60 Hz).
+  if (_vsync && std::string_view(info.name).starts_with("opengl") && SDL_GL_GetCurrentContext() &&
+      SDL_GL_SetSwapInterval(-1) != 0)
+    SDL_GL_SetSwapInterval(1);
   // The graphics take the renderer over, also when they fail to start.
   _graphics = std::make_unique<SdlGraphics>(renderer);
   _kept = std::make_unique<KeptFrame>(*_graphics);
