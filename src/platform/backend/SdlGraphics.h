@@ -83,6 +83,14 @@ class SdlGraphics : public Graphics {
   int maxTextureSide() const { return _maxTextureSide; }
   void setMaxTextureSide(int side) { _maxTextureSide = side > 0 ? side : 1; }
 
+  // Whether SVG pictures become textures (the default), or, off, only their sizes: a picture
+  // loaded then has its stage size, its region and its trimmed box exactly as when drawn, and
+  // a texture that holds only its pixel size, so drawing shows nothing of it. For runs that
+  // never show a frame (replays checked by their outcome): the game plays the same, and a
+  // picture this process has once read is not read again. Text is rasterized either way.
+  void setDrawsPictures(bool on) { _drawsPictures = on; }
+  bool drawsPictures() const { return _drawsPictures; }
+
   std::shared_ptr<BitmapData> loadPicture(const std::string& path, double scale) override;
   std::shared_ptr<BitmapData> loadTrimmedPicture(const std::string& path, double scale) override;
   std::shared_ptr<BitmapData> loadUprightTrimmedPicture(const std::string& path, double scale) override;
@@ -187,6 +195,7 @@ class SdlGraphics : public Graphics {
   };
   Later* later(const BitmapData& data);
   std::vector<Later> _later;
+  bool _drawsPictures = true;
   bool _drawBox = false;
   Box _box;
   struct GlPacing;
