@@ -436,6 +436,7 @@ SdlGraphics::~SdlGraphics() {
   for (auto& [key, f] : _fonts) TTF_CloseFont(f);
   TTF_Quit();
   if (_pacing && _pacing->previous) _pacing->deleteSync(_pacing->previous);
+  if (_blank) SDL_DestroyTexture(_blank);
   _life->alive = false;
   SDL_DestroyRenderer(_renderer);
 }
@@ -456,6 +457,10 @@ std::shared_ptr<BitmapData> SdlGraphics::loadUprightTrimmedPicture(const std::st
 
 std::shared_ptr<BitmapData> SdlGraphics::loadPictureLater(const std::string& path, double scale) {
   return load(path, scale, false, true);
+}
+
+std::shared_ptr<BitmapData> SdlGraphics::loadPictureAhead(const std::string& path, double scale) {
+  return load(path, scale, false, true, false, true);
 }
 
 void SdlGraphics::preparePicture(const std::string& path, double scale, bool trim, bool upright) {
@@ -532,7 +537,12 @@ void SdlGraphics::makeTexture(BitmapData& data) {
     }
   std::optional<CachedPixels> read;
   const CachedPixels* px = l->pixels.get();
-  if (!px && (read = PictureDiskCache::load(l->key, l->expect))) px = &*read;
+  if (!px) {
+    read = PictureDiskCache::load(l->key, l->expect);
+    // Not there yet: the preparing thread may have it, or be on it.
+    if (!read && preparer().claim(l->key)) read = PictureDiskCache::load(l->key, l->expect);
+    if (read) px = &*read;
+  }
   if (!px) {
     // The disk entry went away (removed as damaged, or by hand): rasterized again.
     data.texture = load(l->path, l->scale, false)->texture;
@@ -548,8 +558,18 @@ void SdlGraphics::dropTexture(BitmapData& data) {
   if (--l->uses == 0) data.texture.reset();
 }
 
+void SdlGraphics::releaseFreedTextures() {
+  // SDL's software renderer holds nothing it has been told to destroy.
+  if (_clipToTarget) return;
+  if (!_blank) _blank = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  if (!_blank) return;
+  const SDL_Vertex none[3] = {};
+  SDL_RenderGeometry(_renderer, _blank, none, 3, nullptr, 0);
+  SDL_RenderFlush(_renderer);
+}
+
 std::shared_ptr<BitmapData> SdlGraphics::load(const std::string& path, double scale, bool trim, bool waits,
-                                              bool upright) {
+                                              bool upright, bool ahead) {
   if (!(scale > 0)) scale = 1;
   std::string data = readWholeFile(path);
   auto bd = std::make_shared<BitmapData>();
@@ -599,6 +619,17 @@ std::shared_ptr<BitmapData> SdlGraphics::load(const std::string& path, double sc
       bd->texture->setOpaque(px.opaque);
       return bd;
     };
+    if (waits && ahead && !trim && PictureDiskCache::writable()) {
+      // Nothing read or rasterized here: the disk cache holds it, or will once the preparing
+      // thread is done with it; makeTexture reads it from there (and rasterizes it again if a
+      // trim has removed it meanwhile).
+      bd->region = {0, 0, static_cast<double>(w), static_cast<double>(h)};
+      std::error_code ec;
+      if (!std::filesystem::exists(PictureDiskCache::entryPath(key), ec))
+        preparer().add({key, plan->stretched.empty() ? std::move(data) : std::move(plan->stretched), w, h, trim});
+      _later.push_back({bd, path, scale, key, expect, nullptr, 0});
+      return bd;
+    }
     auto read = [&](const CachedPixels& px) {
       rememberShape(key, expect, px);
       return show(px, px.rgba.data());

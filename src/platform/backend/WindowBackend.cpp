@@ -47,6 +47,10 @@ void WindowBackend::start(int width, int height, const std::string& title, doubl
   // Mouse and touch are one pointer: each arrives once, as itself.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // The renderer draws flat triangles in order: a depth or stencil buffer would be a screen's
+  // worth of memory that nothing uses.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!_window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
