@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""No two of the sixty levels of data/levels are near-copies (tools/levelbot/variety.py), and
+"""No two of the sixty levels of data/levels are near-copies (tools/levelbot/variety.py), no
+chapter gives one shape to more than a third of its levels (docs/levels.md), and
 the check finds a near-copy by its planets and by its pickups, and nothing just outside either
 reach or share.
 
@@ -50,6 +51,14 @@ class Shipped(unittest.TestCase):
         self.assertGreater(len(levels), 1, f"no levels in {LEVELS}")
         found = variety.near_copies(levels)
         self.assertEqual(found, [], "\n" + "\n".join(found))
+
+    def test_every_level_names_its_shape_and_no_shape_carries_more_than_a_third_of_a_chapter(self):
+        with open(os.path.join(ROOT, "docs", "levels.md"), encoding="utf-8") as f:
+            found = variety.shapes(f.read())
+        for world in range(1, 6):
+            self.assertEqual(sorted(found.get(world, {})), list(range(1, 13)),
+                             f"world {world}: levels with a shape in docs/levels.md")
+        self.assertEqual(variety.shape_breaks(found), [])
 
 
 class TheCheck(unittest.TestCase):
@@ -105,8 +114,7 @@ class TheCheck(unittest.TestCase):
 
 
 class TheShapeRule(unittest.TestCase):
-    """The reader of docs/levels.md's shapes and the one-third rule (not yet asked of the
-    shipped chapters: `variety.py --shapes` lists what breaks it)."""
+    """The reader of docs/levels.md's shapes and the one-third rule, on a sample text."""
 
     TEXT = "\n".join(
         ["## World 1"] +
