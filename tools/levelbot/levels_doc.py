@@ -69,8 +69,8 @@ def svg(reports):
     out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{5 * (h + pad) + 30}" '
            'font-family="sans-serif" font-size="11">',
            '<rect width="100%" height="100%" fill="white"/>',
-           '<text x="10" y="16" font-size="12">By level: narrowest tap window of the win route (steps, green) '
-           'and of the full route (blue), left scale 0–10; the full route\'s time (s, orange, right scale 0–60)</text>']
+           '<text x="10" y="16" font-size="11">By level: narrowest tap window of the win route (steps, green) '
+           'and the full route (blue), left 0–10; full route\'s time (s, orange), right 0–60</text>']
     for world in range(5):
         top = 30 + world * (h + pad)
         out.append(f'<text x="10" y="{top + 12}">World {world + 1}: {WORLD_NAMES[world]}</text>')
