@@ -341,6 +341,7 @@ void PlayState::initializeGame() {
 
   isPlaying = true;
   updateSummary();
+  if (_startPaused) pauseHandler();
 }
 
 bool PlayState::importLevel(const std::string& text) {
@@ -463,7 +464,11 @@ void PlayState::update() {
   }
   if (_lost) {
     // The cue of her loss shows on the frozen level; then the same level again.
-    if (!_leaving && ++_lostSteps >= DEATH_CUE_STEPS) changeState(std::make_shared<PlayState>());
+    if (!_leaving && ++_lostSteps >= DEATH_CUE_STEPS) {
+      auto next = std::make_shared<PlayState>();
+      next->_startPaused = _pauseAsked;
+      changeState(next);
+    }
     return;
   }
   if (!isPlaying) return;
@@ -884,6 +889,7 @@ void PlayState::showPauseMenu(bool shown) {
 }
 
 void PlayState::pauseHandler(platform::Event*) {
+  if (_lost && !_leaving && !_broken) _pauseAsked = true;
   if (!pauseButton || !pauseButton->visible() || _completed || _leaving || _broken || _lost) return;
   mouseClicked = false;
   _keyTapped = false;

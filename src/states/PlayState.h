@@ -306,6 +306,10 @@ class PlayState : public QBState {
   long _brokenSteps = 0;
   bool _lost = false;
   int _lostSteps = 0;
+  // A pause asked for (a key, the window's focus lost) while her loss shows: the level that
+  // follows starts paused, so the player is never left with a level running unwatched.
+  bool _pauseAsked = false;
+  bool _startPaused = false;
   std::unique_ptr<DeathCue> _deathCue;
   bool _tapsOn = false;
   // The latched tap came (also) from Space or Enter, which the pause button's filter spares.

@@ -253,7 +253,7 @@ TEST_F(PlayTest, ACreaturesTouchFlashesPopsHerMarksItAndRestartsWithinAQuarterSe
   for (const auto& p : backend->audio()->plays()) falls += p.name == "fall";
   EXPECT_EQ(falls, 1);
 
-  // The level is frozen while the cue shows; pausing is refused.
+  // The level is frozen while the cue shows; a pause waits for the restarted level.
   const double heroX = hero->x(), wolfX = wolf->x();
   state->pauseHandler();
   EXPECT_FALSE(state->paused());
@@ -270,7 +270,7 @@ TEST_F(PlayTest, ACreaturesTouchFlashesPopsHerMarksItAndRestartsWithinAQuarterSe
   EXPECT_EQ(steps, PlayState::DEATH_CUE_STEPS + 1);
   EXPECT_LE(PlayState::DEATH_CUE_STEPS * 0.016, 0.25);
   ASSERT_TRUE(play());
-  EXPECT_TRUE(play()->isPlaying);
+  EXPECT_TRUE(play()->paused()) << "the pause asked for during the cue";
   EXPECT_FALSE(play()->lost());
   EXPECT_EQ(flash->alpha(), 0) << "faded out before the restart";
 }

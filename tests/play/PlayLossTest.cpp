@@ -4,6 +4,7 @@
 
 #include "app/Defines.h"
 #include "elements/Hero.h"
+#include "ui/PauseMenu.h"
 #include "engine/QBGlobals.h"
 #include "engine/QBObject.h"
 #include "platform/audio/NullAudioBackend.h"
@@ -79,3 +80,28 @@ TEST_F(PlayTest, AFallBelowTheLowestPlanetPlus350RestartsTheSameLevel) {
 }
 
 }  // namespace
+
+TEST_F(PlayTest, APauseAskedForWhileHerLossShowsPausesTheLevelThatFollows) {
+  // An Escape pressed, or the window left, in the moment of her loss is not dropped: the
+  // restarted level waits paused rather than running unwatched. Without either it plays on.
+  enum class Ask { Nothing, EscapeKey, FocusLost };
+  for (Ask ask : {Ask::Nothing, Ask::EscapeKey, Ask::FocusLost}) {
+    SCOPED_TRACE(static_cast<int>(ask));
+    auto state = startLevel(3, playtest::fixture("fall.json"));
+    ASSERT_TRUE(waitForAngle(85, 95));
+    tap(400, 300);
+    ASSERT_TRUE(runUntil([&] { return state->lost(); }, 300));
+    frames(1);
+    if (ask == Ask::EscapeKey) backend->key(platform::Key::Escape);
+    if (ask == Ask::FocusLost) backend->deactivate();
+    frames(1);
+    EXPECT_FALSE(state->paused()) << "the cue itself is not paused";
+    ASSERT_TRUE(runUntil([&] { return play() && play() != state; }, PlayState::DEATH_CUE_STEPS + 5));
+    frames(1);
+    auto again = play();
+    EXPECT_EQ(again->paused(), ask != Ask::Nothing);
+    EXPECT_EQ(again->isPlaying, ask == Ask::Nothing);
+    EXPECT_EQ(again->pauseMenu->visible(), ask != Ask::Nothing);
+    if (ask == Ask::FocusLost) backend->activate();
+  }
+}

@@ -281,7 +281,7 @@ PlanetSearch searchPlanet(const Player& player, const std::vector<int>& taps, in
     if (c.m > 0) c.air = window(run(0, -1, mStep), run(0, 1, mStep), mStep);
     // A plain jump, or an air tap, beyond the reach counts as the reach.
     // A flight that carries her out of the camera's view comes after every one that does not.
-    c.key = -std::min(c.robustness(), 5) * 10.0 + (c.m > 0 ? 15 : 0) + c.k * 0.01 + (c.inView() ? 0 : 100);
+    c.key = -std::min(c.robustness(), WINDOW_REACH) * 10.0 + (c.m > 0 ? 15 : 0) + c.k * 0.01 + (c.inView() ? 0 : 100);
   };
   auto collect = [&](int kStep, int mStep) {
     std::vector<Choice> all;
