@@ -237,7 +237,8 @@ TEST(PaintedOverTest, APictureIsDrawnOnlyWhereItShows) {
 TEST(PaintedOverTest, APicturesOpaqueTilesHideWhatIsUnderThem) {
   // Over: a 256 x 256 picture opaque below a wavy line (a hill's edge), transparent above it,
   // with a half-transparent patch inside the opaque part. Under: a picture over the whole
-  // target.
+  // target, of 800 x 800 pixels.
+  constexpr int side = 800;
   std::vector<uint8_t> px(256 * 256 * 4, 0);
   auto alpha = [&](int x, int y) -> uint8_t& { return px[(static_cast<size_t>(y) * 256 + x) * 4 + 3]; };
   for (int y = 0; y < 256; ++y)
@@ -258,18 +259,18 @@ TEST(PaintedOverTest, APicturesOpaqueTilesHideWhatIsUnderThem) {
     bool hides;
   };
   const Case cases[] = {
-      {"at its size", {20, 40, 256, 256}, 0, 1, true},
-      {"half as large again", {10, 10, 384, 384}, 0, 1, true},
-      {"turned", {40, 40, 320, 320}, 0.4, 1, true},
-      {"not at full opacity", {20, 40, 256, 256}, 0, 0.9f, false},
+      {"twice as large", {40, 80, 512, 512}, 0, 1, true},
+      {"three times as large", {10, 10, 768, 768}, 0, 1, true},
+      {"turned", {80, 80, 640, 640}, 0.4, 1, true},
+      {"not at full opacity", {40, 80, 512, 512}, 0, 0.9f, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RenderList list;
     list.clear();
-    addBox(list, under, {0, 0, kSide, kSide});
+    addBox(list, under, {0, 0, side, side});
     addBox(list, over, c.box, c.turn, c.alpha);
-    const auto areas = platform::areasToDraw(list, kSide, kSide);
+    const auto areas = platform::areasToDraw(list, side, side);
     ASSERT_EQ(areas.size(), 2u);
     if (!c.hides) {
       EXPECT_EQ(show(areas[0]), "whole");
@@ -281,8 +282,8 @@ TEST(PaintedOverTest, APicturesOpaqueTilesHideWhatIsUnderThem) {
     const double cx = c.box.x + c.box.width / 2, cy = c.box.y + c.box.height / 2;
     const double k = 256 / c.box.width, co = std::cos(c.turn), si = std::sin(c.turn);
     int wrong = 0, leftOut = 0, drawnTwice = 0;
-    for (int y = 0; y < kSide; ++y)
-      for (int x = 0; x < kSide; ++x) {
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) {
         int in = 0;
         for (const PixelRect& r : areas[0].rects) in += x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1;
         drawnTwice += in > 1;
