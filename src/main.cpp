@@ -7,6 +7,10 @@
 #include "platform/backend/Options.h"
 #include "platform/backend/Paths.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <csignal>
 #include <exception>
 #include <iostream>
@@ -14,6 +18,13 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // Pictures, textures and long sounds are blocks of megabytes: each gets pages of its own,
+  // given back to the system when it is freed. Left to itself glibc raises this limit as such
+  // blocks are freed and puts the later ones in its heap, where a screen's pictures stay
+  // mapped long after the screen is gone.
+  mallopt(M_MMAP_THRESHOLD, 256 << 10);
+#endif
   // Past a file size limit (ulimit -f) a write fails with EFBIG, which every writer reports
   // naming its file, instead of the signal ending the game.
   std::signal(SIGXFSZ, SIG_IGN);

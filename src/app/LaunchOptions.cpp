@@ -31,7 +31,7 @@ const std::vector<platform::ExtraFlag>& gameFlags() {
       {"--force", platform::ExtraFlag::Arity::None,
        "--force             replace a read-only file given to --record, --screenshot or --sound-log"},
       {"--frame-stats", platform::ExtraFlag::Arity::None,
-       "--frame-stats       at the end print frames run and drawn, their rate, CPU use, textures held, longest frames"},
+       "--frame-stats       at the end print frames run and drawn, their rate, CPU use, textures held, median and longest frames"},
       {"--dev", platform::ExtraFlag::Arity::None,
        "--dev               start on the development screen instead of the maker splash"},
       {"--stretch", platform::ExtraFlag::Arity::None,

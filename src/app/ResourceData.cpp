@@ -307,6 +307,7 @@ struct PictureCache {
   };
   const platform::Graphics* graphics = nullptr;
   std::map<std::pair<std::string, double>, Entry> pictures;
+  uint64_t freedFor = 0;  // the last screen that let go of the earlier screens' unshown pictures
 };
 
 PictureCache& pictureCache() {
@@ -354,7 +355,25 @@ double ResourceData::rasterDetail(double detail) {
 namespace {
 
 // The cached pixels of a picture entry, loaded (waiting or not) when first asked for.
-std::shared_ptr<platform::BitmapData> pictureData(const std::string& name, double detail, bool waits) {
+// Before a screen's first new picture or background: what earlier screens held and nothing
+// shows any more goes (the backgrounds of the engine's cache as once the screen is set up), so
+// that the screen before and this one are not held at once while it loads. What it asked for
+// so far stays, and a screen that asks for nothing new (a level started again) loads nothing.
+// Once per screen.
+void freeEarlierScreens() {
+  PictureCache& cache = pictureCache();
+  if (cache.freedFor == QBFactoryCache::currentScreen()) return;
+  cache.freedFor = QBFactoryCache::currentScreen();
+  const size_t erased = std::erase_if(cache.pictures, [&](const auto& item) {
+    return item.second.screen != cache.freedFor && item.second.data.use_count() == 1;
+  });
+  if (erased + QBFactoryCache::releaseUnusedPictures() > 0 && cache.graphics)
+    platform::Graphics::current()->releaseFreedTextures();
+}
+
+// `ahead` (with `waits`): Graphics::loadPictureAhead's rather than loadPictureLater's.
+std::shared_ptr<platform::BitmapData> pictureData(const std::string& name, double detail, bool waits,
+                                                  bool ahead = false) {
   if (!isPictureKind(info(name).kind))
     throw std::invalid_argument("ResourceData: " + name + " is not a picture");
   platform::Graphics* g = platform::Graphics::current();
@@ -376,9 +395,11 @@ std::shared_ptr<platform::BitmapData> pictureData(const std::string& name, doubl
     }
     return it->second.data;
   }
+  freeEarlierScreens();
   const std::string file = ResourceData::entryFile(name);
   if (!isFile(file)) throw std::runtime_error(file + ": the picture of the entry " + name + " is missing");
-  auto data = waits ? g->loadPictureLater(file, scale) : g->loadPicture(file, scale);
+  auto data = !waits ? g->loadPicture(file, scale) : ahead ? g->loadPictureAhead(file, scale)
+                                                           : g->loadPictureLater(file, scale);
   cache.pictures.emplace(std::move(key), PictureCache::Entry{data, QBFactoryCache::currentScreen(), waits});
   return data;
 }
@@ -433,6 +454,10 @@ std::shared_ptr<platform::Bitmap> ResourceData::getBitmapLater(const std::string
   return std::make_shared<platform::Bitmap>(pictureData(name, detail, true), true);
 }
 
+std::shared_ptr<platform::Bitmap> ResourceData::getBitmapAhead(const std::string& name, double detail) {
+  return std::make_shared<platform::Bitmap>(pictureData(name, detail, true, true), true);
+}
+
 void ResourceData::makeTextures(const platform::DisplayObject& root, const platform::DisplayObject* except) {
   platform::Graphics* g = platform::Graphics::current();
   if (g) eachBitmap(root, except, [g](platform::BitmapData& d) { g->makeTexture(d); });
@@ -456,8 +481,8 @@ void ResourceData::releaseUnusedPictures() {
 }
 
 void ResourceData::releasePicturesNotShown() {
-  std::erase_if(pictureCache().pictures,
-                [](const auto& item) { return !item.second.waits && item.second.data.use_count() == 1; });
+  if (std::erase_if(pictureCache().pictures, [](const auto& item) { return item.second.data.use_count() == 1; }))
+    if (platform::Graphics* g = platform::Graphics::current()) g->releaseFreedTextures();
 }
 
 int ResourceData::heldPictureCount() {
@@ -483,7 +508,9 @@ ResourceData::TextureChoice ResourceData::resolveTexture(const std::string& base
 
 std::shared_ptr<platform::ArmatureFactory> ResourceData::getTextureFactory(const std::string& baseName) {
   const TextureChoice choice = resolveTexture(baseName);
-  return QBGlobals::getArmatureTextureFactory(entryFile(choice.entry), choice.scale);
+  const std::string file = entryFile(choice.entry);
+  if (!QBFactoryCache::find(file)) freeEarlierScreens();
+  return QBGlobals::getArmatureTextureFactory(file, choice.scale);
 }
 
 std::shared_ptr<platform::ArmatureFactory> ResourceData::menuBackground() {

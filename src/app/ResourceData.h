@@ -96,6 +96,9 @@ class ResourceData {
   // its texture made by makeTextures when the panel that shows it opens and let go by
   // dropTextures when it closes. A plain getBitmap of the same entry makes it for good.
   static std::shared_ptr<platform::Bitmap> getBitmapLater(const std::string& name, double detail = 1);
+  // The same, but rasterized off the frame thread (Graphics::loadPictureAhead): made at once,
+  // whatever the disk cache holds, for a picture shown only later.
+  static std::shared_ptr<platform::Bitmap> getBitmapAhead(const std::string& name, double detail = 1);
   // Make (or let go of) the textures of every waiting bitmap under `root`, itself included,
   // but for the subtree `except` (a part that never shows). Calls pair up: a texture shared by
   // two open panels stays until both have closed. Making them marks a load stall on the stage
@@ -117,7 +120,7 @@ class ResourceData {
   // to their QBGame). Figure factories, shared by every screen, stay.
   static void releaseUnusedPictures();
   // Lets go of the pictures of the current screen that nothing shows any more (no bitmap
-  // holds them): a story scene's once it is over.
+  // holds them, waiting ones too): a story scene's once it is over.
   static void releasePicturesNotShown();
   // Pictures and factories the catalogue holds now.
   static int heldPictureCount();

@@ -40,8 +40,11 @@ CutsceneState::CutsceneState(std::vector<Scene> scenes, std::string music, doubl
 CutsceneState::~CutsceneState() { stopTaps(); }
 
 void CutsceneState::prepare() {
-  for (const Scene& scene : _scenes)
-    for (const Picture& p : scene.pictures) ResourceData::preparePicture(p.asset);
+  // The preparing thread takes the last asked for first: the first scene's pictures come
+  // last, so that a scene started before they are ready (create) rasterizes them on both
+  // threads at once, and the later scenes' follow while it plays.
+  for (auto scene = _scenes.rbegin(); scene != _scenes.rend(); ++scene)
+    for (const Picture& p : scene->pictures) ResourceData::preparePicture(p.asset);
   ResourceData::preparePicture("FHDBlackSquare");
 }
 
@@ -62,8 +65,8 @@ void CutsceneState::create() {
   for (int k = 0; k < static_cast<int>(_scenes.size()); ++k) addCoverFades(k);
 
   // Layers back to front: the last scene first, the first scene on top, the cover above all.
-  // A scene that has not begun waits under the ones before it, hidden by them; it is not drawn
-  // until its cut (each scene's background covers the whole screen).
+  // A scene that has not begun waits under the ones before it, hidden, without textures until
+  // its cut (each scene's background covers the whole screen).
   for (int k = static_cast<int>(layers.size()) - 1; k >= 0; --k) {
     layers[k]->setVisible(k == 0);
     addChild(layers[k]);
@@ -116,8 +119,12 @@ void CutsceneState::buildScene(int index) {
     parentOf(h.in)->addChild(holder);
     _nodes[h.name] = holder;
   }
+  // The first scene's pictures are made now; a later scene's are rasterized off the frame
+  // thread meanwhile and get their textures at its cut, when the scene before has let go of its
+  // own (hideSprite).
   for (const Picture& p : scene.pictures) {
-    auto pic = std::make_shared<QBSpriteBitmap>(ResourceData::getBitmap(p.asset));
+    auto pic = std::make_shared<QBSpriteBitmap>(index == 0 ? ResourceData::getBitmap(p.asset)
+                                                           : ResourceData::getBitmapAhead(p.asset));
     if (p.anchor == Anchor::BottomLeft) pic->setCustomControlPoint(QBPoint(0, -pic->content->height()));
     pic->setPosition(p.x, p.y);
     pic->setAlpha(p.alpha);
@@ -211,12 +218,17 @@ void CutsceneState::click() {
 void CutsceneState::hideSprite(const std::shared_ptr<QBBasic>& layer) {
   ++currentSequene;
   layer->setVisible(false);
-  if (currentSequene < static_cast<int>(layers.size())) layers[currentSequene]->setVisible(true);
   // The scene is over for good: its pictures go, and their textures with them unless a later
-  // scene shows them too.
+  // scene shows them too; then the next scene's textures are made, so that the two scenes'
+  // are never held at once.
+  ResourceData::dropTextures(*layer);
   std::erase_if(_nodes, [&](const auto& named) { return named.second != layer && layer->contains(named.second.get()); });
   layer->removeChildren();
   ResourceData::releasePicturesNotShown();
+  if (currentSequene < static_cast<int>(layers.size())) {
+    ResourceData::makeTextures(*layers[currentSequene]);
+    layers[currentSequene]->setVisible(true);
+  }
 }
 
 void CutsceneState::temblarClip(const std::shared_ptr<QBSpriteBitmap>& picture, int repeats) {

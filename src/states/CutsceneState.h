@@ -102,14 +102,16 @@ class CutsceneState : public QBState {
   ~CutsceneState() override;
 
   void create() override;
-  // Every scene's pictures and the cover, in the order create() loads them.
+  // Every scene's pictures and the cover, rasterized off the frame thread: the first scene's
+  // first.
   void prepare() override;
   void update() override;
   void destroy() override;
 
   // The tap: skip to the end of the scene on screen.
   void click();
-  // The cut: the next scene shows under the black cover.
+  // The cut: the scene's pictures and textures go, and the next scene shows under the black
+  // cover with its textures made.
   void hideSprite(const std::shared_ptr<QBBasic>& layer);
   // Shakes a picture's inner image (its own tweens undisturbed): 5 units left over 0.05 s and
   // back, 1 + `repeats` swings.

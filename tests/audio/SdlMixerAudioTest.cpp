@@ -13,6 +13,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <thread>
 
 using platform::NO_SOUND;
@@ -292,6 +294,74 @@ TEST_F(SdlMixerLongSoundTest, APieceThatCannotBeDecodedSaysSoAndPlaysNothing) {
   // A long file that is not audio at all fails at load, as a short one does.
   EXPECT_FALSE(mixer->load("x", testsupport::writeFile(dir.file("x.wav"), std::string(bytes.size(), 'x')), err));
   EXPECT_FALSE(err.empty());
+}
+
+// A stereo 16-bit WAV at 44.1 kHz (the device's format), its samples a counting pattern, with a
+// chunk of its own before them as files written by other tools have; and where they start.
+std::string deviceFormatWav(size_t sampleBytes, size_t& dataOffset) {
+  auto le = [](std::string& out, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+  };
+  std::string body = "WAVEfmt ";
+  le(body, 16, 4);
+  le(body, 1, 2);           // PCM
+  le(body, 2, 2);           // stereo
+  le(body, 44100, 4);       // frames a second
+  le(body, 44100 * 4, 4);   // bytes a second
+  le(body, 4, 2);           // bytes a frame
+  le(body, 16, 2);          // bits a sample
+  body += "LIST";
+  le(body, 5, 4);
+  body += "INFOx";
+  body.push_back('\0');     // padded to an even size
+  body += "data";
+  le(body, static_cast<uint32_t>(sampleBytes), 4);
+  dataOffset = 8 + body.size();
+  for (size_t i = 0; i < sampleBytes; ++i) body.push_back(static_cast<char>((i * 7) & 0xff));
+  std::string file = "RIFF";
+  le(file, static_cast<uint32_t>(body.size()), 4);
+  return file + body;
+}
+
+TEST_F(SdlMixerLongSoundTest, APieceInTheDevicesFormatPlaysTheSamplesOfItsFileAndOthersAreDecoded) {
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+  if (rate != 44100 || channels != 2 || format != AUDIO_S16LSB) GTEST_SKIP() << "the device is not 44.1 kHz 16-bit stereo";
+  size_t offset = 0;
+  const size_t sampleBytes = static_cast<size_t>(SdlMixerAudio::LONG_SOUND_BYTES) * 2;
+  const std::string bytes = deviceFormatWav(sampleBytes, offset);
+  const std::string file = testsupport::writeFile(dir.file("stereo.wav"), bytes);
+  std::string err;
+  ASSERT_TRUE(mixer->load("stereo", file, err)) << err;
+
+  const SoundHandle h = mixer->play("stereo", 1, true);
+  ASSERT_TRUE(updateUntil([&] { return mixer->mixerVolumeOf(h) >= 0; }));
+  EXPECT_TRUE(mixer->playsFromFile("stereo"));
+  // The mixer is handed the file's samples, byte for byte what decoding the file gives.
+  const Mix_Chunk* playing = nullptr;
+  for (int c = 0; c < mixer->channelCount(); ++c)
+    if (Mix_Playing(c)) playing = Mix_GetChunk(c);
+  ASSERT_NE(playing, nullptr);
+  ASSERT_EQ(playing->alen, sampleBytes);
+  EXPECT_EQ(std::memcmp(playing->abuf, bytes.data() + offset, sampleBytes), 0);
+  Mix_Chunk* decoded = Mix_LoadWAV(file.c_str());
+  ASSERT_NE(decoded, nullptr) << Mix_GetError();
+  ASSERT_EQ(decoded->alen, playing->alen);
+  EXPECT_EQ(std::memcmp(decoded->abuf, playing->abuf, decoded->alen), 0);
+  Mix_FreeChunk(decoded);
+  // Played on past the moments its pages are let go of, it still plays the same samples.
+  for (int i = 0; i < 130; ++i) mixer->update();
+  EXPECT_GE(mixer->mixerVolumeOf(h), 0);
+  EXPECT_EQ(std::memcmp(playing->abuf, bytes.data() + offset, sampleBytes), 0);
+
+  // A mono piece is decoded to the device's format, as ever; the stereo one goes once it is
+  // neither asked for nor sounding.
+  mixer->stopAll();
+  const SoundHandle meadow = mixer->play("meadow", 1, true);
+  ASSERT_TRUE(updateUntil([&] { return mixer->mixerVolumeOf(meadow) >= 0 && !mixer->isLoaded("stereo"); }));
+  EXPECT_FALSE(mixer->playsFromFile("meadow"));
+  EXPECT_FALSE(mixer->playsFromFile("stereo"));
 }
 
 // The level music through the manager: the chapter's arrangement plays, the others stay on disk.

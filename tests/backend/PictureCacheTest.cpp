@@ -409,6 +409,54 @@ TEST(TrimmedPictures, AMostlyEmptyPictureKeepsOnlyItsContentAndDrawsTheSame) {
   EXPECT_FALSE(atlas.region("sky")->texture) << "a region wholly in the empty part has nothing to draw";
 }
 
+// Pictures that are not drawn: each has the stage size, region, trimmed box and pixel size it
+// has when drawn, whether it was first seen drawn or not, and a texture that holds nothing; once
+// seen, a picture is neither rasterized nor read again (here the disk cache is off). A picture
+// made later gets its size-only texture when it is made.
+TEST(TrimmedPictures, APictureNotDrawnHasTheShapeItHasWhenDrawnAndIsReadOnce) {
+  testsupport::TempDir dir;
+  PictureDiskCache::setFolder("");
+  const std::string strip = dir.write("strip.svg",
+                                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"240\">"
+                                      "<rect x=\"30\" y=\"180\" width=\"300\" height=\"40\" fill=\"#40a040\"/></svg>");
+  const std::string dot = dir.write("dot.svg",
+                                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+                                    "<circle cx=\"70\" cy=\"30\" r=\"10\" fill=\"#a04040\"/></svg>");
+  // Stage size, region, trimmed box, texture size and opacity.
+  using Shape = std::vector<double>;
+  auto shape = [](const BitmapData& d) {
+    return Shape{d.width,        d.height,       d.region.x,     d.region.y,
+                 d.region.width, d.region.height, d.drawn.x,     d.drawn.y,
+                 d.drawn.width,  d.drawn.height,  static_cast<double>(d.texture->width()),
+                 static_cast<double>(d.texture->height()), static_cast<double>(d.texture->opaque())};
+  };
+  auto holdsPixels = [](const BitmapData& d) { return dynamic_cast<const SdlTexture*>(d.texture.get()) != nullptr; };
+  HeadlessBackend drawn(400, 240, 400, 240);
+  const Shape stripDrawn = shape(*drawn.graphics().loadTrimmedPicture(strip, 1));
+  const Shape wholeDrawn = shape(*drawn.graphics().loadPicture(strip, 1));
+
+  HeadlessBackend hb(400, 240, 400, 240);
+  hb.graphics().setDrawsPictures(false);
+  const int rasterized = SdlGraphics::rasterized().at(strip);
+  const auto trimmed = hb.graphics().loadTrimmedPicture(strip, 1);
+  EXPECT_EQ(shape(*trimmed), stripDrawn);
+  EXPECT_FALSE(holdsPixels(*trimmed));
+  EXPECT_EQ(shape(*hb.graphics().loadPicture(strip, 1)), wholeDrawn);
+  EXPECT_EQ(SdlGraphics::rasterized().at(strip), rasterized) << "known: not rasterized again";
+
+  // First seen while not drawing: the shape a drawn load finds after.
+  const auto dotUndrawn = hb.graphics().loadTrimmedPicture(dot, 2);
+  EXPECT_EQ(shape(*dotUndrawn), shape(*drawn.graphics().loadTrimmedPicture(dot, 2)));
+  EXPECT_LT(dotUndrawn->texture->width(), 100);
+
+  auto later = hb.graphics().loadPictureLater(strip, 1);
+  EXPECT_FALSE(later->texture);
+  hb.graphics().makeTexture(*later);
+  ASSERT_TRUE(later->texture);
+  EXPECT_EQ(shape(*later), wholeDrawn);
+  EXPECT_FALSE(holdsPixels(*later));
+}
+
 // On a stage stretched wider than tall, a picture that is never turned is rasterized at the
 // window's density on each axis and drawn as the evenly rasterized one; without a viewBox to
 // stretch it stays even.

@@ -112,7 +112,7 @@ class X11WindowTest : public ::testing::Test {
     setenv("DISPLAY", server->display().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     wb = std::make_unique<WindowBackend>(1280, 768);
-    auto back = std::make_shared<Shape>();
+    back = std::make_shared<Shape>();
     back->beginFill(0x204060);
     back->drawRect(0, 0, 800, 480);
     wb->stage().addChild(back);
@@ -158,7 +158,7 @@ class X11WindowTest : public ::testing::Test {
 
   std::unique_ptr<Xvfb> server;
   std::unique_ptr<WindowBackend> wb;
-  std::shared_ptr<Shape> mover;
+  std::shared_ptr<Shape> back, mover;
   int frame = 0;
 };
 
@@ -194,6 +194,33 @@ TEST_F(X11WindowTest, FullscreenTogglesAndResizesNeverMakeAnXErrorAndTheStageFol
     EXPECT_EQ(wb->stage().viewportHeight(), s.h);
     EXPECT_GT(places, 0) << "shown in parts again at the new size";
   }
+}
+
+TEST_F(X11WindowTest, FramesDrawnWholeAskTheServerNothingOfTheirOwnAndStillOnesAreShownInPartsAgain) {
+  ASSERT_GT(frames(20), 0);
+  ASSERT_TRUE(wb->keptFrame().showsParts());
+  // The background slides a little every frame: the whole window changes, as in a level in
+  // play, and frames are drawn whole and swapped.
+  wb->setInputHook([this](FrameInput& in) {
+    in.deltaMs = 16;
+    back->setX(frame % 2 ? 1.0 : 0.0);
+    ++frame;
+    return true;
+  });
+  frames(4);  // keeping stops
+  const int asked = wb->keptFrame().serverQuestions();
+  EXPECT_EQ(frames(30), 0);
+  EXPECT_EQ(wb->keptFrame().lastWay(), KeptFrame::Way::Whole);
+  EXPECT_EQ(wb->keptFrame().serverQuestions(), asked) << "no round trip beyond the swap's own";
+  // Still again but for the small figure: shown in parts again.
+  wb->setInputHook([this](FrameInput& in) {
+    in.deltaMs = 16;
+    mover->setPosition(200 + (frame % 50) * 4, 240);
+    ++frame;
+    return true;
+  });
+  EXPECT_GE(frames(20), 15);
+  EXPECT_EQ(wb->xErrorsCaught(), 0);
 }
 
 #ifdef WICKFEN_X11

@@ -12,6 +12,7 @@
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/backend/SdlGraphics.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/Texture.h"
 #include "platform/tween/Timeline.h"
 #include "states/CreditsState.h"
 #include "states/CutsceneState.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <typeinfo>
 
@@ -423,16 +425,50 @@ TEST_F(CutsceneTest, HoldersSetToTheirStartingZoomKeepTheCentreOfWhatTheyHold) {
 
 namespace {
 
-TEST_F(CutsceneTest, AScenesPicturesAndTheirTexturesGoAtItsCutAndTheNextSceneStillShows) {
+// The textures of the pictures under `node`, each once, and their pixel bytes.
+struct LayerTextures {
+  std::set<const platform::Texture*> textures;
+  int64_t bytes = 0;
+  int untextured = 0;  // bitmaps without one
+};
+void collectTextures(const platform::DisplayObject& node, LayerTextures& out) {
+  if (const auto* b = dynamic_cast<const platform::Bitmap*>(&node)) {
+    const auto& data = b->bitmapData();
+    if (!data || !data->texture)
+      ++out.untextured;
+    else if (out.textures.insert(data->texture.get()).second)
+      out.bytes += int64_t(data->texture->width()) * data->texture->height() * 4;
+  }
+  for (const auto& child : node.children())
+    if (child) collectTextures(*child, out);
+}
+LayerTextures texturesOf(const platform::DisplayObject& node) {
+  LayerTextures t;
+  collectTextures(node, t);
+  return t;
+}
+
+TEST_F(CutsceneTest, OnlyTheSceneOnScreenHoldsTexturesAndEachScenesGoAtItsCut) {
   auto s = enter(std::make_shared<Intro3State>());
   runTo(s, 1);
-  const int textures = platform::SdlTexture::held().count;
+  const LayerTextures first = texturesOf(*s->layers[0]), second = texturesOf(*s->layers[1]);
+  EXPECT_EQ(first.untextured, 0);
+  EXPECT_GT(first.bytes, 0);
+  // The next scene is laid out (its pictures have their sizes) but holds no texture yet.
+  EXPECT_TRUE(second.textures.empty());
+  EXPECT_EQ(second.untextured, 5);
+  EXPECT_GT(s->node("background2")->width(), 0);
+  const int64_t before = platform::SdlTexture::held().bytes;
   const int pictures = ResourceData::heldPictureCount();
+
   ASSERT_TRUE(runUntil([&] { return s->currentSequene == 1; }, 700));
-  EXPECT_LT(platform::SdlTexture::held().count, textures);
-  EXPECT_LT(ResourceData::heldPictureCount(), pictures);
   EXPECT_EQ(s->layers[0]->numChildren(), 0);
-  EXPECT_GT(s->layers[1]->numChildren(), 0);
+  const LayerTextures shown = texturesOf(*s->layers[1]);
+  EXPECT_EQ(shown.untextured, 0);
+  // The first scene's textures went before the second's were made: what is held changed by
+  // exactly the two scenes' difference (the cover and the hint stay).
+  EXPECT_EQ(platform::SdlTexture::held().bytes, before - first.bytes + shown.bytes);
+  EXPECT_LT(ResourceData::heldPictureCount(), pictures);
   // The next scene, uncovered, shows its pictures.
   runTo(s, 11);
   const platform::Rgba middle = backend->pixel(backend->pixelWidth() / 2, backend->pixelHeight() / 2);

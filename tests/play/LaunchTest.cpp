@@ -428,9 +428,15 @@ TEST_F(ReplayTest, FrameStatsReportTheRunOnStderr) {
   const auto textures = err.find("textures ", at);
   ASSERT_NE(textures, std::string::npos) << err;
   EXPECT_GT(std::stod(err.substr(textures + 9)), 0.0) << "the level's pictures are held: " << err;
-  // The three longest frames of this run, longest first.
+  // The median frame, then the three longest frames of this run, longest first: none shorter
+  // than the median.
+  const auto median = err.find(", median frame ", at);
+  ASSERT_NE(median, std::string::npos) << err;
+  const double medianMs = std::stod(err.substr(median + 15));
+  EXPECT_GT(medianMs, 0.0) << err;
   const auto longest = err.find(", longest frames ", at);
   ASSERT_NE(longest, std::string::npos) << err;
+  EXPECT_GT(longest, median) << err;
   std::istringstream in(err.substr(longest + 17));
   double last = 1e9;
   for (int i = 0; i < 3; ++i) {
@@ -441,6 +447,8 @@ TEST_F(ReplayTest, FrameStatsReportTheRunOnStderr) {
     EXPECT_LE(ms, last);
     const int n = std::stoi(number);
     EXPECT_TRUE(n >= 0 && n < 30) << err;
+    // Rounded to whole milliseconds on the line, the median to a tenth (a bin's middle).
+    EXPECT_GE(ms + 0.5, medianMs - 0.05) << err;
     last = ms;
   }
 }

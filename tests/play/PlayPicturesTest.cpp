@@ -10,6 +10,7 @@
 #include "engine/armature/QBFactoryCache.h"
 #include "platform/backend/PictureDiskCache.h"
 #include "platform/backend/SdlGraphics.h"
+#include "platform/display/Texture.h"
 #include "support/GameStatics.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,46 @@ TEST_F(PlayPicturesTest, PicturesOfAnEndedScreenAreReleasedAndSharedOnesKept) {
   EXPECT_EQ(ResourceData::heldPictureCount(), QBFactoryCache::size());
   EXPECT_GT(QBFactoryCache::size(), 0);
   EXPECT_LT(platform::SdlTexture::held().count, texturesInLevel);
+}
+
+// A screen that asks for one picture the level shows too, then for one it does not, noting
+// what the catalogue and the renderer hold as it does.
+class TwoPictureScreen : public QBState {
+ public:
+  void create() override {
+    QBState::create();
+    shared = ResourceData::getBitmapData("FHDWhiteSquare");
+    picturesBefore = ResourceData::heldPictureCount();
+    bytesBefore = platform::SdlTexture::held().bytes;
+    fresh = ResourceData::getBitmapData("FHDIntro1_1bg");
+    picturesAfter = ResourceData::heldPictureCount();
+    bytesAfter = platform::SdlTexture::held().bytes;
+  }
+  std::shared_ptr<platform::BitmapData> shared, fresh;
+  int picturesBefore = 0, picturesAfter = 0;
+  int64_t bytesBefore = 0, bytesAfter = 0;
+};
+
+TEST_F(PlayPicturesTest, AScreensFirstNewPictureComesAfterTheScreenBeforeLetGoOfWhatItNoLongerShows) {
+  startLevel(0, playtest::fixture("camera.json"));
+  frames(5);
+  // The level's own picture, held by the catalogue and by what shows it.
+  auto levelWhite = ResourceData::getBitmapData("FHDWhiteSquare");
+  levelWhite.reset();
+  std::weak_ptr<platform::BitmapData> white = ResourceData::getBitmapData("FHDWhiteSquare");
+  auto next = std::make_shared<TwoPictureScreen>();
+  QBGlobals::switchState(next);
+  frames(1);
+  ASSERT_EQ(QBGlobals::state(), next);
+  // Asked for before anything new: the same pixels, not loaded again.
+  EXPECT_EQ(next->shared, white.lock());
+  // The first new picture: the level's pictures and backgrounds that nothing shows went before
+  // it was loaded; the figure sheets, shared by every screen, stay.
+  EXPECT_LT(next->picturesAfter, next->picturesBefore);
+  // All that the screen's set-up lets go of had gone by then.
+  EXPECT_EQ(next->picturesAfter, ResourceData::heldPictureCount());
+  EXPECT_LT(next->bytesAfter - next->fresh->texture->width() * int64_t(next->fresh->texture->height()) * 4,
+            next->bytesBefore);
 }
 
 // The game as launched: the cache folder and its limit from the environment, a bad limit

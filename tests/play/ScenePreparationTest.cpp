@@ -8,8 +8,10 @@
 #include "engine/QBGlobals.h"
 #include "platform/backend/PictureDiskCache.h"
 #include "platform/backend/SdlGraphics.h"
+#include "platform/tween/Timeline.h"
 #include "plugins/SharedObjectSaver.h"
 #include "states/CreditsState.h"
+#include "states/CutsceneState.h"
 #include "states/Intro2State.h"
 #include "states/Intro4State.h"
 #include "states/Intro6State.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -53,9 +56,20 @@ class ScenePreparationTest : public storytest::StoryTest {
       for (int x = 0; x < backend->pixelWidth(); x += 2) px.push_back(backend->pixel(x, y));
     return px;
   }
+  // The scene's picture at 1 s, and in each later scene just after its cut and in its middle
+  // (the fourth intro's scenes start at 8 and 16 s).
+  std::vector<std::vector<platform::Rgba>> pictures(const std::shared_ptr<CutsceneState>& s) {
+    std::vector<std::vector<platform::Rgba>> shots;
+    for (double at : {1.0, 8.2, 12.0, 16.2, 20.0}) {
+      runUntil([&] { return s->timeline1->time() >= at - 1e-9; }, 3000);
+      shots.push_back(picture());
+    }
+    return shots;
+  }
   testsupport::TempDir cache;
 };
 
+// A scene's picture at each of these seconds: in every scene, its first frames after the cuts.
 TEST_F(ScenePreparationTest, APreparedSceneStartsWithoutRasterizingOnTheFrameThreadAndLooksTheSame) {
   bootRoot();
   auto scene = std::make_shared<Intro4State>();
@@ -65,17 +79,34 @@ TEST_F(ScenePreparationTest, APreparedSceneStartsWithoutRasterizingOnTheFrameThr
   EXPECT_GE(SdlGraphics::picturesPrepared() - preparedBefore, 9);  // its nine pictures and the cover
   const int here = rasterizedHere();
   enter(scene);
-  seconds(1);
-  EXPECT_EQ(rasterizedHere(), here);
-  const auto prepared = picture();
+  const auto prepared = pictures(scene);
+  EXPECT_EQ(rasterizedHere(), here) << "a picture rasterized on the frame thread in the whole scene";
 
-  // Cold, in a cache of its own: the same picture.
+  // Cold, in a cache of its own: only the first scene's pictures (and the cover and the
+  // flash) are rasterized on the frame thread at the start, the later scenes' meanwhile on
+  // the preparing thread; and the scene looks the same throughout.
   startAgain();
   platform::PictureDiskCache::setFolder(cache.file("two"));
   bootRoot();
-  enter(std::make_shared<Intro4State>());
-  seconds(1);
-  EXPECT_TRUE(picture() == prepared);
+  const auto coldBefore = SdlGraphics::rasterized();
+  auto cold = std::make_shared<Intro4State>();
+  enter(cold);
+  for (const auto& [file, times] : SdlGraphics::rasterized()) {
+    const auto was = coldBefore.find(file);
+    if (times == (was == coldBefore.end() ? 0 : was->second)) continue;
+    EXPECT_EQ(file.find("Intro4_2"), std::string::npos) << file << " rasterized on the frame thread at the start";
+    EXPECT_EQ(file.find("Intro4_3"), std::string::npos) << file << " rasterized on the frame thread at the start";
+  }
+  SdlGraphics::waitForPreparedPictures();
+  EXPECT_TRUE(pictures(cold) == prepared);
+
+  // Without a disk cache the pictures wait in memory: the same again.
+  startAgain();
+  platform::PictureDiskCache::setFolder("");
+  bootRoot();
+  auto inMemory = std::make_shared<Intro4State>();
+  enter(inMemory);
+  EXPECT_TRUE(pictures(inMemory) == prepared);
 }
 
 TEST_F(ScenePreparationTest, TheEndingReadiesTheCreditsAndTheLevelSelectionANewChaptersScene) {

@@ -3,8 +3,10 @@
 // completes its level with its counts, and the record it saves says so; and played with long
 // frames (50 and 200 ms) on a machine whose clock runs ahead of the frames' recorded time, a
 // session replays to the steps and result it was played with; with its seed line changed to
-// any of the nine seeds after its own, each still completes with its counts. A level paused in a window,
-// its frames drawn again only where they change, shows exactly what drawing them whole shows.
+// any of the nine seeds after its own, each still completes with its counts (replayed drawing
+// nothing, which plays exactly as drawing every frame does: a test shows it). A level paused in
+// a window, its frames drawn again only where they change, shows exactly what drawing them
+// whole shows.
 #include "app/Defines.h"
 #include "app/GameLaunch.h"
 #include "app/Starters.h"
@@ -18,12 +20,16 @@
 #include "platform/backend/PictureDiskCache.h"
 #include "platform/backend/SdlGraphics.h"
 #include "platform/backend/WindowBackend.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/skeleton/Armature.h"
 #include "platform/display/Event.h"
 #include "platform/display/Stage.h"
 #include "platform/store/Store.h"
 #include "platform/tween/Tweens.h"
 #include "plugins/GameStats.h"
 #include "plugins/SharedObjectSaver.h"
+#include "elements/Hero.h"
+#include "engine/QBObject.h"
 #include "states/PlayState.h"
 #include "support/GameStatics.h"
 #include "support/TempDir.h"
@@ -32,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <unistd.h>
 #include <filesystem>
@@ -299,28 +306,72 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelSessionsTest, ::testing::ValuesIn(levelsWi
                                                        info.param % Defines::LEVELS_PER_WORLD);
                          });
 
+// How a replay here draws: as a window does (every picture a texture, every frame drawn, the
+// figures posed as they animate), or not at all (pictures only their sizes, figures posed only
+// when drawn), as the checks under many seeds replay.
+enum class Drawing { EveryFrame, Nothing };
+
+// What a replay did, frame by frame: her position and the camera's after each frame, and the
+// sounds, as the game played them.
+struct Trace {
+  std::vector<std::array<double, 5>> frames;  // her x, y; the camera's x, y, scale
+  std::vector<std::string> sounds;            // "play NAME VOLUME LOOP @TIME", "stop NAME @TIME", ...
+};
+
+// Figures posed only when drawn, for as long as it lives.
+struct FiguresPosedWhenDrawn {
+  explicit FiguresPosedWhenDrawn(bool on) { platform::Armature::setPosedOnlyWhenDrawn(on); }
+  ~FiguresPosedWhenDrawn() { platform::Armature::setPosedOnlyWhenDrawn(false); }
+};
+
 // A session played live from its log's frames under `seed` (the log's seed line changed), up
 // to the completion (what she has gathered by then is all she gathers), from a fresh record
-// as the solver plays it.
-PlayState::RunSummary playUnderSeed(const SessionLog& log, uint64_t seed, const std::string& saves) {
+// as the solver plays it; with `trace`, every frame of it.
+PlayState::RunSummary playUnderSeed(const SessionLog& log, uint64_t seed, const std::string& saves,
+                                    Drawing drawing = Drawing::Nothing, Trace* trace = nullptr) {
   Defines::DATA_DIR = kData.string();
   WorldData::reload();
   platform::Store::setFolder(saves);
   platform::seedRandom(seed);
   PlayState::RunSummary out;
   {
+    const bool drawn = drawing == Drawing::EveryFrame;
+    const FiguresPosedWhenDrawn posing(!drawn);
     platform::HeadlessBackend backend(log.viewportWidth, log.viewportHeight);
-    backend.setDrawEveryFrame(false);
+    backend.setDrawEveryFrame(drawn);
+    backend.graphics().setDrawsPictures(drawn);
     auto game = std::make_shared<Main>();
     backend.stage().addChild(game);
     {
       LevelStarter starter(*log.level);
       for (const auto& f : log.frames) {
         backend.runFrame(f);
+        if (trace) {
+          const auto play = PlayState::current();
+          if (play && play->hero && play->content)
+            trace->frames.push_back({play->hero->x(), play->hero->y(), play->content->x(), play->content->y(),
+                                     play->content->scaleX()});
+          else
+            trace->frames.push_back({});
+        }
         if (PlayState::LAST_RUN.level == *log.level && PlayState::LAST_RUN.complete) break;
       }
     }
     out = PlayState::LAST_RUN;
+    if (trace)
+      if (const platform::NullAudioBackend* audio = backend.audio())
+        for (const auto& e : audio->events()) {
+          using Kind = platform::NullAudioBackend::Event::Kind;
+          std::ostringstream line;
+          if (e.kind == Kind::Play)
+            line << "play " << e.name << " " << e.volume << " " << e.loop;
+          else if (e.kind == Kind::Stop)
+            line << "stop " << e.name;
+          else
+            line << "stop all";
+          line << " @" << e.time;
+          trace->sounds.push_back(line.str());
+        }
     platform::Tweens::killAll();
     game->removeFromParent();
   }
@@ -337,13 +388,15 @@ constexpr uint64_t kOtherSeeds = 9;
 // everything.
 TEST_P(LevelSessionsTest, BothSessionsHoldUnderTenSeeds) {
   const int level = GetParam();
-  // Eighteen runs of one level: its pictures rasterized by the first and read back by the
-  // rest from a scratch cache, as a player's later starts read them (nothing drawn here
-  // depends on it; the game runs the same either way).
-  struct ScratchPictures {
-    testsupport::TempDir folder;
-    ScratchPictures() { platform::PictureDiskCache::setFolder(folder.str()); }
-    ~ScratchPictures() { platform::PictureDiskCache::setFolder(""); }
+  // Eighteen runs of one level, which draw nothing: each picture's size and trimmed box come
+  // from the test runner's picture cache (shared by the levels' tests, so each picture is
+  // rasterized once for them all) the first time, and from memory after.
+  struct CachedPictures {
+    CachedPictures() {
+      const char* folder = std::getenv("WICKFEN_CACHE_DIR");
+      platform::PictureDiskCache::setFolder(folder ? folder : "");
+    }
+    ~CachedPictures() { platform::PictureDiskCache::setFolder(""); }
   } pictures;
   for (const Row& r : sessions()) {
     if (r.level != level) continue;
@@ -365,6 +418,52 @@ TEST_P(LevelSessionsTest, BothSessionsHoldUnderTenSeeds) {
         EXPECT_EQ(res.flowers, flowers);
       }
     }
+  }
+}
+
+// What is drawn never changes how the game plays: a session replayed drawing every frame as a
+// window does, and replayed drawing nothing (as the checks under ten seeds replay), moves her
+// and the camera alike in every frame, plays the same sounds at the same times and ends alike.
+// The sessions: levels with every kind of creature and with spiked planets, and one that loses
+// her (its taps after the fourth left out), each in a small window (the stage is the same at
+// any size; drawing costs less).
+TEST_F(SessionReplayTest, ASessionPlaysAlikeDrawnEveryFrameAndDrawingNothing) {
+  std::vector<std::tuple<std::string, SessionLog, bool>> logs;
+  for (const char* name : {"world5level12.full.log", "world4level12.win.log"}) {
+    std::string error;
+    auto log = readSessionLog((kData / "replays" / name).string(), error);
+    ASSERT_TRUE(log) << error;
+    logs.emplace_back(name, *log, true);
+  }
+  {
+    SessionLog lost = std::get<1>(logs.front());
+    int taps = 0;
+    size_t cut = lost.frames.size();
+    for (size_t i = 0; i < lost.frames.size(); ++i) {
+      if (taps >= 4) {
+        lost.frames[i].events.clear();
+        cut = std::min(cut, i + 300);  // long enough to fall, or be caught, and start again
+      }
+      taps += static_cast<int>(lost.frames[i].events.size());
+    }
+    lost.frames.resize(cut);
+    logs.emplace_back("world5level12.full.log, its first four taps only", lost, false);
+  }
+  for (auto& [name, log, completes] : logs) {
+    SCOPED_TRACE(name);
+    log.viewportWidth = 400;
+    log.viewportHeight = 240;
+    Trace drawn, undrawn;
+    testsupport::TempDir drawnSaves, undrawnSaves;
+    const PlayState::RunSummary a = playUnderSeed(log, log.seed, drawnSaves.str(), Drawing::EveryFrame, &drawn);
+    const PlayState::RunSummary b = playUnderSeed(log, log.seed, undrawnSaves.str(), Drawing::Nothing, &undrawn);
+    EXPECT_EQ(std::tie(a.level, a.complete, a.apples, a.rabbits, a.flowers, a.flowersTotal, a.steps),
+              std::tie(b.level, b.complete, b.apples, b.rabbits, b.flowers, b.flowersTotal, b.steps));
+    ASSERT_EQ(drawn.frames.size(), undrawn.frames.size());
+    for (size_t i = 0; i < drawn.frames.size(); ++i) ASSERT_EQ(drawn.frames[i], undrawn.frames[i]) << "frame " << i;
+    EXPECT_EQ(drawn.sounds, undrawn.sounds);
+    EXPECT_GT(drawn.sounds.size(), 5u);
+    EXPECT_EQ(a.complete, completes);
   }
 }
 

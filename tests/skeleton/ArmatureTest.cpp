@@ -1,8 +1,10 @@
 // Building armatures, their display tree, keyframe sampling, completion, fades, slots.
 #include "Fixture.h"
+#include "platform/backend/HeadlessBackend.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/RenderList.h"
+#include "platform/display/Stage.h"
 #include "platform/skeleton/Armature.h"
 #include "platform/skeleton/ArmatureFactory.h"
 
@@ -314,4 +316,44 @@ TEST(ArmatureFactory, DisposedFactoryBuildsNothingButEarlierArmaturesStillAnimat
   factory.reset();
   playTo(*stick, "swing", 0.25);
   EXPECT_NEAR(bone(*stick, "arm").rotation, 45, EPS);
+}
+
+// Figures posed only when drawn: advancing moves their animations exactly as ever (time, fade,
+// completion) but leaves their display as it was; a drawing then shows the pose that posing in
+// every step would have shown, and a figure started on a new animation is posed at once.
+TEST(Armature, PosedOnlyWhenDrawnItKeepsItsClockAndADrawingShowsThePoseOfNow) {
+  HeadlessBackend hb(400, 240);
+  auto posed = makeFactory()->buildArmature("stick");  // posed as it advances
+  auto lazy = makeFactory()->buildArmature("stick");   // posed only when drawn
+  hb.stage().addChild(lazy->display());
+  auto arm = [](const Armature& a) { return a.display()->getChildAt(0)->getChildAt(0)->rotation(); };
+  auto root = [](const Armature& a) { return a.display()->getChildAt(0)->x(); };
+  auto advance = [&](double t) {
+    posed->advanceTime(t);
+    Armature::setPosedOnlyWhenDrawn(true);
+    lazy->advanceTime(t);
+    Armature::setPosedOnlyWhenDrawn(false);
+    EXPECT_EQ(lazy->animation().currentTime(), posed->animation().currentTime());
+    EXPECT_EQ(lazy->animation().isFading(), posed->animation().isFading());
+    EXPECT_EQ(lazy->animation().isComplete(), posed->animation().isComplete());
+  };
+  for (Armature* a : {posed.get(), lazy.get()}) ASSERT_TRUE(a->animation().gotoAndPlay("swing"));
+  const double started = arm(*lazy);
+  advance(0.25);
+  EXPECT_NEAR(arm(*posed), 45, EPS);
+  EXPECT_EQ(arm(*lazy), started) << "not drawn: not posed";
+  hb.draw();
+  EXPECT_EQ(arm(*lazy), arm(*posed));
+
+  // A fade starts from the pose of now, drawn or not, and ends in the animation's own pose.
+  advance(0.25);
+  for (Armature* a : {posed.get(), lazy.get()}) ASSERT_TRUE(a->animation().gotoAndPlay("slide"));
+  advance(0.1);
+  hb.draw();
+  EXPECT_EQ(arm(*lazy), arm(*posed));
+  EXPECT_EQ(root(*lazy), root(*posed));
+  advance(0.6);
+  EXPECT_TRUE(lazy->animation().isComplete());
+  hb.draw();
+  EXPECT_EQ(root(*lazy), root(*posed));
 }

@@ -236,6 +236,34 @@ TEST_F(FigureFiles, LoadsAFactoryFromItsThreeFiles) {
   EXPECT_NE(factory->buildArmature("stick"), nullptr);
 }
 
+// A figure file is parsed once while its bytes stay the same: every later load hands out that
+// parse (one shared skeleton); a file that changes is parsed again and shows the change, and one
+// that breaks fails each load, never handing out the parse before it.
+TEST_F(FigureFiles, AFileIsParsedOnceWhileItsBytesStayTheSame) {
+  const std::string skeleton = write("once.json", skeletontest::SKELETON);
+  const std::string atlas = write("once-atlas.json", skeletontest::ATLAS);
+  const int skeletons = SkeletonData::parsedFiles(), atlases = AtlasDescription::parsedFiles();
+  auto first = SkeletonData::load(skeleton);
+  EXPECT_EQ(SkeletonData::load(skeleton), first);
+  EXPECT_EQ(AtlasDescription::load(atlas).regions.size(), AtlasDescription::load(atlas).regions.size());
+  EXPECT_EQ(SkeletonData::parsedFiles(), skeletons + 1);
+  EXPECT_EQ(AtlasDescription::parsedFiles(), atlases + 1);
+
+  write("once.json", patched(skeletontest::SKELETON, {"", "/name", "changed", "", ""}));
+  write("once-atlas.json", patched(skeletontest::ATLAS, {"", "/width", 128, "", ""}));
+  auto changed = SkeletonData::load(skeleton);
+  EXPECT_NE(changed, first);
+  EXPECT_EQ(changed->name(), "changed");
+  EXPECT_EQ(first->name(), "test") << "the earlier parse is left as it was";
+  EXPECT_DOUBLE_EQ(AtlasDescription::load(atlas).width, 128);
+  EXPECT_EQ(SkeletonData::parsedFiles(), skeletons + 2);
+
+  write("once.json", patched(skeletontest::SKELETON, {"", "/version", 3, "", ""}));
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(figureErrorOf([&] { SkeletonData::load(skeleton); }).file(), skeleton);
+  write("once.json", skeletontest::SKELETON);
+  EXPECT_EQ(SkeletonData::load(skeleton)->name(), "test");
+}
+
 TEST_F(FigureFiles, ReadingFailuresNameTheFile) {
   std::string missing = (dir / "nothing.json").string();
   FigureError e = figureErrorOf([&] { SkeletonData::load(missing); });

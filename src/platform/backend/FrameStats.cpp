@@ -24,10 +24,16 @@ double cpuSeconds() {
   return s(u.ru_utime) + s(u.ru_stime);
 }
 
+// Frame times counted in tenths of a millisecond up to 250 ms, the longer ones in the last
+// count: the median in a fixed room however long the game runs.
+constexpr int kTenthsCounted = 2500;
+
 struct FrameClock {
   double lastS = -1;
   int frames = 0;
   std::vector<FrameStats::Longest> longest;  // the longest few, longest first
+  std::vector<int> tenths = std::vector<int>(kTenthsCounted + 1, 0);
+  int timed = 0;
 };
 constexpr size_t kLongestKept = 3;
 FrameClock frameClock;
@@ -42,12 +48,25 @@ void FrameStats::frameStarted() {
     auto at = std::find_if(c.longest.begin(), c.longest.end(), [&](const auto& l) { return l.ms < f.ms; });
     if (at != c.longest.end() || c.longest.size() < kLongestKept) c.longest.insert(at, f);
     if (c.longest.size() > kLongestKept) c.longest.pop_back();
+    ++c.tenths[static_cast<size_t>(std::min(f.ms * 10, static_cast<double>(kTenthsCounted)))];
+    ++c.timed;
   }
   c.lastS = now;
   ++c.frames;
 }
 
 std::vector<FrameStats::Longest> FrameStats::longest() { return frameClock.longest; }
+
+double FrameStats::medianMs() {
+  const FrameClock& c = frameClock;
+  if (c.timed == 0) return 0;
+  int below = 0;
+  for (size_t t = 0; t < c.tenths.size(); ++t) {
+    below += c.tenths[t];
+    if (2 * below >= c.timed) return (static_cast<double>(t) + 0.5) / 10;
+  }
+  return kTenthsCounted / 10.0;
+}
 
 FrameStats::FrameStats() : _startWallS(wallSeconds()), _startCpuS(cpuSeconds()) { frameClock = {}; }
 
@@ -69,6 +88,10 @@ std::string FrameStats::line(int frames, int drawn) const {
                   frames, wall, wall > 0 ? 100 * cpu / wall : 0.0, held.bytes / MiB, held.peakBytes / MiB);
   }
   std::string out = buf;
+  if (frameClock.timed > 0) {
+    std::snprintf(buf, sizeof buf, ", median frame %.1f ms", medianMs());
+    out += buf;
+  }
   const char* lead = ", longest frames ";
   for (const Longest& l : frameClock.longest) {
     std::snprintf(buf, sizeof buf, "%s%.0f ms (frame %d)", lead, l.ms, l.frame);

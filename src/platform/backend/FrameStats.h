@@ -26,6 +26,10 @@ class FrameStats {
     int frame = 0;  // the frame that took it, counted from 0
   };
   static std::vector<Longest> longest();
+  // The median time from one frame's start to the next's, ms (to a tenth; 0 before two
+  // frames): what a frame costs when the machine is shared, the frames held up by other
+  // programs left aside. The line gives it before the longest frames: "median frame 18.6 ms".
+  static double medianMs();
 
  private:
   double _startWallS;

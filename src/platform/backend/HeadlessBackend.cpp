@@ -5,6 +5,7 @@
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/backend/SdlGraphics.h"
+#include "platform/backend/SoftwareGl.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
 
@@ -115,6 +116,7 @@ void HeadlessBackend::openSoftware() {
 }
 
 bool HeadlessBackend::openOffscreenGl(std::string& why) {
+  chooseSoftwareGlThreads();
   if (!holdOffscreenVideo(why)) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = SDL_GetError();

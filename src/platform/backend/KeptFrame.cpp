@@ -266,20 +266,32 @@ void KeptFrame::stopShowingPlaces() {
 bool KeptFrame::present() {
   // A part copy is made only while the drawable is the kept frame's size on the server too,
   // and was at the latest swap: the back buffer then has that size (a part beyond it is an X
-  // error). A window whose size changed (fullscreen toggled, say) is swapped first.
-  int serverW = 0, serverH = 0;
-  const bool sameOnServer = !backIsKept() || !_gl->serverSize(serverW, serverH) ||
-                            (serverW == _width && serverH == _height);
-  if (backIsKept() && _valid && sameOnServer && _swappedWidth == _width && _swappedHeight == _height) {
-    SDL_RenderFlush(_graphics.renderer());
-    const std::vector<PixelBox> whole{{0, 0, _width, _height}};
-    _backHoldsShown = _gl->showPlaces(_last == Way::Places ? _places : whole);
-    if (_backHoldsShown) return false;
+  // error). A window whose size changed (fullscreen toggled, say) is swapped first. The server
+  // is asked only where a part copy can follow: each question is a round trip that leaves the
+  // cores idle while the X server answers, and a frame drawn whole and not kept (a level in
+  // play) needs none beyond the swap's own.
+  if (backIsKept() && _valid && _swappedWidth == _width && _swappedHeight == _height) {
+    int serverW = 0, serverH = 0;
+    ++_serverQuestions;
+    if (!_gl->serverSize(serverW, serverH) || (serverW == _width && serverH == _height)) {
+      SDL_RenderFlush(_graphics.renderer());
+      const std::vector<PixelBox> whole{{0, 0, _width, _height}};
+      _backHoldsShown = _gl->showPlaces(_last == Way::Places ? _places : whole);
+      if (_backHoldsShown) return false;
+    }
   }
   _backHoldsShown = false;
   _graphics.present();
-  if (!backIsKept() || !_gl->serverSize(_swappedWidth, _swappedHeight))
+  if (!backIsKept()) {
     SDL_GetRendererOutputSize(_graphics.renderer(), &_swappedWidth, &_swappedHeight);
+  } else if (!_valid) {
+    // Nothing kept, so no part copy next: the size is learnt at the swap of a kept frame.
+    _swappedWidth = _swappedHeight = 0;
+  } else {
+    ++_serverQuestions;
+    if (!_gl->serverSize(_swappedWidth, _swappedHeight))
+      SDL_GetRendererOutputSize(_graphics.renderer(), &_swappedWidth, &_swappedHeight);
+  }
   return true;
 }
 

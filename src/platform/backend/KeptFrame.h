@@ -59,6 +59,9 @@ class KeptFrame {
   Way lastWay() const { return _last; }
   // Whether frames are shown by copying parts of the window's back buffer (GLX).
   bool showsParts() const { return backIsKept(); }
+  // How many times the X server was asked the window's size: only where a part copy can
+  // follow, each a round trip.
+  int serverQuestions() const { return _serverQuestions; }
   // The places drawn again in the last frame drawn in places.
   const std::vector<PixelBox>& lastPlaces() const { return _places; }
 
@@ -91,6 +94,7 @@ class KeptFrame {
   // back buffer only once a swap has let it take the window's size (before, a part beyond the
   // old size is an X error).
   int _swappedWidth = 0, _swappedHeight = 0;
+  int _serverQuestions = 0;
   bool _valid = false;  // the texture holds what the window shows
   bool _backHoldsShown = false;  // the back buffer was not swapped since the frame shown
   Way _last = Way::Whole;

@@ -79,15 +79,19 @@ class PixelBytes {
   size_t _size = 0;
 };
 
-struct CachedPixels {
+// What a rasterized picture is without its pixels.
+struct PictureShape {
   int width = 0;  // pixels
   int height = 0;
-  PixelBytes rgba;      // width x height, bytes R, G, B, A, row after row
   bool opaque = false;  // every alpha is 255
   // Cut out of a larger picture at this offset (pixels), its transparent margins left out.
   bool cropped = false;
   int offsetX = 0;
   int offsetY = 0;
+};
+
+struct CachedPixels : PictureShape {
+  PixelBytes rgba;  // width x height, bytes R, G, B, A, row after row
 };
 
 class PictureDiskCache {

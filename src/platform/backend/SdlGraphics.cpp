@@ -32,6 +32,7 @@
 #include <optional>
 #include <regex>
 #include <stdexcept>
+#include <tuple>
 
 namespace platform {
 
@@ -371,6 +372,33 @@ const SdlTexture::Held& SdlTexture::held() { return heldTextures; }
 namespace {
 std::function<void()> startCheck;
 std::map<std::string, int> rasterizedPictures;
+
+// The shape of every SVG picture read or rasterized in this process, by its disk cache entry:
+// what a load that makes no texture needs to know of it.
+using ShapeKey = std::tuple<uint64_t, int, int, int>;
+std::mutex shapesLock;
+std::map<ShapeKey, PictureShape> shapes;
+
+ShapeKey shapeKey(uint64_t key, const PictureDiskCache::Expect& e) { return {key, e.width, e.height, e.maxSide}; }
+
+void rememberShape(uint64_t key, const PictureDiskCache::Expect& expect, const PictureShape& shape) {
+  std::lock_guard lock(shapesLock);
+  shapes[shapeKey(key, expect)] = shape;
+}
+
+std::optional<PictureShape> shapeOf(uint64_t key, const PictureDiskCache::Expect& expect) {
+  std::lock_guard lock(shapesLock);
+  auto it = shapes.find(shapeKey(key, expect));
+  if (it == shapes.end()) return std::nullopt;
+  return it->second;
+}
+
+// A texture that is only the picture's pixel size (drawn, it shows nothing).
+std::shared_ptr<Texture> sizeOnly(const PictureShape& shape) {
+  auto t = std::make_shared<Texture>(shape.width, shape.height);
+  t->setOpaque(shape.opaque);
+  return t;
+}
 }  // namespace
 
 const std::map<std::string, int>& SdlGraphics::rasterized() { return rasterizedPictures; }
@@ -408,6 +436,7 @@ SdlGraphics::~SdlGraphics() {
   for (auto& [key, f] : _fonts) TTF_CloseFont(f);
   TTF_Quit();
   if (_pacing && _pacing->previous) _pacing->deleteSync(_pacing->previous);
+  if (_blank) SDL_DestroyTexture(_blank);
   _life->alive = false;
   SDL_DestroyRenderer(_renderer);
 }
@@ -428,6 +457,10 @@ std::shared_ptr<BitmapData> SdlGraphics::loadUprightTrimmedPicture(const std::st
 
 std::shared_ptr<BitmapData> SdlGraphics::loadPictureLater(const std::string& path, double scale) {
   return load(path, scale, false, true);
+}
+
+std::shared_ptr<BitmapData> SdlGraphics::loadPictureAhead(const std::string& path, double scale) {
+  return load(path, scale, false, true, false, true);
 }
 
 void SdlGraphics::preparePicture(const std::string& path, double scale, bool trim, bool upright) {
@@ -497,9 +530,19 @@ void SdlGraphics::makeTexture(BitmapData& data) {
   if (!l) return;
   ++l->uses;
   if (data.texture) return;
+  if (!_drawsPictures)
+    if (const std::optional<PictureShape> shape = shapeOf(l->key, l->expect)) {
+      data.texture = sizeOnly(*shape);
+      return;
+    }
   std::optional<CachedPixels> read;
   const CachedPixels* px = l->pixels.get();
-  if (!px && (read = PictureDiskCache::load(l->key, l->expect))) px = &*read;
+  if (!px) {
+    read = PictureDiskCache::load(l->key, l->expect);
+    // Not there yet: the preparing thread may have it, or be on it.
+    if (!read && preparer().claim(l->key)) read = PictureDiskCache::load(l->key, l->expect);
+    if (read) px = &*read;
+  }
   if (!px) {
     // The disk entry went away (removed as damaged, or by hand): rasterized again.
     data.texture = load(l->path, l->scale, false)->texture;
@@ -515,8 +558,18 @@ void SdlGraphics::dropTexture(BitmapData& data) {
   if (--l->uses == 0) data.texture.reset();
 }
 
+void SdlGraphics::releaseFreedTextures() {
+  // SDL's software renderer holds nothing it has been told to destroy.
+  if (_clipToTarget) return;
+  if (!_blank) _blank = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  if (!_blank) return;
+  const SDL_Vertex none[3] = {};
+  SDL_RenderGeometry(_renderer, _blank, none, 3, nullptr, 0);
+  SDL_RenderFlush(_renderer);
+}
+
 std::shared_ptr<BitmapData> SdlGraphics::load(const std::string& path, double scale, bool trim, bool waits,
-                                              bool upright) {
+                                              bool upright, bool ahead) {
   if (!(scale > 0)) scale = 1;
   std::string data = readWholeFile(path);
   auto bd = std::make_shared<BitmapData>();
@@ -531,7 +584,7 @@ std::shared_ptr<BitmapData> SdlGraphics::load(const std::string& path, double sc
     const PictureDiskCache::Expect expect{w, h, _maxTextureSide};
     // The pixels, from the disk or rasterized (and, for a trimmed picture, cut to the part
     // that is not fully transparent), become the texture.
-    auto show = [&](const CachedPixels& px) {
+    auto show = [&](const PictureShape& px, const uint8_t* rgba) {
       if (px.cropped) {
         bd->region = {0, 0, static_cast<double>(px.width), static_cast<double>(px.height)};
         const double ux = plan->width / w, uy = plan->height / h;
@@ -544,24 +597,54 @@ std::shared_ptr<BitmapData> SdlGraphics::load(const std::string& path, double sc
         // Its pixels wait in memory where the disk cannot keep them until the texture is made:
         // the cache cannot be written, or the picture is large beside what a trim leaves (the
         // trim its own store starts may remove it first).
-        const bool kept = !PictureDiskCache::writable() || !PictureDiskCache::trimKeeps(px.rgba.size());
-        _later.push_back(
-            {bd, path, scale, key, expect, kept ? std::make_shared<const CachedPixels>(px) : nullptr, 0});
+        // Without its pixels at hand (only its shape is known) it is read again when shown.
+        const size_t bytes = static_cast<size_t>(px.width) * px.height * 4;
+        const bool kept = rgba && (!PictureDiskCache::writable() || !PictureDiskCache::trimKeeps(bytes));
+        std::shared_ptr<const CachedPixels> pixels;
+        if (kept) {
+          auto copy = std::make_shared<CachedPixels>();
+          static_cast<PictureShape&>(*copy) = px;
+          copy->rgba.resize(bytes);
+          std::memcpy(copy->rgba.data(), rgba, bytes);
+          pixels = std::move(copy);
+        }
+        _later.push_back({bd, path, scale, key, expect, std::move(pixels), 0});
         return bd;
       }
-      bd->texture = createTexture(px.width, px.height, px.rgba.data());
+      if (!_drawsPictures) {
+        bd->texture = sizeOnly(px);
+        return bd;
+      }
+      bd->texture = createTexture(px.width, px.height, rgba);
       bd->texture->setOpaque(px.opaque);
       return bd;
     };
-    if (auto cached = PictureDiskCache::load(key, expect)) return show(*cached);
+    if (waits && ahead && !trim && PictureDiskCache::writable()) {
+      // Nothing read or rasterized here: the disk cache holds it, or will once the preparing
+      // thread is done with it; makeTexture reads it from there (and rasterizes it again if a
+      // trim has removed it meanwhile).
+      bd->region = {0, 0, static_cast<double>(w), static_cast<double>(h)};
+      std::error_code ec;
+      if (!std::filesystem::exists(PictureDiskCache::entryPath(key), ec))
+        preparer().add({key, plan->stretched.empty() ? std::move(data) : std::move(plan->stretched), w, h, trim});
+      _later.push_back({bd, path, scale, key, expect, nullptr, 0});
+      return bd;
+    }
+    auto read = [&](const CachedPixels& px) {
+      rememberShape(key, expect, px);
+      return show(px, px.rgba.data());
+    };
+    if (!_drawsPictures)
+      if (const std::optional<PictureShape> shape = shapeOf(key, expect)) return show(*shape, nullptr);
+    if (auto cached = PictureDiskCache::load(key, expect)) return read(*cached);
     // Asked for ahead: the preparing thread has it, or is on it.
     if (preparer().claim(key))
-      if (auto cached = PictureDiskCache::load(key, expect)) return show(*cached);
+      if (auto cached = PictureDiskCache::load(key, expect)) return read(*cached);
     ++rasterizedPictures[path];
     auto pixels = rasterizeSvg(plan->stretched.empty() ? data : plan->stretched, w, h, trim);
     if (!pixels) throw fileError(path, std::string("cannot decode SVG: ") + IMG_GetError());
     PictureDiskCache::store(key, *pixels);
-    return show(*pixels);
+    return read(*pixels);
   } else {
     checkDeclaredSize(path, data, MAX_SIDE);
     SDL_RWops* mem = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));

@@ -83,10 +83,21 @@ class SdlGraphics : public Graphics {
   int maxTextureSide() const { return _maxTextureSide; }
   void setMaxTextureSide(int side) { _maxTextureSide = side > 0 ? side : 1; }
 
+  // Whether SVG pictures become textures (the default), or, off, only their sizes: a picture
+  // loaded then has its stage size, its region and its trimmed box exactly as when drawn, and
+  // a texture that holds only its pixel size, so drawing shows nothing of it. For runs that
+  // never show a frame (replays checked by their outcome): the game plays the same, and a
+  // picture this process has once read is not read again. Text is rasterized either way.
+  void setDrawsPictures(bool on) { _drawsPictures = on; }
+  bool drawsPictures() const { return _drawsPictures; }
+
   std::shared_ptr<BitmapData> loadPicture(const std::string& path, double scale) override;
   std::shared_ptr<BitmapData> loadTrimmedPicture(const std::string& path, double scale) override;
   std::shared_ptr<BitmapData> loadUprightTrimmedPicture(const std::string& path, double scale) override;
   std::shared_ptr<BitmapData> loadPictureLater(const std::string& path, double scale) override;
+  // An SVG is rasterized on the preparing thread into the disk cache when that can be written;
+  // any other picture as loadPictureLater.
+  std::shared_ptr<BitmapData> loadPictureAhead(const std::string& path, double scale) override;
   // Rasterizes the picture that a load with the same arguments (trim: loadTrimmedPicture,
   // upright too: loadUprightTrimmedPicture) will ask for into the disk cache, on a thread
   // of its own, at once returning; nothing when it is there already, is no SVG or the disk
@@ -98,6 +109,9 @@ class SdlGraphics : public Graphics {
   static void waitForPreparedPictures();
   void makeTexture(BitmapData& data) override;
   void dropTexture(BitmapData& data) override;
+  // On GL: a triangle of no area from a texture of one pixel, submitted at once, so that the
+  // driver binds that texture in place of the last frame's (which it holds while bound).
+  void releaseFreedTextures() override;
   std::shared_ptr<BitmapData> rasterizeText(const TextStyle& style, const std::string& text,
                                             double scale) override;
   std::shared_ptr<Texture> createTexture(int width, int height, const uint8_t* rgba) override;
@@ -153,9 +167,10 @@ class SdlGraphics : public Graphics {
   };
   std::optional<SvgPlan> planSvg(const std::string& path, const std::string& data, double scale, bool trim,
                                  bool upright) const;
-  // `waits`: loadPictureLater's; `upright`: loadUprightTrimmedPicture's.
+  // `waits`: loadPictureLater's; `upright`: loadUprightTrimmedPicture's; `ahead` (with
+  // `waits`): loadPictureAhead's.
   std::shared_ptr<BitmapData> load(const std::string& path, double scale, bool trim, bool waits = false,
-                                   bool upright = false);
+                                   bool upright = false, bool ahead = false);
   // Sets the renderer's clip rectangle (null: none) cut to the draw box; false, setting
   // nothing, when nothing of it is in the box.
   bool setClip(const SDL_Rect* clip);
@@ -187,10 +202,12 @@ class SdlGraphics : public Graphics {
   };
   Later* later(const BitmapData& data);
   std::vector<Later> _later;
+  bool _drawsPictures = true;
   bool _drawBox = false;
   Box _box;
   struct GlPacing;
   std::unique_ptr<GlPacing> _pacing;  // set by setOneFrameInFlight on a GL renderer
+  SDL_Texture* _blank = nullptr;      // releaseFreedTextures's, made when first needed
 };
 
 }  // namespace platform

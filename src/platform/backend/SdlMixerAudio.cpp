@@ -11,6 +11,12 @@
 #include <cmath>
 #include <cstring>
 #include <iostream>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -83,6 +89,39 @@ Mix_Chunk* decodeFile(const std::string& path, std::string& error) {
   return chunk;
 }
 
+// Where a WAV file's samples lie when they are already in the device's format (16-bit PCM at
+// its rate and channel count): nothing to convert, so they can be played from the file itself.
+struct PcmPlace {
+  size_t offset = 0, bytes = 0;
+};
+std::optional<PcmPlace> devicePcm(int fd, size_t fileBytes, int rate, int channels) {
+  auto le32 = [](const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; };
+  auto le16 = [](const unsigned char* p) { return unsigned(p[0]) | unsigned(p[1]) << 8; };
+  unsigned char head[12];
+  if (pread(fd, head, sizeof head, 0) != sizeof head || std::memcmp(head, "RIFF", 4) != 0 ||
+      std::memcmp(head + 8, "WAVE", 4) != 0)
+    return std::nullopt;
+  bool formatFits = false;
+  for (size_t at = 12; at + 8 <= fileBytes;) {
+    unsigned char chunk[24] = {};
+    if (pread(fd, chunk, 8, static_cast<off_t>(at)) != 8) return std::nullopt;
+    const size_t size = le32(chunk + 4), body = at + 8;
+    if (std::memcmp(chunk, "fmt ", 4) == 0) {
+      if (size < 16 || pread(fd, chunk + 8, 16, static_cast<off_t>(body)) != 16) return std::nullopt;
+      formatFits = le16(chunk + 8) == 1 && int(le16(chunk + 10)) == channels && int(le32(chunk + 12)) == rate &&
+                   le16(chunk + 20) == 2 * unsigned(channels) && le16(chunk + 22) == 16;
+    } else if (std::memcmp(chunk, "data", 4) == 0) {
+      if (!formatFits || body >= fileBytes) return std::nullopt;
+      const size_t frame = 2 * static_cast<size_t>(channels);
+      const size_t bytes = std::min(size, fileBytes - body) / frame * frame;
+      if (bytes == 0) return std::nullopt;
+      return PcmPlace{body, bytes};
+    }
+    at = body + size + (size & 1);
+  }
+  return std::nullopt;
+}
+
 // The size of a file that starts like a WAV (RIFF....WAVE) or OGG (OggS) file; -1, with the
 // reason in `error`, when it cannot be read or is neither.
 long long soundFileSize(const std::string& path, std::string& error) {
@@ -103,6 +142,10 @@ long long soundFileSize(const std::string& path, std::string& error) {
   }
   return size;
 }
+
+// How many updates (frames) go between two times the pages of the pieces played from their
+// files are let go of: about a second, some 170 kB of samples each.
+constexpr int DROP_PAGES_EVERY = 60;
 
 // Gives the pages of a freed long sound back to the system: glibc keeps big freed blocks of
 // its heap (and of a thread's arena) mapped, so a released piece would stay in the window's
@@ -205,13 +248,51 @@ void SdlMixerAudio::unloadAll() {
   returnFreedMemory();
 }
 
+SdlMixerAudio::Decoded SdlMixerAudio::loadLong(const std::string& path) {
+  Decoded d;
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&rate, &format, &channels) != 0 && format == AUDIO_S16LSB && channels > 0) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      const auto bytes = static_cast<size_t>(st.st_size);
+      if (auto pcm = devicePcm(fd, bytes, rate, channels)) {
+        // Private and writable, so that nothing the mixer might do to a chunk reaches the file
+        // or faults; it only reads it.
+        void* base = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+        if (base != MAP_FAILED) {
+          madvise(base, bytes, MADV_SEQUENTIAL);
+          madvise(base, bytes, MADV_WILLNEED);  // read ahead now, off the audio thread
+          d.chunk = Mix_QuickLoad_RAW(static_cast<Uint8*>(base) + pcm->offset, static_cast<Uint32>(pcm->bytes));
+          if (d.chunk)
+            d.mapped = {base, bytes};
+          else
+            munmap(base, bytes);
+        }
+      }
+    }
+    if (fd >= 0) ::close(fd);
+    if (d.chunk) return d;
+  }
+  d.chunk = decodeFile(path, d.error);
+  return d;
+}
+
+void SdlMixerAudio::freeChunk(Mix_Chunk*& chunk, Mapped& mapped) {
+  // Halts the channels still playing it, so the audio thread no longer reads the file's pages.
+  if (chunk) Mix_FreeChunk(chunk);
+  chunk = nullptr;
+  if (mapped.base) munmap(mapped.base, mapped.bytes);
+  mapped = {};
+}
+
 void SdlMixerAudio::freeLong(LongSound& sound) {
   if (sound.decoding.valid()) {
     Decoded d = sound.decoding.get();
-    if (d.chunk) Mix_FreeChunk(d.chunk);
+    freeChunk(d.chunk, d.mapped);
   }
-  if (sound.chunk) Mix_FreeChunk(sound.chunk);
-  sound.chunk = nullptr;
+  freeChunk(sound.chunk, sound.mapped);
   sound.failed = false;
 }
 
@@ -220,8 +301,7 @@ void SdlMixerAudio::ask(const std::string& name, LongSound& sound) {
   if (sound.chunk || sound.decoding.valid() || sound.failed) return;
   // SDL_mixer only reads the device's format here, which stays as it is while the mixer is open.
   sound.decoding = std::async(std::launch::async, [path = sound.path] {
-    Decoded d;
-    d.chunk = decodeFile(path, d.error);
+    Decoded d = loadLong(path);
     // SDL keeps a failure's message in the thread's own storage, freed only for its own threads.
     SDL_TLSCleanup();
     return d;
@@ -238,6 +318,7 @@ void SdlMixerAudio::collectDecoded(bool wait) {
     if (!wait && sound.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
     Decoded d = sound.decoding.get();
     sound.chunk = d.chunk;
+    sound.mapped = d.mapped;
     if (!d.chunk) {
       sound.failed = true;
       std::cerr << "sound '" << name << "': cannot load " << sound.path << ": " << d.error << '\n';
@@ -258,11 +339,21 @@ void SdlMixerAudio::releaseUnheld() {
     auto& sound = entry.second;
     if (!sound.chunk || name == _held || sounding(sound.chunk)) continue;
     if (std::any_of(_pending.begin(), _pending.end(), [&](const Pending& p) { return p.name == name; })) continue;
-    Mix_FreeChunk(sound.chunk);
-    sound.chunk = nullptr;
+    freeChunk(sound.chunk, sound.mapped);
     freed = true;
   }
   if (freed) returnFreedMemory();
+  // The pages of a piece played from its file go as they are played (the whole mapping at
+  // once: those still to come are read again from the system's cache of the file).
+  if (++_updatesSinceDrop < DROP_PAGES_EVERY) return;
+  _updatesSinceDrop = 0;
+  for (auto& entry : _long)
+    if (entry.second.mapped.base) madvise(entry.second.mapped.base, entry.second.mapped.bytes, MADV_DONTNEED);
+}
+
+bool SdlMixerAudio::playsFromFile(const std::string& name) const {
+  auto it = _long.find(name);
+  return it != _long.end() && it->second.chunk && it->second.mapped.base;
 }
 
 Mix_Chunk* SdlMixerAudio::chunkOf(const std::string& name) const {

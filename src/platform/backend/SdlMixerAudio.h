@@ -11,11 +11,14 @@
 // plays a sample.
 //
 // Short sounds (the effects) are decoded at load and held for good. A long one (a file of
-// LONG_SOUND_BYTES or more: a piece of music) is only checked at load; it is decoded on a
+// LONG_SOUND_BYTES or more: a piece of music) is only checked at load; it is made ready on a
 // thread of its own when first asked for (play or prepare), and a play of it waits, counting
-// as playing, until the update that finds it ready. Only the long sound last asked for and
-// those still sounding (fade-outs included) are held: the others are released at the next
-// update, so a window holds the effects and the screen's music, not every piece of the game.
+// as playing, until the update that finds it ready. A WAV whose samples are in the device's
+// format already is played from the file itself (mapped into memory, its pages read as they
+// play and let go of about every second), any other decoded in full. Only the long sound last
+// asked for and those still sounding (fade-outs included) are held: the others are released
+// at the next update, so a window holds the effects and the screen's music, not every piece of
+// the game.
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/SoundShape.h"
 
@@ -61,10 +64,12 @@ class SdlMixerAudio : public AudioBackend {
   void update() override;
   void prepare(const std::string& name) override;
 
-  // What is decoded in memory now: sounds, and the bytes of their samples.
+  // What is ready to play now: sounds, and the bytes of their samples (decoded, or in a file).
   size_t loadedSounds() const;
   size_t loadedBytes() const;
   bool isLoaded(const std::string& name) const;
+  // Whether a long sound is ready and played from its file rather than decoded.
+  bool playsFromFile(const std::string& name) const;
 
   int channelCount() const { return static_cast<int>(_channelSound.size()); }
   // The mixer volume (0..MIX_MAX_VOLUME) of the channel playing a sound; -1 when it does not play.
@@ -83,14 +88,25 @@ class SdlMixerAudio : public AudioBackend {
   // The decoded chunk of a sound, short or long; null when it is unknown or not decoded yet.
   Mix_Chunk* chunkOf(const std::string& name) const;
 
-  // A long sound: its file, and its chunk once decoded.
+  // A file's pages mapped into memory.
+  struct Mapped {
+    void* base = nullptr;
+    size_t bytes = 0;
+  };
+  // A long sound: its file, and its chunk once decoded (or mapped).
   struct Decoded {
     Mix_Chunk* chunk = nullptr;
+    Mapped mapped;  // the file whose samples the chunk plays, if it plays them from there
     std::string error;
   };
+  // On the preparing thread: the chunk of a long sound's file.
+  static Decoded loadLong(const std::string& path);
+  // Frees a long sound's chunk, and its file's mapping.
+  static void freeChunk(Mix_Chunk*& chunk, Mapped& mapped);
   struct LongSound {
     std::string path;
     Mix_Chunk* chunk = nullptr;
+    Mapped mapped;
     std::future<Decoded> decoding;  // valid while a thread decodes it
     bool failed = false;            // it could not be decoded: it plays nothing
   };
@@ -120,6 +136,7 @@ class SdlMixerAudio : public AudioBackend {
   bool _canShape = false;  // the device takes 16-bit samples, which the shapes work on
   std::unique_ptr<OutputStage> _output;  // the limiter, read by the audio thread
   SoundHandle _lastHandle = NO_SOUND;
+  int _updatesSinceDrop = 0;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/backend/KeyMap.h"
 #include "platform/backend/SdlGraphics.h"
 #include "platform/backend/SdlMixerAudio.h"
+#include "platform/backend/SoftwareGl.h"
 #include "platform/backend/X11Server.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <iostream>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 namespace platform {
@@ -37,6 +39,7 @@ WindowBackend::WindowBackend(int width, int height, const std::string& title, do
 
 void WindowBackend::start(int width, int height, const std::string& title, double stageWidth,
                           double stageHeight) {
+  chooseSoftwareGlThreads();  // before the GL driver starts
   // Under X an error the server sends (a request it refused) must not end the game, as Xlib's
   // own handler and SDL's after it would: it is caught, and the window drawn again whole.
   if (const char* video = SDL_GetCurrentVideoDriver(); video && std::string(video) == "x11")
@@ -47,6 +50,10 @@ void WindowBackend::start(int width, int height, const std::string& title, doubl
   // Mouse and touch are one pointer: each arrives once, as itself.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // The renderer draws flat triangles in order: a depth or stencil buffer would be a screen's
+  // worth of memory that nothing uses.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!_window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
@@ -58,6 +65,11 @@ void WindowBackend::start(int width, int height, const std::string& title, doubl
   if (!renderer) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
   SDL_RendererInfo info;
   _vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  // Late swaps tear rather than wait a whole refresh, where the GL driver offers it: a frame
+  // that takes a little over one refresh then costs one refresh, not two (30 frames/s at 60 Hz).
+  if (_vsync && std::string_view(info.name).starts_with("opengl") && SDL_GL_GetCurrentContext() &&
+      SDL_GL_SetSwapInterval(-1) != 0)
+    SDL_GL_SetSwapInterval(1);
   // The graphics take the renderer over, also when they fail to start.
   _graphics = std::make_unique<SdlGraphics>(renderer);
   _kept = std::make_unique<KeptFrame>(*_graphics);

@@ -43,16 +43,27 @@ class Graphics {
   virtual std::shared_ptr<BitmapData> loadPictureLater(const std::string& path, double scale) {
     return loadPicture(path, scale);
   }
+  // The same, but not rasterized now where the renderer can help it: rasterized off the frame
+  // thread (as preparePicture does) while its size and region are known at once, for makeTexture
+  // to read when it is first shown. For the pictures of a story scene's later layers.
+  virtual std::shared_ptr<BitmapData> loadPictureAhead(const std::string& path, double scale) {
+    return loadPictureLater(path, scale);
+  }
   // Starts getting ready, off the frame thread, the picture a later load with the same
   // arguments will ask for (trim: loadTrimmedPicture; upright as well:
   // loadUprightTrimmedPicture), so that load finds it rasterized. Nothing by default.
   virtual void preparePicture(const std::string& /*path*/, double /*scale*/, bool /*trim*/ = false,
                               bool /*upright*/ = false) {}
-  // Makes the texture of a picture from loadPictureLater from its waiting pixels; each call
+  // Makes the texture of a picture from loadPictureLater or loadPictureAhead from its waiting
+  // pixels (waiting, for the latter, until they are rasterized); each call
   // counts one use. dropTexture ends a use and lets the texture go once no use is left. Both
   // do nothing to other pictures.
   virtual void makeTexture(BitmapData&) {}
   virtual void dropTexture(BitmapData&) {}
+  // After textures were let go of between frames: makes the driver let go of their memory at
+  // once, where it would hold the ones the last frame drew until the next frame is drawn (a new
+  // screen loads its pictures before that). Nothing by default.
+  virtual void releaseFreedTextures() {}
 
   // Text in white on transparent, rasterized at `scale` pixels per unit; the size of the
   // result in stage units is the text block's size.

@@ -105,6 +105,13 @@ Armature::~Armature() {
 
 bool Armature::offScreen() const { return _culledInPass != 0 && _culledInPass == RenderList::latestPass(); }
 
+namespace {
+bool posedWhenDrawnOnly = false;
+}  // namespace
+
+void Armature::setPosedOnlyWhenDrawn(bool on) { posedWhenDrawnOnly = on; }
+bool Armature::posedOnlyWhenDrawn() { return posedWhenDrawnOnly; }
+
 Rect Armature::cullBounds() const {
   return _display ? static_cast<const ArmatureDisplay&>(*_display).declaredBounds() : Rect{};
 }
@@ -115,7 +122,7 @@ void Armature::poseIfStale() {
 
 void Armature::advanceTime(double seconds) {
   if (_disposed) return;
-  if (offScreen()) {
+  if (posedWhenDrawnOnly || offScreen()) {
     _animation.advanceClock(seconds);
     return;
   }

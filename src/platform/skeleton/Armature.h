@@ -47,6 +47,12 @@ class Armature {
   void advanceTime(double seconds);
   // Whether the latest drawing left the figure out as off screen.
   bool offScreen() const;
+  // Whether every figure is posed only when it is drawn (off by default): advancing then
+  // moves only the clocks, and a drawing poses each figure it shows, as it poses one that
+  // comes back on screen. For runs that draw nothing: the game plays the same (animations
+  // start, end and report as ever), without posing figures nobody sees.
+  static void setPosedOnlyWhenDrawn(bool on);
+  static bool posedOnlyWhenDrawn();
   // The box in the display node's space that the figure's drawing stays inside in every
   // animation: the drawing judges the figure off screen by it. Empty once disposed.
   Rect cullBounds() const;

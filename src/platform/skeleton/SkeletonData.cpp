@@ -316,8 +316,19 @@ std::shared_ptr<const SkeletonData> SkeletonData::parse(std::string_view text, c
   return out;
 }
 
-std::shared_ptr<const SkeletonData> SkeletonData::load(const std::string& path) {
-  return parse(readFigureFile(path), path);
+namespace {
+ParsedFigureFiles<std::shared_ptr<const SkeletonData>>& parsedSkeletons() {
+  static ParsedFigureFiles<std::shared_ptr<const SkeletonData>> files;
+  return files;
 }
+}  // namespace
+
+std::shared_ptr<const SkeletonData> SkeletonData::load(const std::string& path) {
+  return parsedSkeletons().read(path, [](std::string_view text, const std::string& source) {
+    return parse(text, source);
+  });
+}
+
+int SkeletonData::parsedFiles() { return parsedSkeletons().parses(); }
 
 }  // namespace platform

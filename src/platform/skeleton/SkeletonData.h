@@ -104,7 +104,12 @@ class SkeletonData {
   // `source` names the text in errors (a file path, or a label for text made in code).
   // Throws FigureError naming the source and the element at fault.
   static std::shared_ptr<const SkeletonData> parse(std::string_view text, const std::string& source);
+  // The file parsed. A file whose bytes are those of an earlier load in this process is not
+  // parsed again: the same data is handed out, shared read-only (every game of a process that
+  // replays many sessions builds its figures from one parse).
   static std::shared_ptr<const SkeletonData> load(const std::string& path);
+  // How many loads parsed their file (a load served from an earlier parse does not count).
+  static int parsedFiles();
 
   const std::string& name() const { return _name; }
   const std::string& source() const { return _source; }

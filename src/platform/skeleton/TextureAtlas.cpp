@@ -47,7 +47,20 @@ AtlasDescription AtlasDescription::parse(std::string_view text, const std::strin
   return d;
 }
 
-AtlasDescription AtlasDescription::load(const std::string& path) { return parse(readFigureFile(path), path); }
+namespace {
+ParsedFigureFiles<AtlasDescription>& parsedAtlases() {
+  static ParsedFigureFiles<AtlasDescription> files;
+  return files;
+}
+}  // namespace
+
+AtlasDescription AtlasDescription::load(const std::string& path) {
+  return parsedAtlases().read(path, [](std::string_view text, const std::string& source) {
+    return parse(text, source);
+  });
+}
+
+int AtlasDescription::parsedFiles() { return parsedAtlases().parses(); }
 
 TextureAtlas::TextureAtlas(std::shared_ptr<BitmapData> image, AtlasDescription description, double scale)
     : _name(std::move(description.name)),

@@ -28,7 +28,11 @@ struct AtlasDescription {
 
   // Throws FigureError naming the source and the element at fault.
   static AtlasDescription parse(std::string_view text, const std::string& source);
+  // The file parsed; parsed once per process while its bytes stay the same (see
+  // ParsedFigureFiles).
   static AtlasDescription load(const std::string& path);
+  // How many loads parsed their file.
+  static int parsedFiles();
 };
 
 class TextureAtlas {
