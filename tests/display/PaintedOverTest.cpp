@@ -1,7 +1,8 @@
 // What of a batch is left out because a later batch paints it over with an opaque band of its
 // picture: only an unturned quad at full opacity hides anything, only the pixels whose every
 // smoothed sample falls in the band (a pixel to spare at each side), and the rest of the batch
-// is drawn in pieces that do not overlap; what the band of a picture is.
+// is drawn in pieces that do not overlap; what the band of a picture is; and what the opaque
+// tiles of a picture hide, turned or not.
 #include "platform/display/PaintedOver.h"
 #include "platform/display/Texture.h"
 
@@ -230,5 +231,73 @@ TEST(PaintedOverTest, APictureIsDrawnOnlyWhereItShows) {
       }
     EXPECT_EQ(missing, 0);
     EXPECT_LT(drawn, 0.8 * c.box.width * c.box.height) << "something is left out";
+  }
+}
+
+TEST(PaintedOverTest, APicturesOpaqueTilesHideWhatIsUnderThem) {
+  // Over: a 256 x 256 picture opaque below a wavy line (a hill's edge), transparent above it,
+  // with a half-transparent patch inside the opaque part. Under: a picture over the whole
+  // target, of 800 x 800 pixels.
+  constexpr int side = 800;
+  std::vector<uint8_t> px(256 * 256 * 4, 0);
+  auto alpha = [&](int x, int y) -> uint8_t& { return px[(static_cast<size_t>(y) * 256 + x) * 4 + 3]; };
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) alpha(x, y) = y > 90 + 40 * std::sin(x / 25.0) ? 255 : 0;
+  for (int y = 180; y < 200; ++y)
+    for (int x = 100; x < 140; ++x) alpha(x, y) = 128;
+  Texture over(256, 256), under(8, 8);
+  over.setShownTiles(Texture::findShownTiles(px.data(), 256, 256));
+  EXPECT_TRUE(over.allOpaque(0, 144, 255, 175));
+  EXPECT_FALSE(over.allOpaque(96, 176, 111, 191)) << "a tile with a half-transparent pixel";
+  EXPECT_FALSE(over.allOpaque(0, 0, 15, 15)) << "a transparent tile";
+  EXPECT_FALSE(over.allOpaque(0, 240, 15, 256)) << "past the picture's edge";
+  struct Case {
+    const char* name;
+    Rect box;
+    double turn;
+    float alpha;
+    bool hides;
+  };
+  const Case cases[] = {
+      {"twice as large", {40, 80, 512, 512}, 0, 1, true},
+      {"three times as large", {10, 10, 768, 768}, 0, 1, true},
+      {"turned", {80, 80, 640, 640}, 0.4, 1, true},
+      {"not at full opacity", {40, 80, 512, 512}, 0, 0.9f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RenderList list;
+    list.clear();
+    addBox(list, under, {0, 0, side, side});
+    addBox(list, over, c.box, c.turn, c.alpha);
+    const auto areas = platform::areasToDraw(list, side, side);
+    ASSERT_EQ(areas.size(), 2u);
+    if (!c.hides) {
+      EXPECT_EQ(show(areas[0]), "whole");
+      continue;
+    }
+    ASSERT_FALSE(areas[0].whole);
+    // Every pixel left out is drawn by the picture over it, and every texel a smoothed sample
+    // there may read lies in the picture and is opaque.
+    const double cx = c.box.x + c.box.width / 2, cy = c.box.y + c.box.height / 2;
+    const double k = 256 / c.box.width, co = std::cos(c.turn), si = std::sin(c.turn);
+    int wrong = 0, leftOut = 0, drawnTwice = 0;
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) {
+        int in = 0;
+        for (const PixelRect& r : areas[0].rects) in += x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1;
+        drawnTwice += in > 1;
+        if (in) continue;
+        ++leftOut;
+        const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+        const double s = 128 + k * (dx * co + dy * si), t = 128 + k * (-dx * si + dy * co);
+        bool hidden = s - 1.5 >= 0 && t - 1.5 >= 0 && s + 1.5 < 256 && t + 1.5 < 256;
+        for (int ty = int(t - 1.5); hidden && ty <= int(t + 1.5); ++ty)
+          for (int tx = int(s - 1.5); hidden && tx <= int(s + 1.5); ++tx) hidden = alpha(tx, ty) == 255;
+        wrong += !hidden;
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(drawnTwice, 0);
+    EXPECT_GT(leftOut, 0.2 * c.box.width * c.box.height) << "too little is left out";
   }
 }

@@ -1,6 +1,6 @@
-// A level's frame drawn without what a later opaque band paints over (the far background
-// under the near one's ground) is the same picture, pixel for pixel, as the frame with
-// everything drawn, on GL; and something is really left out.
+// A level's frame drawn without what a later opaque band or opaque tiles paint over (the far
+// background under the near one's ground and hills) is the same picture, pixel for pixel, as
+// the frame with everything drawn, on GL; and something is really left out.
 #include "PlayTestSupport.h"
 
 #include "app/Main.h"
@@ -62,16 +62,17 @@ TEST_F(PaintedOverTest, LeavingOutWhatIsPaintedOverKeepsThePicture) {
   EXPECT_EQ(readAll(shots.file("everything.png")), readAll(shots.file("uncovered.png")));
 }
 
-TEST_F(PaintedOverTest, LeavingOutWhereAPictureShowsNothingKeepsThePictureOfEveryWorldAndAScene) {
-  // Each world's first level, and the first story scene a few seconds in.
-  int cut = 0;
-  for (int level : {0, 12, 24, 36, 48, -1}) {
+TEST_F(PaintedOverTest, LeavingOutWhereAPictureShowsNothingOrIsHiddenKeepsThePictureOfEveryWorldAndScenes) {
+  // Each world's first level, and the first, third and fourth story scenes and the ending a
+  // few seconds in (scene n as -n).
+  int cut = 0, hidden = 0;
+  for (int level : {0, 12, 24, 36, 48, -1, -3, -4, -6}) {
     SCOPED_TRACE(level);
     if (level >= 0) {
       startLevel(level, playtest::fixture("camera.json"));
       frames(90);
     } else {
-      QBGlobals::switchState(storyScene(1));
+      QBGlobals::switchState(storyScene(-level));
       frames(200);
     }
     platform::RenderList list;
@@ -80,6 +81,7 @@ TEST_F(PaintedOverTest, LeavingOutWhereAPictureShowsNothingKeepsThePictureOfEver
     for (size_t i = 0; i < areas.size(); ++i) {
       const platform::Texture* t = list.batches()[i].texture;
       cut += !areas[i].whole && t && t->shownTiles().known();
+      hidden += !areas[i].whole && t && t->opaque();
     }
     backend->graphics().setSkipCovered(false);
     backend->draw();
@@ -90,6 +92,7 @@ TEST_F(PaintedOverTest, LeavingOutWhereAPictureShowsNothingKeepsThePictureOfEver
     EXPECT_EQ(readAll(shots.file("everything.png")), readAll(shots.file("shown.png")));
   }
   EXPECT_GT(cut, 0) << "no picture was drawn only where it shows";
+  EXPECT_GT(hidden, 0) << "no opaque picture was left out under another";
 }
 
 }  // namespace

@@ -140,11 +140,50 @@ void subtract(const PixelRect& from, const PixelRect& hole, std::vector<PixelRec
   if (h.x1 < from.x1) out.push_back({h.x1 + 1, h.y0, from.x1, h.y1});
 }
 
+// How a quad (corners a, b, c, d in order, a parallelogram with its texture laid along its
+// sides, turned or not) maps target pixels to texels: texel (s, t) at pixel (x, y) is
+// (su + k00 (x - ax) + k01 (y - ay), sv + k10 (x - ax) + k11 (y - ay)).
+struct TexelMap {
+  double ax, ay, su, sv;
+  double k00, k01, k10, k11;
+  // The texels at the pixels of the box (bounds included), sampled at their centres (centres)
+  // or over their whole area.
+  void texels(const PixelRect& box, bool centres, double& smin, double& smax, double& tmin, double& tmax) const {
+    const double in = centres ? 0.5 : 0, out = centres ? 0.5 : 1;
+    smin = tmin = 1e18, smax = tmax = -1e18;
+    for (const double px : {box.x0 + in, box.x1 + out})
+      for (const double py : {box.y0 + in, box.y1 + out}) {
+        const double s = su + k00 * (px - ax) + k01 * (py - ay), t = sv + k10 * (px - ax) + k11 * (py - ay);
+        smin = std::min(smin, s), smax = std::max(smax, s), tmin = std::min(tmin, t), tmax = std::max(tmax, t);
+      }
+  }
+};
+
+std::optional<TexelMap> texelMap(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d, const Texture& t) {
+  auto flat = [](double p, double q, double s, double o) { return std::abs(p + q - s - o) <= 1e-3; };
+  if (!flat(b.x, d.x, a.x, c.x) || !flat(b.y, d.y, a.y, c.y) || !flat(b.u, d.u, a.u, c.u) || !flat(b.v, d.v, a.v, c.v))
+    return std::nullopt;
+  const double tw = t.width(), th = t.height();
+  // K = [s1 s2; t1 t2] * inverse([x1 x2; y1 y2]).
+  const double s1 = (b.u - a.u) * tw, t1 = (b.v - a.v) * th, s2 = (d.u - a.u) * tw, t2 = (d.v - a.v) * th;
+  const double x1 = b.x - a.x, y1 = b.y - a.y, x2 = d.x - a.x, y2 = d.y - a.y;
+  const double det = x1 * y2 - x2 * y1;
+  if (std::abs(det) < 1e-9) return std::nullopt;
+  const double i00 = y2 / det, i01 = -x2 / det, i10 = -y1 / det, i11 = x1 / det;
+  return TexelMap{a.x, a.y, a.u * tw, a.v * th, s1 * i00 + s2 * i10, s1 * i01 + s2 * i11, t1 * i00 + t2 * i10,
+                  t1 * i01 + t2 * i11};
+}
+
 // A picture's pixels are tested in cells of this many pixels a side (more when that leaves too
 // many pieces); a batch is cut into at most MAX_SHOWN_RECTS pieces where its picture shows.
 constexpr int SHOWN_CELL = 32;
 constexpr int MAX_SHOWN_CELL = 128;
 constexpr size_t MAX_SHOWN_RECTS = 24;
+// What later opaque tiles hide is found in cells of this many pixels a side (more when that
+// leaves too many pieces); a batch is cut into at most MAX_TILE_COVER_RECTS pieces by them.
+constexpr int TILE_COVER_CELL = 64;
+constexpr int MAX_TILE_COVER_CELL = 128;
+constexpr size_t MAX_TILE_COVER_RECTS = 24;
 // A picture drawn this many times smaller or more is left whole: each pixel's sample spreads
 // over too many of its pixels to be worth testing.
 constexpr double MAX_TEXELS_PER_PIXEL = 4;
@@ -161,32 +200,18 @@ std::optional<std::vector<PixelRect>> shownPieces(const RenderList& list, const 
   if (k[3] != k[0] || k[4] != k[2]) return std::nullopt;
   const Vertex* v = list.vertices().data();
   const Vertex &a = v[k[0]], &bb = v[k[1]], &c = v[k[2]], &d = v[k[5]];
-  auto flat = [](double p, double q, double s, double o) { return std::abs(p + q - s - o) <= 1e-3; };
-  if (!flat(bb.x, d.x, a.x, c.x) || !flat(bb.y, d.y, a.y, c.y) || !flat(bb.u, d.u, a.u, c.u) ||
-      !flat(bb.v, d.v, a.v, c.v))
-    return std::nullopt;
   const Texture& t = *b.texture;
+  const std::optional<TexelMap> map = texelMap(a, bb, c, d, t);
+  if (!map) return std::nullopt;
   const double tw = t.width(), th = t.height();
-  // K maps pixel offsets from a to texel offsets: K = [s1 s2; t1 t2] * inverse([x1 x2; y1 y2]).
-  const double s1 = (bb.u - a.u) * tw, t1 = (bb.v - a.v) * th, s2 = (d.u - a.u) * tw, t2 = (d.v - a.v) * th;
-  const double x1 = bb.x - a.x, y1 = bb.y - a.y, x2 = d.x - a.x, y2 = d.y - a.y;
-  const double det = x1 * y2 - x2 * y1;
-  if (std::abs(det) < 1e-9) return std::nullopt;
-  const double i00 = y2 / det, i01 = -x2 / det, i10 = -y1 / det, i11 = x1 / det;
-  const double k00 = s1 * i00 + s2 * i10, k01 = s1 * i01 + s2 * i11, k10 = t1 * i00 + t2 * i10,
-               k11 = t1 * i01 + t2 * i11;
-  if (std::abs(k00) + std::abs(k01) > MAX_TEXELS_PER_PIXEL || std::abs(k10) + std::abs(k11) > MAX_TEXELS_PER_PIXEL)
+  if (std::abs(map->k00) + std::abs(map->k01) > MAX_TEXELS_PER_PIXEL ||
+      std::abs(map->k10) + std::abs(map->k11) > MAX_TEXELS_PER_PIXEL)
     return std::nullopt;
-  const double su = a.u * tw, sv = a.v * th;
   // Whether a cell's pixels may read a pixel of the picture that shows: its corners in texels,
   // widened by what a smoothed sample reads around its point and a little more.
   auto mayShow = [&](int px0, int py0, int px1, int py1) {
-    double smin = 1e18, smax = -1e18, tmin = 1e18, tmax = -1e18;
-    for (const double px : {double(px0), double(px1 + 1)})
-      for (const double py : {double(py0), double(py1 + 1)}) {
-        const double s = su + k00 * (px - a.x) + k01 * (py - a.y), tt = sv + k10 * (px - a.x) + k11 * (py - a.y);
-        smin = std::min(smin, s), smax = std::max(smax, s), tmin = std::min(tmin, tt), tmax = std::max(tmax, tt);
-      }
+    double smin, smax, tmin, tmax;
+    map->texels({px0, py0, px1, py1}, false, smin, smax, tmin, tmax);
     const double m = 2;
     return t.mayShow(static_cast<int>(std::floor(std::max(smin - m, -1.0))),
                      static_cast<int>(std::floor(std::max(tmin - m, -1.0))),
@@ -231,6 +256,112 @@ std::optional<std::vector<PixelRect>> shownPieces(const RenderList& list, const 
   return std::nullopt;
 }
 
+// A quad of a later batch whose picture's opaque tiles hide what is below them.
+struct TileCover {
+  size_t batch;
+  PixelRect box;  // the pixels it may touch, cut to its batch's clip
+  const Texture* texture;
+  TexelMap map;
+  double s0, s1, t0, t1;  // the texels the quad shows
+};
+
+std::optional<TileCover> tileCover(size_t batch, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d,
+                                   const Texture& t, const PixelRect& allowed) {
+  const std::optional<TexelMap> map = texelMap(a, b, c, d, t);
+  if (!map) return std::nullopt;
+  const double tw = t.width(), th = t.height();
+  const float xs[4] = {a.x, b.x, c.x, d.x}, ys[4] = {a.y, b.y, c.y, d.y};
+  const PixelRect box = PixelRect{static_cast<int>(std::floor(*std::min_element(xs, xs + 4))),
+                                  static_cast<int>(std::floor(*std::min_element(ys, ys + 4))),
+                                  static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))),
+                                  static_cast<int>(std::ceil(*std::max_element(ys, ys + 4)))}
+                            .cut(allowed);
+  if (box.empty()) return std::nullopt;
+  return TileCover{batch, box, &t, *map,
+                   std::min({a.u, b.u, c.u, d.u}) * tw, std::max({a.u, b.u, c.u, d.u}) * tw,
+                   std::min({a.v, b.v, c.v, d.v}) * th, std::max({a.v, b.v, c.v, d.v}) * th};
+}
+
+// Whether the cover paints every pixel of the box with fully opaque pixels of its picture:
+// each pixel's centre lies inside the quad, with a pixel to spare, and every texel a smoothed
+// sample there reads, and a texel more, is opaque.
+bool hides(const TileCover& c, const PixelRect& box) {
+  if (box.x0 < c.box.x0 || box.y0 < c.box.y0 || box.x1 > c.box.x1 || box.y1 > c.box.y1) return false;
+  double smin, smax, tmin, tmax;
+  c.map.texels(box, true, smin, smax, tmin, tmax);
+  // A pixel more given up on each side, in texels.
+  const double ms = std::abs(c.map.k00) + std::abs(c.map.k01) + TEXEL_SLACK;
+  const double mt = std::abs(c.map.k10) + std::abs(c.map.k11) + TEXEL_SLACK;
+  if (smin - ms < c.s0 || smax + ms > c.s1 || tmin - mt < c.t0 || tmax + mt > c.t1) return false;
+  return c.texture->allOpaque(static_cast<int>(std::floor(smin - 1.5)), static_cast<int>(std::floor(tmin - 1.5)),
+                              static_cast<int>(std::ceil(smax + 1.5)), static_cast<int>(std::ceil(tmax + 1.5)));
+}
+
+// The pieces less the cells of about `cell` pixels (aligned to the target's 0, 0) that later
+// opaque tiles hide, as pieces that do not overlap; nothing when the covers hide too little
+// or leave too many pieces.
+std::optional<std::vector<PixelRect>> lessHidden(const std::vector<PixelRect>& pieces, size_t batch,
+                                                 const std::vector<TileCover>& covers) {
+  for (int cell = TILE_COVER_CELL; cell <= MAX_TILE_COVER_CELL; cell *= 2) {
+    std::vector<PixelRect> out;
+    long long hidden = 0;
+    bool tooMany = false;
+    for (const PixelRect& p : pieces) {
+      std::vector<const TileCover*> near;
+      for (const TileCover& c : covers)
+        if (c.batch > batch && !p.cut(c.box).empty()) near.push_back(&c);
+      if (near.empty()) {
+        out.push_back(p);
+        continue;
+      }
+      std::vector<size_t> open;  // rects of the previous row of cells, which the next may lengthen
+      for (int y0 = p.y0; y0 <= p.y1;) {
+        const int y1 = std::min(p.y1, (y0 / cell + 1) * cell - 1);
+        std::vector<size_t> now;
+        for (int x0 = p.x0; x0 <= p.x1;) {
+          auto cellAt = [&](int x) { return PixelRect{x, y0, std::min(p.x1, (x / cell + 1) * cell - 1), y1}; };
+          auto hiddenAt = [&](const PixelRect& r) {
+            return std::any_of(near.begin(), near.end(), [&](const TileCover* c) { return hides(*c, r); });
+          };
+          PixelRect run = cellAt(x0);
+          if (hiddenAt(run)) {
+            hidden += run.area();
+            x0 = run.x1 + 1;
+            continue;
+          }
+          while (run.x1 < p.x1) {
+            const PixelRect next = cellAt(run.x1 + 1);
+            if (hiddenAt(next)) break;
+            run.x1 = next.x1;
+          }
+          auto same = std::find_if(open.begin(), open.end(), [&](size_t i) {
+            return out[i].x0 == run.x0 && out[i].x1 == run.x1 && out[i].y1 == y0 - 1;
+          });
+          if (same != open.end()) {
+            out[*same].y1 = y1;
+            now.push_back(*same);
+          } else {
+            now.push_back(out.size());
+            out.push_back(run);
+          }
+          x0 = run.x1 + 1;
+        }
+        open.swap(now);
+        y0 = y1 + 1;
+        if (out.size() > MAX_TILE_COVER_RECTS) break;
+      }
+      if (out.size() > MAX_TILE_COVER_RECTS) {
+        tooMany = true;
+        break;
+      }
+    }
+    if (tooMany) continue;
+    if (hidden < MIN_COVER_AREA) return std::nullopt;
+    return out;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<AreasToDraw> areasToDraw(const RenderList& list, int width, int height) {
@@ -241,11 +372,13 @@ std::vector<AreasToDraw> areasToDraw(const RenderList& list, int width, int heig
   const std::vector<int>& indices = list.indices();
 
   std::vector<Cover> covers;
+  std::vector<TileCover> tileCovers;
   for (size_t i = 0; i < batches.size(); ++i) {
     const DrawBatch& b = batches[i];
     if (b.blend != BlendMode::Normal || b.translucent || !b.texture) continue;
     const bool band = !b.texture->opaqueRows().empty(), disc = b.texture->opaqueRadius() > 0;
-    if (!band && !disc) continue;
+    const bool tiles = b.texture->shownTiles().known();
+    if (!band && !disc && !tiles) continue;
     PixelRect allowed = target;
     if (b.clip >= 0) allowed = allowed.cut(clipPixels(list.clips()[b.clip]));
     for (int q = b.firstIndex; q + 6 <= b.firstIndex + b.indexCount; q += 6) {
@@ -257,6 +390,9 @@ std::vector<AreasToDraw> areasToDraw(const RenderList& list, int width, int heig
         const PixelRect box = cover.cut(allowed);
         if (box.area() >= MIN_COVER_AREA) covers.push_back({i, box});
       }
+      if (tiles)
+        if (auto t = tileCover(i, a, bb, c, d, *b.texture, allowed); t && t->box.area() >= MIN_COVER_AREA)
+          tileCovers.push_back(*t);
     }
   }
   std::vector<PixelRect> left, next;
@@ -285,6 +421,11 @@ std::vector<AreasToDraw> areasToDraw(const RenderList& list, int width, int heig
         left.swap(next);
         cut = true;
       }
+    }
+    // And not where later opaque tiles hide it.
+    if (auto less = lessHidden(left, i, tileCovers)) {
+      left.swap(*less);
+      cut = true;
     }
     if (!cut) continue;
     out[i].whole = false;

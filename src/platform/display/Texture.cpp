@@ -11,7 +11,7 @@ namespace {
 
 // Whether the n R, G, B, A pixels from p are all fully opaque, read as whole words so that the
 // compiler can take many at a time.
-bool allOpaque(const uint8_t* p, int n) {
+bool pixelsOpaque(const uint8_t* p, int n) {
   uint32_t all = 0xFFFFFFFFu;
   for (int i = 0; i < n; ++i) {
     uint32_t w;
@@ -40,30 +40,38 @@ Texture::ShownTiles Texture::findShownTiles(const uint8_t* rgba, int width, int 
   if (!rgba || width <= 0 || height <= 0) return t;
   t.columns = (width + TILE - 1) / TILE;
   t.rows = (height + TILE - 1) / TILE;
-  std::vector<uint8_t> shows(static_cast<size_t>(t.columns) * t.rows, 0);
+  const size_t count = static_cast<size_t>(t.columns) * t.rows;
+  std::vector<uint8_t> shows(count, 0), opaque(count, 1);
   for (int y = 0; y < height; ++y) {
     const uint8_t* row = rgba + static_cast<size_t>(y) * width * 4;
     uint8_t* tiles = shows.data() + static_cast<size_t>(y / TILE) * t.columns;
+    uint8_t* solid = opaque.data() + static_cast<size_t>(y / TILE) * t.columns;
     for (int c = 0; c < t.columns; ++c) {
-      if (tiles[c]) continue;
+      if (tiles[c] && !solid[c]) continue;
       // The alphas of the tile's row together, read as whole words without a branch, so
       // that the compiler can take many at a time.
       const int x0 = c * TILE, n = std::min(width, x0 + TILE) - x0;
-      uint32_t any = 0;
+      uint32_t any = 0, all = 0xFFFFFFFFu;
       for (int i = 0; i < n; ++i) {
         uint32_t w;
         std::memcpy(&w, row + static_cast<size_t>(x0 + i) * 4, 4);
         any |= w;
+        all &= w;
       }
-      tiles[c] = (any & alphaMask()) != 0;
+      tiles[c] = tiles[c] || (any & alphaMask()) != 0;
+      solid[c] = solid[c] && (all & alphaMask()) == alphaMask();
     }
   }
-  t.sums.assign(static_cast<size_t>(t.columns + 1) * (t.rows + 1), 0);
   const int w = t.columns + 1;
-  for (int r = 0; r < t.rows; ++r)
-    for (int c = 0; c < t.columns; ++c)
-      t.sums[(r + 1) * w + c + 1] =
-          shows[static_cast<size_t>(r) * t.columns + c] + t.sums[r * w + c + 1] + t.sums[(r + 1) * w + c] - t.sums[r * w + c];
+  auto sum = [&](const std::vector<uint8_t>& per, std::vector<int>& out) {
+    out.assign(static_cast<size_t>(w) * (t.rows + 1), 0);
+    for (int r = 0; r < t.rows; ++r)
+      for (int c = 0; c < t.columns; ++c)
+        out[(r + 1) * w + c + 1] =
+            per[static_cast<size_t>(r) * t.columns + c] + out[r * w + c + 1] + out[(r + 1) * w + c] - out[r * w + c];
+  };
+  sum(shows, t.sums);
+  sum(opaque, t.opaqueSums);
   return t;
 }
 
@@ -78,6 +86,15 @@ bool Texture::mayShow(int x0, int y0, int x1, int y1) const {
   return s[r1 * w + c1] - s[r0 * w + c1] - s[r1 * w + c0] + s[r0 * w + c0] > 0;
 }
 
+bool Texture::allOpaque(int x0, int y0, int x1, int y1) const {
+  if (!_shown.known() || _shown.opaqueSums.empty()) return false;
+  if (x0 < 0 || y0 < 0 || x1 >= _width || y1 >= _height || x0 > x1 || y0 > y1) return false;
+  const int c0 = x0 / TILE, c1 = x1 / TILE + 1, r0 = y0 / TILE, r1 = y1 / TILE + 1;
+  const int w = _shown.columns + 1;
+  const auto& s = _shown.opaqueSums;
+  return s[r1 * w + c1] - s[r0 * w + c1] - s[r1 * w + c0] + s[r0 * w + c0] == (c1 - c0) * (r1 - r0);
+}
+
 Texture::Rows Texture::findOpaqueRows(const uint8_t* rgba, int width, int height) {
   Rows best, run;
   for (int y = 0; y < height; ++y) {
@@ -85,7 +102,7 @@ Texture::Rows Texture::findOpaqueRows(const uint8_t* rgba, int width, int height
     // Most rows of a picture with a band end at their first pixel; the rest are read in runs
     // the compiler can do many pixels at a time.
     bool full = width > 0 && a[0] == 255;
-    for (int x = 0; x < width && full; x += 64) full = allOpaque(a - 3 + static_cast<size_t>(x) * 4, std::min(64, width - x));
+    for (int x = 0; x < width && full; x += 64) full = pixelsOpaque(a - 3 + static_cast<size_t>(x) * 4, std::min(64, width - x));
     if (!full) {
       run = Rows{};
       continue;
@@ -105,7 +122,7 @@ double Texture::findOpaqueRadius(const uint8_t* rgba, int width, int height) {
   double best = std::min(cx, cy);  // the picture's edge
   auto opaque = [&](int x, int y) { return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3] == 255; };
   // Whether pixels x..x+15 of row y are all opaque, read many at a time.
-  auto opaque16 = [&](int x, int y) { return allOpaque(rgba + (static_cast<size_t>(y) * width + x) * 4, 16); };
+  auto opaque16 = [&](int x, int y) { return pixelsOpaque(rgba + (static_cast<size_t>(y) * width + x) * 4, 16); };
   for (int step = 0;; ++step) {
     bool any = false;
     for (int y : {static_cast<int>(std::floor(cy)) - step - 1, static_cast<int>(std::floor(cy)) + step}) {

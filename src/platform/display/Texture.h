@@ -48,6 +48,8 @@ class Texture {
     // Tiles that show, summed over the rectangle from tile (0, 0) to before (c, r), at
     // [r * (columns + 1) + c]: a box of tiles is answered at once.
     std::vector<int> sums;
+    // The same for the tiles whose every pixel is fully opaque.
+    std::vector<int> opaqueSums;
     bool known() const { return columns > 0; }
   };
   static ShownTiles findShownTiles(const uint8_t* rgba, int width, int height);
@@ -56,6 +58,10 @@ class Texture {
   // Whether any pixel of the box x0..x1, y0..y1 (pixels, bounds included, cut to the picture)
   // may show; true when it is not known.
   bool mayShow(int x0, int y0, int x1, int y1) const;
+  // Whether every pixel of the box (pixels, bounds included) lies in the picture and is fully
+  // opaque, by whole tiles; false when it is not known. Drawn at full opacity and blended
+  // normally, such pixels hide whatever is below them.
+  bool allOpaque(int x0, int y0, int x1, int y1) const;
 
  private:
   int _width;
