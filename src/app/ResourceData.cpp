@@ -354,7 +354,11 @@ double ResourceData::rasterDetail(double detail) {
 
 namespace {
 
-// The cached pixels of a picture entry, loaded (waiting or not) when first asked for.
+// Textures just let go of leave the renderer's memory now (Graphics::releaseFreedTextures).
+void releaseFreedTextures() {
+  if (platform::Graphics* g = platform::Graphics::current()) g->releaseFreedTextures();
+}
+
 // Before a screen's first new picture or background: what earlier screens held and nothing
 // shows any more goes (the backgrounds of the engine's cache as once the screen is set up), so
 // that the screen before and this one are not held at once while it loads. What it asked for
@@ -367,10 +371,10 @@ void freeEarlierScreens() {
   const size_t erased = std::erase_if(cache.pictures, [&](const auto& item) {
     return item.second.screen != cache.freedFor && item.second.data.use_count() == 1;
   });
-  if (erased + QBFactoryCache::releaseUnusedPictures() > 0 && cache.graphics)
-    platform::Graphics::current()->releaseFreedTextures();
+  if (erased + QBFactoryCache::releaseUnusedPictures() > 0) releaseFreedTextures();
 }
 
+// The cached pixels of a picture entry, loaded (waiting or not) when first asked for.
 // `ahead` (with `waits`): Graphics::loadPictureAhead's rather than loadPictureLater's.
 std::shared_ptr<platform::BitmapData> pictureData(const std::string& name, double detail, bool waits,
                                                   bool ahead = false) {
@@ -482,7 +486,7 @@ void ResourceData::releaseUnusedPictures() {
 
 void ResourceData::releasePicturesNotShown() {
   if (std::erase_if(pictureCache().pictures, [](const auto& item) { return item.second.data.use_count() == 1; }))
-    if (platform::Graphics* g = platform::Graphics::current()) g->releaseFreedTextures();
+    releaseFreedTextures();
 }
 
 int ResourceData::heldPictureCount() {
